@@ -4,24 +4,24 @@ namespace {
 
 class Reader {
   public:
-    explicit Reader(std::u16string_view text) : m_text(text) {}
+    explicit Reader(std::u16string_view text) : remaining(text) {}
 
-    bool atEnd() const { return m_text.empty(); }
+    bool atEnd() const { return remaining.empty(); }
 
     bool take(std::u16string_view expected) {
-        if (m_text.substr(0, expected.size()) != expected) {
+        if (remaining.substr(0, expected.size()) != expected) {
             return false;
         }
-        m_text.remove_prefix(expected.size());
+        remaining.remove_prefix(expected.size());
         return true;
     }
 
     bool takeCharacters(std::size_t count, std::u16string &into) {
-        if (m_text.size() < count) {
+        if (remaining.size() < count) {
             return false;
         }
-        into.append(m_text.substr(0, count));
-        m_text.remove_prefix(count);
+        into.append(remaining.substr(0, count));
+        remaining.remove_prefix(count);
         return true;
     }
 
@@ -29,8 +29,8 @@ class Reader {
     std::optional<CodeValue> takeHex() {
         std::size_t length = 0;
         unsigned value = 0;
-        while (length < m_text.size() && length < 5) {
-            const char16_t c = m_text[length];
+        while (length < remaining.size() && length < 5) {
+            const char16_t c = remaining[length];
             if (c >= u'0' && c <= u'9') {
                 value = value * 16 + (c - u'0');
             } else if (c >= u'A' && c <= u'F') {
@@ -40,15 +40,15 @@ class Reader {
             }
             ++length;
         }
-        if (length == 0 || length > 4 || (length > 1 && m_text[0] == u'0')) {
+        if (length == 0 || length > 4 || (length > 1 && remaining[0] == u'0')) {
             return std::nullopt;
         }
-        m_text.remove_prefix(length);
+        remaining.remove_prefix(length);
         return static_cast<CodeValue>(value);
     }
 
   private:
-    std::u16string_view m_text;
+    std::u16string_view remaining;
 };
 
 bool takeComment(Reader &reader, std::size_t count, std::u16string &characters) {

@@ -1,0 +1,12 @@
+#include "Form1.h"
+#include "SystemServices.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    SystemServices system;
+    Form1 window(system.services());
+    window.show();
+    return QApplication::exec();
+}
