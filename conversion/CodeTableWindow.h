@@ -7,7 +7,7 @@
 // What the code-table run needs of the window: the output box, its focus and
 // a modal notice. The window implements it; tests record it.
 class CodeTableWindow {
-  public:
+public:
     virtual ~CodeTableWindow() = default;
 
     virtual void setOutputText(std::u16string_view text) = 0;

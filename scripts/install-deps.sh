@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libbenchmark-dev libicu-dev
     qt6-base-dev libgl-dev
-    xvfb xauth xclip fonts-noto-cjk
+    qt6-qpa-plugins xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
 )
 

@@ -7,7 +7,9 @@
 // Tells a click from the release that ends a double-click: a double-click is
 // press, release (the click), double-click, release (no second click).
 class ClickDetector {
-  public:
+public:
+    void pressed() { endsDoubleClick = false; }
+
     bool isClick(const QMouseEvent &release) {
         return release.button() == Qt::LeftButton && !std::exchange(endsDoubleClick, false);
     }
@@ -17,6 +19,6 @@ class ClickDetector {
         return endsDoubleClick;
     }
 
-  private:
+private:
     bool endsDoubleClick = false;
 };

@@ -188,6 +188,10 @@ void Form1::countClick(qint16 &count, std::u16string_view message) {
     }
 }
 
+void Form1::mousePressEvent(QMouseEvent *) {
+    surfaceClicks.pressed();
+}
+
 void Form1::mouseReleaseEvent(QMouseEvent *event) {
     if (surfaceClicks.isClick(*event)) {
         countClick(FormClickCount, kWindowMessage);
@@ -228,8 +232,10 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (watched == StatusBar1) {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            panelClicks.isClick(static_cast<const QMouseEvent &>(*event))) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            panelClicks.pressed();
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   panelClicks.isClick(static_cast<const QMouseEvent &>(*event))) {
             countClick(PanelClickCount, kPanelMessage);
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             panelClicks.isDoubleClick(static_cast<const QMouseEvent &>(*event));

@@ -22,7 +22,7 @@ class TextBox;
 class Form1 : public QWidget, private CodeTableWindow {
     Q_OBJECT
 
-  public:
+public:
     explicit Form1(WindowServices windowServices, QWidget *parent = nullptr);
 
     static constexpr std::u16string_view kCopiedText = u"转换内容已经复制到剪切板";
@@ -45,12 +45,13 @@ class Form1 : public QWidget, private CodeTableWindow {
 
     static QString clockText(const QDateTime &time);
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
-  private:
+private:
     void Load();
     void ConvertInput();
     void Clear();

@@ -3,26 +3,26 @@
 #include "WindowServices.h"
 
 class MessageBoxNotices final : public NoticeService {
-  public:
+public:
     void show(const Notice &notice) override;
 };
 
 class SystemClipboard final : public ClipboardService {
-  public:
+public:
     bool putText(std::u16string_view text) override;
 };
 
 class SystemClock final : public ClockService {
-  public:
+public:
     QDateTime now() const override;
 };
 
 // The real services, for the program itself.
 class SystemServices {
-  public:
+public:
     WindowServices services() { return {notices, clipboard, clock}; }
 
-  private:
+private:
     MessageBoxNotices notices;
     SystemClipboard clipboard;
     SystemClock clock;

@@ -93,6 +93,11 @@ QMimeData *TextBox::createMimeDataFromSelection() const {
     return mime;
 }
 
+void TextBox::mousePressEvent(QMouseEvent *event) {
+    clicks.pressed();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
 void TextBox::mouseReleaseEvent(QMouseEvent *event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     if (clicks.isClick(*event)) {

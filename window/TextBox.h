@@ -17,7 +17,7 @@
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 
-  public:
+public:
     explicit TextBox(QWidget *parent);
 
     std::u16string text() const;
@@ -25,16 +25,17 @@ class TextBox : public QPlainTextEdit {
     void setSelection(qsizetype start, qsizetype length);
     std::u16string selectedText() const;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void clicked();
     void doubleClicked();
 
-  protected:
+protected:
     QMimeData *createMimeDataFromSelection() const override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
-  private:
+private:
     void readDocumentIfEdited() const;
     qsizetype textOffset(int documentPosition) const;
     int documentPosition(qsizetype textOffset) const;

@@ -10,14 +10,14 @@
 // real ones (SystemServices); tests put recorders and fakes in their place.
 
 class NoticeService {
-  public:
+public:
     virtual ~NoticeService() = default;
     // Modal: returns once the user has dismissed the notice.
     virtual void show(const Notice &notice) = 0;
 };
 
 class ClipboardService {
-  public:
+public:
     virtual ~ClipboardService() = default;
     // Clears the clipboard, then leaves it holding exactly the text; false
     // when the clipboard did not take it.
@@ -25,7 +25,7 @@ class ClipboardService {
 };
 
 class ClockService {
-  public:
+public:
     virtual ~ClockService() = default;
     virtual QDateTime now() const = 0;
 };

@@ -14,7 +14,7 @@
 namespace {
 
 class CheckingWindow : public CodeTableWindow {
-  public:
+public:
     std::u16string output;
     int notices = 0;
 

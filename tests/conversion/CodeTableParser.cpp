@@ -3,7 +3,7 @@
 namespace {
 
 class Reader {
-  public:
+public:
     explicit Reader(std::u16string_view text) : remaining(text) {}
 
     bool atEnd() const { return remaining.empty(); }
@@ -47,7 +47,7 @@ class Reader {
         return static_cast<CodeValue>(value);
     }
 
-  private:
+private:
     std::u16string_view remaining;
 };
 

@@ -21,7 +21,7 @@ using WindowEvent = std::variant<OutputSet, FocusMoved, Notice>;
 
 // Keeps every effect of a run in order, so the order itself is checked.
 class RecordingWindow : public CodeTableWindow {
-  public:
+public:
     std::vector<WindowEvent> events;
 
     void setOutputText(std::u16string_view text) override {

@@ -9,13 +9,13 @@
 // (no modal box blocks a test), the clipboard lives in memory, the clock is set.
 
 class RecordingNotices final : public NoticeService {
-  public:
+public:
     std::vector<Notice> shown;
     void show(const Notice &notice) override { shown.push_back(notice); }
 };
 
 class MemoryClipboard final : public ClipboardService {
-  public:
+public:
     std::u16string text = u"left over from before";
     bool refuses = false;
     int writes = 0;
@@ -32,7 +32,7 @@ class MemoryClipboard final : public ClipboardService {
 };
 
 class FixedClock final : public ClockService {
-  public:
+public:
     QDateTime time{QDate(2014, 6, 20), QTime(0, 55, 35)};
     QDateTime now() const override { return time; }
 };

@@ -40,5 +40,13 @@ struct Form1Fixture {
 
     void close() { form.reset(); }
 
+    // As the platform delivers one: press, release, double-click, release.
+    static void doubleClick(QWidget *widget, QPoint position) {
+        QTest::mousePress(widget, Qt::LeftButton, {}, position);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
+    }
+
     void type(std::u16string_view text) const { Text1->insertPlainText(toQString(text)); }
 };

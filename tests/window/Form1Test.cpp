@@ -32,7 +32,7 @@ class Form1Test : public QObject {
 
     Form1Fixture window;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() { window.open(); }
     void cleanup() { window.close(); }
 

@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(NoticeIcon)
 class SystemServicesTest : public QObject {
     Q_OBJECT
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void noticeIsAModalBoxWithOneOkButton_data() {
         QTest::addColumn<NoticeIcon>("icon");
         QTest::addColumn<int>("boxIcon");

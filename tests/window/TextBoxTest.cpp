@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(std::u16string)
 class TextBoxTest : public QObject {
     Q_OBJECT
 
-  private:
+private:
     // Texts whose every unit a box must hand back unchanged.
     static void addExactTexts() {
         QTest::addColumn<std::u16string>("text");
@@ -26,7 +26,7 @@ class TextBoxTest : public QObject {
         QTest::newRow("empty") << std::u16string();
     }
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void typedTextComesBackExactly_data() { addExactTexts(); }
     void typedTextComesBackExactly() {
         QFETCH(std::u16string, text);
