@@ -6,6 +6,7 @@
 #include "TextBox.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +76,7 @@ Form1::Form1(WindowServices windowServices, QWidget *parent)
       StatusBar1Panel1(new QLabel(StatusBar1)), Timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnolet"));
+    setWindowIcon(QIcon(QStringLiteral(":/quelmar.ico")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

@@ -1,10 +1,12 @@
 #include "Form1.h"
+#include "ProgramInfo.h"
 #include "SystemServices.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
+    describeProgram();
     SystemServices system;
     Form1 window(system.services());
     window.show();

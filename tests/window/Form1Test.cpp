@@ -2,6 +2,7 @@
 #include "Form1Fixture.h"
 #include "LineBreaks.h"
 #include "Module1.h"
+#include "ProgramInfo.h"
 #include "Screenshot.h"
 
 #include <QAccessible>
@@ -49,6 +50,19 @@ private Q_SLOTS:
         const QPoint screenCentre = form.screen()->availableGeometry().center();
         // The window manager's frame may shift the client area by a few pixels.
         QVERIFY((form.geometry().center() - screenCentre).manhattanLength() <= 8);
+    }
+
+    void windowCarriesTheProgramIcon() {
+        const QList<QSize> sizes = window.form->windowIcon().availableSizes();
+        for (const int size : {16, 32, 48, 128, 256}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        }
+    }
+
+    void programReportsItsVersion() {
+        describeProgram();
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.2.0.2"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("quelmar"));
     }
 
     void controlsStandWhereTheLayoutPutsThem_data() {
