@@ -3,22 +3,13 @@
 // stays put on a noisy machine.
 
 #include "Module1.h"
+#include "SampleText.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
-
-std::u16string chineseText(std::size_t length) {
-    constexpr std::u16string_view sample = u"欢迎使用液晶显示模块，中文字码转换工具测试文本";
-    std::u16string text;
-    text.reserve(length);
-    while (text.size() < length) {
-        text.push_back(sample[text.size() % sample.size()]);
-    }
-    return text;
-}
 
 void setCounters(benchmark::State &state, std::size_t characters) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(characters));

@@ -5,6 +5,7 @@
 #include "Form1.h"
 #include "Module1.h"
 #include "QtText.h"
+#include "SampleText.h"
 #include "TextBox.h"
 
 #include <QApplication>
@@ -24,15 +25,6 @@ public:
     QDateTime now() const override { return {}; }
     WindowServices services() { return {*this, *this, *this}; }
 };
-
-std::u16string chineseText(std::size_t length) {
-    constexpr std::u16string_view sample = u"欢迎使用液晶显示模块，中文字码转换工具测试文本";
-    std::u16string text;
-    while (text.size() < length) {
-        text.push_back(sample[text.size() % sample.size()]);
-    }
-    return text;
-}
 
 void conversionThroughForm1(benchmark::State &state) {
     SilentServices services;

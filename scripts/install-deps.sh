@@ -3,10 +3,10 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+    cmake ninja-build gcc g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libbenchmark-dev libicu-dev
     qt6-base-dev libgl-dev
-    qt6-qpa-plugins xvfb xauth xclip xdotool fonts-noto-cjk
+    xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
 )
 

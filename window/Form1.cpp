@@ -190,8 +190,9 @@ void Form1::countClick(qint16 &count, std::u16string_view message) {
     }
 }
 
-void Form1::mousePressEvent(QMouseEvent *) {
+void Form1::mousePressEvent(QMouseEvent *event) {
     surfaceClicks.pressed();
+    QWidget::mousePressEvent(event);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *event) {

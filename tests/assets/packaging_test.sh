@@ -31,9 +31,10 @@ deb=$(ls "$work"/package/*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = quelmar ] || { echo "wrong package name"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Version)" = 1.2.0.2 ] || { echo "wrong version"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     grep -q "\b$needed\b" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
+grep -q "fonts-noto-cjk" <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "no CJK font recommended"; exit 1; }
 dpkg -x "$deb" "$work/root"
 check_files "$work/root" "the .deb"
 echo "installed and packaged: $(basename "$deb"), Depends: $depends"

@@ -32,17 +32,24 @@ pids+=($!)
 window=$(timeout 20 xdotool search --sync --name '^Varnolet$' | head -n 1)
 xdotool windowfocus --sync "$window"
 
-printf '%s' '欢迎使用液晶显示模块测试' | xclip -selection clipboard -i
-sleep 0.3
+input='欢迎使用液晶显示模块测试'
+printf '%s' "$input" | xclip -selection clipboard -i
+for _ in $(seq 50); do
+    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$input" ] && break
+    sleep 0.1
+done
+# X delivers these in order, and the program handles them one at a time.
 xdotool key --clearmodifiers ctrl+v
-sleep 0.3
 xdotool key Return
-sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 104 + 80)) $((Y + 192 + 40))
 xdotool click --repeat 2 --delay 60 1
-timeout 10 xdotool search --sync --name '^提示$' >/dev/null
+if ! timeout 10 xdotool search --sync --name '^提示$' >/dev/null; then
+    echo "No copy notice appeared; windows open:"
+    xdotool search --name '.' getwindowname %@ 2>/dev/null || true
+    exit 1
+fi
 
 printf 'unsigned short table[] = {\r\n%s    //%s\r\n%s    //%s\r\n' \
     '0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,' \
