@@ -4,6 +4,8 @@
 # another program and compare it byte for byte with the expected table.
 set -euo pipefail
 program=$1
+# xdotool matches window titles such as 提示 only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 
 for tool in Xvfb xdotool xclip; do
     if ! command -v "$tool" >/dev/null; then
