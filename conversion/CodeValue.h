@@ -2,6 +2,7 @@
 
 #include "Cp936Table.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,11 +17,44 @@ inline CodeValue CodeOf(std::u16string_view text, std::size_t position) {
     return static_cast<CodeValue>(cp936::kBytesOfUnit[text[position - 1]]);
 }
 
+namespace hex_detail {
+
+// Both upper-case hexadecimal digits of every byte: a table run writes a
+// code per character, so digits are looked up, not computed.
+inline constexpr auto kPairs = [] {
+    constexpr std::u16string_view digits = u"0123456789ABCDEF";
+    std::array<std::array<char16_t, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
+        pairs[byte] = {digits[byte >> 4], digits[byte & 0xF]};
+    }
+    return pairs;
+}();
+
+} // namespace hex_detail
+
 // Number of digits HexText gives for the value.
-std::size_t hexLength(CodeValue value);
+inline std::size_t hexLength(CodeValue value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    return bits >= 0x1000 ? 4 : bits >= 0x100 ? 3 : bits >= 0x10 ? 2 : 1;
+}
 
 // Writes HexText of the value at out and returns the end of what it wrote.
-char16_t *writeHex(char16_t *out, CodeValue value);
+inline char16_t *writeHex(char16_t *out, CodeValue value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    const std::array<char16_t, 2> &high = hex_detail::kPairs[bits >> 8];
+    const std::array<char16_t, 2> &low = hex_detail::kPairs[bits & 0xFF];
+    if (bits >= 0x1000) {
+        *out++ = high[0];
+    }
+    if (bits >= 0x100) {
+        *out++ = high[1];
+    }
+    if (bits >= 0x10) {
+        *out++ = low[0];
+    }
+    *out++ = low[1];
+    return out;
+}
 
 // The value's 16-bit pattern in upper-case hexadecimal without leading zeros.
 std::u16string HexText(CodeValue value);
