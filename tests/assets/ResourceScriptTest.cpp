@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,11 @@ protected:
             GTEST_SKIP()
                 << "mingw-w64 windres is not installed; the resource script was not compiled";
         }
+        // CTest runs these tests side by side: each compiles into a file of its own.
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         const std::filesystem::path output =
-            std::filesystem::temp_directory_path() / "quelmar-resource-test.res";
+            std::filesystem::temp_directory_path() /
+            ("quelmar-" + name + "-" + std::to_string(std::random_device{}()) + ".res");
         const std::string command = windres +
                                     " -J rc -O res -i \"" QUELMAR_RESOURCE_SCRIPT "\" -o \"" +
                                     output.string() + "\"";
