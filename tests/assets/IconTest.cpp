@@ -1,3 +1,5 @@
+#include "LittleEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,19 +11,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 struct Colour {
     int r = 0, g = 0, b = 0, a = 255;
 };
-
-unsigned read16(const Bytes &bytes, std::size_t at) {
-    return static_cast<unsigned>(bytes.at(at) | bytes.at(at + 1) << 8);
-}
-
-std::uint32_t read32(const Bytes &bytes, std::size_t at) {
-    return read16(bytes, at) | static_cast<std::uint32_t>(read16(bytes, at + 2)) << 16;
-}
 
 std::uint32_t read32BigEndian(const Bytes &bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes.at(at) << 24 | bytes.at(at + 1) << 16 |

@@ -1,6 +1,8 @@
 // Compiles the Windows resource script with mingw-w64's windres and reads
 // back what quelmar.exe would carry: version, language, icon and manifest.
 
+#include "LittleEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-unsigned read16(const Bytes &bytes, std::size_t at) {
-    return static_cast<unsigned>(bytes.at(at) | bytes.at(at + 1) << 8);
-}
-
-std::uint32_t read32(const Bytes &bytes, std::size_t at) {
-    return read16(bytes, at) | static_cast<std::uint32_t>(read16(bytes, at + 2)) << 16;
-}
 
 struct Resource {
     unsigned type;

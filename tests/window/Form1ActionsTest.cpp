@@ -223,6 +223,15 @@ private Q_SLOTS:
         QCOMPARE(window.fakes.notices.shown.size(), std::size_t(1));
     }
 
+    void doubleClickOnTheStatusBarCountsOnce() {
+        for (int doubleClick = 0; doubleClick < 9; ++doubleClick) {
+            Form1Fixture::doubleClick(window.panel, QPoint(3, 3));
+        }
+        QVERIFY(window.fakes.notices.shown.empty());
+        QTest::mouseClick(window.panel, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(hiddenNotices(kPanelMessage), std::size_t(1));
+    }
+
     void countersAreApartAndSurviveClear() {
         for (int click = 0; click < 9; ++click) {
             QTest::mouseClick(window.form.get(), Qt::LeftButton, {}, kBareSurface);
