@@ -194,9 +194,10 @@ TEST_F(ProgramIcon, smallerDepthsReduceTheFullColourArtwork) {
         }
         return chosen;
     };
-    const std::array<std::pair<int, int>, 7> reduced = {
-        {{32, 1}, {48, 4}, {32, 4}, {16, 4}, {48, 8}, {32, 8}, {16, 8}}};
-    for (const auto &[size, bits] : reduced) {
+    for (const auto &[size, bits, colourCount] : kExpectedImages) {
+        if (bits == 32) {
+            continue;
+        }
         SCOPED_TRACE(testing::Message() << size << " px, " << bits << " bits");
         const Bitmap full = bitmap(size, 32);
         const Bitmap small = bitmap(size, bits);
