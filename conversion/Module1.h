@@ -15,7 +15,9 @@ inline constexpr std::u16string_view kRefusedText =
 inline constexpr std::u16string_view kEmptyText = u"不要空着啊，不然转个6啊";
 
 // The array declaration for the text, ten entries to a line, each full line
-// and the last partial one followed by a comment with its characters.
+// and the last partial one followed by a comment with its characters. A
+// comment whose last character's code ends in the byte 0x5C ends in an
+// ideographic space, so a GBK-saved source keeps its next line.
 // No screening: every character gets its entry.
 std::u16string CodeTableText(std::u16string_view text);
 

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
+    sdcc
 )
 
 missing=()

@@ -51,9 +51,13 @@ private:
     std::u16string_view remaining;
 };
 
-bool takeComment(Reader &reader, std::size_t count, std::u16string &characters) {
+// A comment ending in a character whose GBK bytes end in a backslash carries
+// an ideographic space after it, and no other comment does.
+bool takeComment(Reader &reader, std::size_t count, CodeValue lastCode,
+                 std::u16string &characters) {
+    const bool guarded = (static_cast<unsigned>(lastCode) & 0xFFu) == 0x5Cu;
     return reader.take(u"    //") && reader.takeCharacters(count, characters) &&
-           reader.take(u"\r\n");
+           (!guarded || reader.take(u"\u3000")) && reader.take(u"\r\n");
 }
 
 } // namespace
@@ -73,12 +77,12 @@ std::optional<ParsedCodeTable> parseCodeTable(std::u16string_view table) {
             return std::nullopt;
         }
         parsed.codes.push_back(*code);
-        if (parsed.codes.size() % 10 == 0 && !takeComment(reader, 10, parsed.characters)) {
+        if (parsed.codes.size() % 10 == 0 && !takeComment(reader, 10, *code, parsed.characters)) {
             return std::nullopt;
         }
     }
     if (const std::size_t rest = parsed.codes.size() % 10;
-        rest != 0 && !takeComment(reader, rest, parsed.characters)) {
+        rest != 0 && !takeComment(reader, rest, parsed.codes.back(), parsed.characters)) {
         return std::nullopt;
     }
     if (!reader.atEnd()) {

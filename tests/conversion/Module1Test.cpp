@@ -98,6 +98,16 @@ const LayoutCase kLayoutCases[] = {
      u"unsigned short table[] = {\r\n0x30,0x7A,0x9,0x21,0x7E,0x7F,0x80,0};    //0z\t!~\x7F€\r\n"},
     {"fullwidth_punctuation", u"你好！",
      u"unsigned short table[] = {\r\n0xC4E3,0xBAC3,0xA3A1,0};    //你好！\r\n"},
+    // 誠 is D5 5C and 衆 is D0 5C: saved as GBK, their trail byte is a backslash.
+    {"full_line_ending_in_backslash_byte_gets_ideographic_space", u"欢迎使用液晶显示模誠",
+     u"unsigned short table[] = {\r\n"
+     u"0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xD55C,"
+     u"    //欢迎使用液晶显示模誠\u3000\r\n"
+     u"0};"},
+    {"last_partial_line_ending_in_backslash_byte_gets_ideographic_space", u"中衆",
+     u"unsigned short table[] = {\r\n0xD6D0,0xD05C,0};    //中衆\u3000\r\n"},
+    {"backslash_byte_inside_a_comment_changes_nothing", u"衆中",
+     u"unsigned short table[] = {\r\n0xD05C,0xD6D0,0};    //衆中\r\n"},
 };
 
 class CodeTableLayout : public testing::TestWithParam<LayoutCase> {};
