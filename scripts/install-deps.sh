@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
-    sdcc
+    sdcc qt6-translations-l10n lintian appstream man-db
 )
 
 missing=()

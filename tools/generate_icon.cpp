@@ -1,6 +1,7 @@
 // Draws the program icon, an LCD module showing 中 in dot-matrix pixels, and
-// writes it as assets/quelmar.ico (the twelve images Windows asks for) and as
-// PNGs for the desktop's hicolor theme.
+// writes it as assets/quelmar.ico (the twelve images Windows asks for), as
+// PNGs for the desktop's hicolor theme and as an SVG of the same shapes for
+// desktops that prefer a vector icon.
 //
 // Usage: generate_icon ASSETS_DIR
 //
@@ -108,7 +109,63 @@ public:
         return {};
     }
 
+    // The same shapes as vectors, at the 256-pixel layout.
+    std::string svg() const {
+        std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                          std::to_string(size) + "\" height=\"" + std::to_string(size) +
+                          "\" viewBox=\"0 0 " + std::to_string(size) + " " + std::to_string(size) +
+                          "\">\n";
+        if (size >= 32) {
+            const double pitch = (board.right - board.left - 2 * radius) / 8;
+            const double pinTop = board.top - std::round(size * 0.08);
+            for (int pin = 0; pin < 8; ++pin) {
+                out += rect({board.left + radius + pin * pitch, pinTop,
+                             board.left + radius + pin * pitch + pitch * 0.5, board.top},
+                            0, kPin);
+            }
+        }
+        out += rect(board, radius, kOutline);
+        out += rect({board.left + outline, board.top + outline, board.right - outline,
+                     board.bottom - outline},
+                    std::max(0.0, radius - outline), kBoard);
+        out += rect(bezel, 0, kBezel);
+        out += rect(glass, 0, kGlass);
+        for (std::size_t row = 0; row < kGlyph.size(); ++row) {
+            for (std::size_t column = 0; column < 7; ++column) {
+                if (kGlyph[row][column] == '#') {
+                    const double x = glyphLeft + static_cast<double>(column) * cell;
+                    const double y = glyphTop + static_cast<double>(row) * cell;
+                    out += rect({x, y, x + dot, y + dot}, 0, kDot);
+                }
+            }
+        }
+        return out + "</svg>\n";
+    }
+
 private:
+    static std::string number(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        std::string trimmed = text;
+        trimmed.erase(trimmed.find_last_not_of('0') + 1);
+        if (trimmed.back() == '.') {
+            trimmed.pop_back();
+        }
+        return trimmed;
+    }
+
+    static std::string rect(const Box &box, double cornerRadius, Rgba colour) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+        std::string out = "  <rect x=\"" + number(box.left) + "\" y=\"" + number(box.top) +
+                          "\" width=\"" + number(box.right - box.left) + "\" height=\"" +
+                          number(box.bottom - box.top) + "\"";
+        if (cornerRadius > 0) {
+            out += " rx=\"" + number(cornerRadius) + "\"";
+        }
+        return out + " fill=\"" + fill + "\"/>\n";
+    }
+
     bool holdsDot(double x, double y) const {
         const double column = std::floor((x - glyphLeft) / cell);
         const double row = std::floor((y - glyphTop) / cell);
@@ -409,6 +466,12 @@ Bytes icon() {
     return out;
 }
 
+bool write(const std::filesystem::path &path, const std::string &text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return static_cast<bool>(file);
+}
+
 bool write(const std::filesystem::path &path, const Bytes &bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char *>(bytes.data()),
@@ -431,6 +494,7 @@ int main(int argc, char **argv) {
                         png(render(size))) &&
                   written;
     }
+    written = write(assets / "icons" / "quelmar.svg", Artwork(256).svg()) && written;
     if (!written) {
         std::fputs("could not write the icon files\n", stderr);
         return 1;

@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "ProgramInfo.h"
+#include "QtTranslations.h"
 #include "SystemServices.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     describeProgram();
+    installChineseQtTexts(application);
     SystemServices system;
     Form1 window(system.services());
     window.show();
