@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when one is missing.
+# Installs the Debian packages the build and the tests need, only when one is
+# missing. With --windows, also what the Windows build needs: the MinGW-w64
+# compilers (posix threads), Wine, and the sources Qt and GoogleTest build from.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,12 @@ packages=(
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
     sdcc qt6-translations-l10n lintian appstream man-db
 )
+if [ "${1:-}" = --windows ]; then
+    packages+=(
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
+        googletest dpkg-dev xxd perl
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

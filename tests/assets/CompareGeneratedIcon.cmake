@@ -1,7 +1,7 @@
 # Runs the icon generator into a scratch folder and compares every file it
-# writes with the committed one.
+# writes with the committed one. A cross-built generator runs in its emulator.
 file(REMOVE_RECURSE ${OUTPUT})
-execute_process(COMMAND ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "icon generator failed: ${status}")
 endif()

@@ -1,60 +1,15 @@
-// Compiles the Windows resource script with mingw-w64's windres and reads
-// back what quelmar.exe would carry: version, language, icon and manifest.
+// What quelmar.exe carries for Windows: version, language, icon and manifest.
 
-#include "LittleEndian.h"
+#include "WindowsResources.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
-
-struct Resource {
-    unsigned type;
-    unsigned language;
-    Bytes data;
-};
-
-// Entries of a .res file; only numeric types are kept, as all of ours are.
-std::vector<Resource> readResources(const Bytes &file) {
-    std::vector<Resource> resources;
-    std::size_t at = 0;
-    while (at + 32 <= file.size()) {
-        const std::uint32_t dataSize = read32(file, at);
-        const std::uint32_t headerSize = read32(file, at + 4);
-        std::size_t field = at + 8;
-        unsigned type = 0;
-        if (read16(file, field) == 0xFFFF) {
-            type = read16(file, field + 2);
-        }
-        // Skip the type and name fields (each an ordinal or a string) to the language.
-        for (int name = 0; name < 2; ++name) {
-            if (read16(file, field) == 0xFFFF) {
-                field += 4;
-            } else {
-                while (read16(file, field) != 0) {
-                    field += 2;
-                }
-                field += 2;
-            }
-        }
-        field = (field + 3) & ~std::size_t(3);
-        const unsigned language = read16(file, field + 6);
-        const std::size_t data = at + headerSize;
-        resources.push_back({type, language,
-                             Bytes(file.begin() + static_cast<long>(data),
-                                   file.begin() + static_cast<long>(data + dataSize))});
-        at = (data + dataSize + 3) & ~std::size_t(3);
-    }
-    return resources;
-}
 
 Bytes utf16(std::u16string_view text) {
     Bytes bytes;
@@ -87,28 +42,9 @@ std::u16string stringAfter(const Bytes &block, std::u16string_view key) {
     return value;
 }
 
-class ResourceScript : public testing::Test {
+class WindowsResources : public testing::Test {
 protected:
-    void SetUp() override {
-        const std::string windres = QUELMAR_WINDRES;
-        if (windres.empty() || windres.find("NOTFOUND") != std::string::npos) {
-            GTEST_SKIP()
-                << "mingw-w64 windres is not installed; the resource script was not compiled";
-        }
-        // CTest runs these tests side by side: each compiles into a file of its own.
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::filesystem::path output =
-            std::filesystem::temp_directory_path() /
-            ("quelmar-" + name + "-" + std::to_string(std::random_device{}()) + ".res");
-        const std::string command = windres +
-                                    " -J rc -O res -i \"" QUELMAR_RESOURCE_SCRIPT "\" -o \"" +
-                                    output.string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream file(output, std::ios::binary);
-        const Bytes bytes(std::istreambuf_iterator<char>(file), {});
-        std::filesystem::remove(output);
-        resources = readResources(bytes);
-    }
+    void SetUp() override { resources = loadResources(); }
 
     const Resource *find(unsigned type) const {
         for (const Resource &resource : resources) {
@@ -128,7 +64,7 @@ constexpr unsigned kVersion = 16;
 constexpr unsigned kManifest = 24;
 constexpr unsigned kChineseSimplified = 0x0804;
 
-TEST_F(ResourceScript, carriesVersionOneTwoZeroTwo) {
+TEST_F(WindowsResources, carriesVersionOneTwoZeroTwo) {
     const Resource *version = find(kVersion);
     ASSERT_TRUE(version);
     EXPECT_EQ(version->language, kChineseSimplified);
@@ -140,7 +76,7 @@ TEST_F(ResourceScript, carriesVersionOneTwoZeroTwo) {
     EXPECT_EQ(read32(version->data, fixed + 20), 0x00000002u) << "product version .0.2";
 }
 
-TEST_F(ResourceScript, describesTheProgramInChineseSimplified) {
+TEST_F(WindowsResources, describesTheProgramInChineseSimplified) {
     const Resource *version = find(kVersion);
     ASSERT_TRUE(version);
     const Bytes &block = version->data;
@@ -158,7 +94,7 @@ TEST_F(ResourceScript, describesTheProgramInChineseSimplified) {
     EXPECT_EQ(read16(block, translation + 2), 1200u);
 }
 
-TEST_F(ResourceScript, carriesTheTwelveIconImagesAndTheManifest) {
+TEST_F(WindowsResources, carriesTheTwelveIconImagesAndTheManifest) {
     const auto icons = std::count_if(resources.begin(), resources.end(),
                                      [](const Resource &r) { return r.type == kIcon; });
     EXPECT_EQ(icons, 12);

@@ -1,0 +1,65 @@
+# The portable Windows folder, written once as install rules and zipped by
+# CPack: quelmar.exe beside the Qt and compiler runtime DLLs it loads, the
+# plugins Qt loads at run time, Qt's Chinese texts and the license texts.
+# Unzipped anywhere, the program starts with nothing else installed.
+
+install(TARGETS quelmar RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+    DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# The window icon is an .ico.
+install(FILES $<TARGET_FILE:Qt6::QICOPlugin> DESTINATION imageformats)
+
+if(MINGW)
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+            message(FATAL_ERROR "The compiler does not know where ${dll} is")
+        endif()
+        install(FILES ${path} DESTINATION .)
+    endforeach()
+endif()
+
+# Qt's own texts in Chinese: a translation has no platform, so the host's
+# qt6-translations-l10n serves a cross build too.
+find_file(QUELMAR_QT_CHINESE qtbase_zh_CN.qm
+    PATHS ${QT6_INSTALL_PREFIX}/translations /usr/share/qt6/translations
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT QUELMAR_QT_CHINESE)
+    message(FATAL_ERROR "qtbase_zh_CN.qm not found (Debian: qt6-translations-l10n)")
+endif()
+install(FILES ${QUELMAR_QT_CHINESE} DESTINATION translations)
+# The built programs and tests look beside themselves too.
+add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/qtbase_zh_CN.qm
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUELMAR_QT_CHINESE}
+        ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/qtbase_zh_CN.qm
+    DEPENDS ${QUELMAR_QT_CHINESE} VERBATIM)
+add_custom_target(quelmar_qt_chinese ALL
+    DEPENDS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/qtbase_zh_CN.qm)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+if(EXISTS ${QT6_INSTALL_PREFIX}/licenses)
+    install(DIRECTORY ${QT6_INSTALL_PREFIX}/licenses/ DESTINATION licenses/Qt)
+else()
+    message(WARNING "Qt's license texts are not in ${QT6_INSTALL_PREFIX}/licenses")
+endif()
+
+# The DLLs come with symbols and debug sections that no user needs.
+if(CMAKE_STRIP)
+    install(CODE "
+        file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+        foreach(binary IN LISTS binaries)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\"
+                RESULT_VARIABLE failed)
+            if(failed)
+                message(FATAL_ERROR \"could not strip \${binary}\")
+            endif()
+        endforeach()")
+endif()
+
+# The zip holds one folder, Quelmar/; scripts/windows.sh names the zip.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME Quelmar)

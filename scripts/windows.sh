@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Windows program, from Linux: installs the cross toolchain and Wine, builds
+# Qt for Windows once (scripts/windows-qt.sh), cross-builds the program and its
+# tests with MinGW-w64, runs the tests under Wine, and writes the portable zip
+# build/windows/quelmar-<version>-windows-x64.zip. Run again, it rebuilds only
+# what changed. On any failure it stops with one line saying why, and leaves
+# no zip behind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+fail() {
+    echo "windows.sh: $*" >&2
+    exit 1
+}
+
+scripts/install-deps.sh --windows
+
+QUELMAR_WINDOWS_QT=$(scripts/windows-qt.sh) || fail "no Qt for Windows (see the message above)"
+export QUELMAR_WINDOWS_QT
+
+build=$root/build/windows
+version=$(sed -n 's/^project(quelmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$build/quelmar-$version-windows-x64.zip
+rm -f "$zip"
+
+# Wine keeps its own Windows installation for these tests beside the build.
+export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all
+if ! /usr/lib/wine/wine64 cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null | grep -q ready; then
+    fail "Wine does not start (see build/wine-start.log)"
+fi
+/usr/lib/wine/wineserver -w
+
+# A build tree configured against another Qt is configured afresh.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$QUELMAR_WINDOWS_QT" "$build/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+cmake --preset windows "${fresh[@]}" >"$root/build/windows-configure.log" 2>&1 ||
+    fail "configuring the Windows build failed (see build/windows-configure.log)"
+cmake --build --preset windows || fail "the Windows build failed"
+ctest --preset windows || fail "tests failed under Wine"
+
+# CPack zips the folder the install rules lay out; it is named here.
+rm -f "$build/Quelmar.zip"
+(cd "$build" && cpack --config CPackConfig.cmake >"$build/cpack.log" 2>&1) ||
+    fail "CPack could not write the zip (see build/windows/cpack.log)"
+mv "$build/Quelmar.zip" "$zip.part"
+mv "$zip.part" "$zip"
+echo "Windows program: $zip ($(du -k "$zip" | cut -f1) KiB)"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The portable Windows folder, installed by the rules that make the zip: every
+# file a user needs is there, stripped, and every DLL that any program or DLL
+# in it imports is either in the folder or one of Windows' own (those Wine
+# builds in, and the api-ms-win API sets).
+set -euo pipefail
+build=$1
+objdump=$2
+system_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+cmake --install "$build" --prefix "$work/Quelmar" >/dev/null
+cd "$work/Quelmar"
+for file in quelmar.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+    styles/qwindowsvistastyle.dll imageformats/qico.dll libstdc++-6.dll libgcc_s_seh-1.dll \
+    libwinpthread-1.dll translations/qtbase_zh_CN.qm LICENSE.txt licenses/Qt/LGPL-3.0-only.txt; do
+    [ -f "$file" ] || fail "the folder lacks $file"
+done
+
+[ -d "$system_dlls" ] || fail "no list of Windows' own DLLs at $system_dlls (Debian: wine64)"
+# Windows matches DLL names without regard to case.
+known=$( (ls "$system_dlls"; find . -name '*.dll' -printf '%f\n') | tr '[:upper:]' '[:lower:]')
+shopt -s nullglob
+for binary in *.exe *.dll */*.dll; do
+    if "$objdump" -h "$binary" | grep -q '\.debug'; then
+        fail "$binary is not stripped"
+    fi
+    for dll in $("$objdump" -p "$binary" | awk '/DLL Name:/ { print tolower($3) }'); do
+        grep -qxF "$dll" <<<"$known" || [[ "$dll" == api-ms-win-* ]] ||
+            fail "$binary imports $dll, which is neither in the folder nor part of Windows"
+    done
+done
+echo "the folder holds $(find . -type f | wc -l) files, $(du -sk . | cut -f1) KiB, all imports resolved"
