@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is
 # missing. With --windows, also what the Windows build needs: the MinGW-w64
-# compilers (posix threads), Wine, and the sources Qt and GoogleTest build from.
+# compilers (posix threads), Wine, and the sources Qt and GoogleTest build from;
+# with --screenshot, what takes the README's picture.
 set -euo pipefail
 
 packages=(
@@ -12,12 +13,15 @@ packages=(
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
     sdcc qt6-translations-l10n lintian appstream man-db
 )
-if [ "${1:-}" = --windows ]; then
+case "${1:-}" in
+--windows)
     packages+=(
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
         googletest dpkg-dev xxd perl
     )
-fi
+    ;;
+--screenshot) packages+=(x11-apps imagemagick) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
