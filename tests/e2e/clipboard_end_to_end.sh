@@ -2,6 +2,8 @@
 # The real program on a real X server: paste Chinese text into the input box,
 # press Enter, double-click the output box, then read the X clipboard from
 # another program and compare it byte for byte with the expected table.
+# With QUELMAR_SCREENSHOT=FILE it also saves a picture of the window after the
+# conversion (scripts/screenshot.sh).
 set -euo pipefail
 program=$1
 # xdotool matches window titles such as 提示 only in a UTF-8 locale.
@@ -43,6 +45,10 @@ done
 # X delivers these in order, and the program handles them one at a time.
 xdotool key --clearmodifiers ctrl+v
 xdotool key Return
+if [ -n "${QUELMAR_SCREENSHOT:-}" ]; then
+    sleep 1.5 # the status-bar clock ticks once
+    xwd -id "$window" -silent | convert xwd:- -strip "$QUELMAR_SCREENSHOT"
+fi
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 104 + 80)) $((Y + 192 + 40))
