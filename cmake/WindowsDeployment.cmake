@@ -20,6 +20,13 @@ if(MINGW)
         endif()
         install(FILES ${path} DESTINATION .)
     endforeach()
+    # Their license texts, as Debian ships them with the cross compiler.
+    foreach(package gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev)
+        if(EXISTS /usr/share/doc/${package}/copyright)
+            install(FILES /usr/share/doc/${package}/copyright
+                DESTINATION licenses/MinGW-w64 RENAME ${package}.txt)
+        endif()
+    endforeach()
 endif()
 
 # Qt's own texts in Chinese: a translation has no platform, so the host's

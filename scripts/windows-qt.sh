@@ -48,7 +48,7 @@ options=(
 )
 
 # Bump when the cached folder's layout changes.
-layout=2
+layout=3
 key=$(
     {
         echo "layout $layout"
@@ -114,8 +114,16 @@ cmake --build "$work/build" >"$work/build.log" 2>&1 ||
     fail "building Qt for Windows failed (see $work/build.log)"
 cmake --install "$work/build" >"$work/install.log" 2>&1 ||
     fail "installing Qt for Windows failed (see $work/install.log)"
-# Qt's license texts travel with every copy of its DLLs.
+# Qt's license texts travel with every copy of its DLLs, and so do those of
+# the libraries built into them.
 cp -r "$source_dir/LICENSES" "$prefix/licenses"
+for library in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4c pcre2 \
+    rfc6234 sha3 tinycbor zlib; do
+    mkdir -p "$prefix/licenses/3rdparty/$library"
+    find "$source_dir/src/3rdparty/$library" -maxdepth 1 -type f \
+        \( -name '*LICEN[CS]E*' -o -name 'COPYING*' -o -name qt_attribution.json \) \
+        -exec cp {} "$prefix/licenses/3rdparty/$library/" \;
+done
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"
