@@ -20,7 +20,9 @@ fi
 
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
     fail "the host Qt (qt6-base-dev) is not installed"
-host_cmake_dir=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")")
+host_config=$(dpkg -L qt6-base-dev | grep '/cmake/Qt6/Qt6Config.cmake$') ||
+    fail "the host Qt has no Qt6Config.cmake"
+host_cmake_dir=$(dirname "$(dirname "${host_config%%$'\n'*}")")
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 # Only what the program and its tests load: Core, Gui, Widgets, Test and their

@@ -26,9 +26,9 @@ rm -f "$zip"
 
 # Wine keeps its own Windows installation for these tests beside the build.
 export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all
-if ! /usr/lib/wine/wine64 cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null | grep -q ready; then
-    fail "Wine does not start (see build/wine-start.log)"
-fi
+mkdir -p "$root/build"
+answer=$(/usr/lib/wine/wine64 cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null) || true
+[[ "$answer" == ready* ]] || fail "Wine does not start (see build/wine-start.log)"
 /usr/lib/wine/wineserver -w
 
 # A build tree configured against another Qt is configured afresh.

@@ -28,9 +28,8 @@ done
 known=$( (ls "$system_dlls"; find . -name '*.dll' -printf '%f\n') | tr '[:upper:]' '[:lower:]')
 shopt -s nullglob
 for binary in *.exe *.dll */*.dll; do
-    if "$objdump" -h "$binary" | grep -q '\.debug'; then
-        fail "$binary is not stripped"
-    fi
+    sections=$("$objdump" -h "$binary")
+    [[ "$sections" != *.debug* ]] || fail "$binary is not stripped"
     for dll in $("$objdump" -p "$binary" | awk '/DLL Name:/ { print tolower($3) }'); do
         grep -qxF "$dll" <<<"$known" || [[ "$dll" == api-ms-win-* ]] ||
             fail "$binary imports $dll, which is neither in the folder nor part of Windows"
