@@ -3,6 +3,7 @@
 #include "Cp936Table.h"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ using CodeValue = std::int16_t;
 
 // Code of the character (UTF-16 code unit) at the 1-based position of the text.
 inline CodeValue CodeOf(std::u16string_view text, std::size_t position) {
+    assert(position >= 1 && position <= text.size());
     return static_cast<CodeValue>(cp936::kBytesOfUnit[text[position - 1]]);
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CodeValue.h"
+#include "TableFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The one layout of every code table, written into a sink so that the window
+// (UTF-16 text) and the console program (UTF-8 or GBK bytes, streamed) give
+// the same table. A sink takes ASCII pieces, entries (a 16-bit pattern written
+// as 0x, its hexadecimal digits and a comma) and the characters of comments.
+namespace table_layout {
+
+inline constexpr std::string_view kLineBreak = "\r\n";
+inline constexpr std::string_view kCommentStart = "    //";
+inline constexpr std::string_view kTerminator = "0};";
+inline constexpr std::size_t kEntriesPerLine = 10;
+// Ideographic space, GBK A1 A1: not whitespace to a C preprocessor.
+inline constexpr std::u16string_view kSpliceGuard = u"\u3000";
+
+// Saved as GBK, a comment whose last byte is 0x5C (a backslash) would join
+// the next line of the source to it, and a whole line of codes would vanish.
+constexpr bool endsInBackslash(CodeValue code) {
+    return (static_cast<std::uint16_t>(code) & 0xFF) == 0x5C;
+}
+
+template <typename Sink>
+void putComment(Sink &sink, std::u16string_view characters, CodeValue lastCode) {
+    sink.ascii(kCommentStart);
+    sink.characters(characters);
+    if (endsInBackslash(lastCode)) {
+        sink.characters(kSpliceGuard);
+    }
+    sink.ascii(kLineBreak);
+}
+
+template <typename Sink> void putEntries(Sink &sink, CodeValue code, TableEntries entries) {
+    const auto bits = static_cast<std::uint16_t>(code);
+    if (entries == TableEntries::Bytes && bits > 0xFF) {
+        sink.entry(static_cast<std::uint16_t>(bits >> 8));
+        sink.entry(static_cast<std::uint16_t>(bits & 0xFF));
+    } else {
+        sink.entry(bits);
+    }
+}
+
+// The declaration, every character's entries in order, a comment after every
+// tenth character, the terminator, and the comment of the characters left.
+template <typename Sink>
+void layOut(std::u16string_view text, const TableFormat &format, Sink &sink) {
+    if (!format.prefix.empty()) {
+        sink.ascii(format.prefix);
+        sink.ascii(" ");
+    }
+    sink.ascii(format.entries == TableEntries::Bytes ? "unsigned char " : "unsigned short ");
+    sink.ascii(format.name);
+    sink.ascii("[] = {");
+    sink.ascii(kLineBreak);
+    const std::size_t n = text.size();
+    for (std::size_t position = 1; position <= n; ++position) {
+        const CodeValue code = CodeOf(text, position);
+        putEntries(sink, code, format.entries);
+        if (position % kEntriesPerLine == 0) {
+            putComment(sink, text.substr(position - kEntriesPerLine, kEntriesPerLine), code);
+        }
+    }
+    sink.ascii(kTerminator);
+    if (const std::size_t rest = n % kEntriesPerLine; rest != 0) {
+        putComment(sink, text.substr(n - rest), CodeOf(text, n));
+    }
+}
+
+} // namespace table_layout
