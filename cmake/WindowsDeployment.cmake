@@ -3,7 +3,7 @@
 # plugins Qt loads at run time, Qt's Chinese texts and the license texts.
 # Unzipped anywhere, the program starts with nothing else installed.
 
-install(TARGETS quelmar RUNTIME DESTINATION .)
+install(TARGETS quelmar quelmar-table RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)

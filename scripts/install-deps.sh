@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build gcc g++ clang libclang-rt-14-dev clang-format
-    libgtest-dev libbenchmark-dev libicu-dev
+    libgtest-dev libbenchmark-dev libicu-dev libcli11-dev
     qt6-base-dev libgl-dev
     xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file

@@ -1,0 +1,73 @@
+#include "Screening.h"
+
+#include "CodeValue.h"
+#include "Gb2312.h"
+#include "TextWalk.h"
+#include "Utf8.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string formatted(const char *format, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+bool isSurrogate(char32_t codePoint) {
+    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
+}
+
+// 'A' (U+0041), or U+0085 alone where the character cannot be shown; a code
+// goes inside the brackets.
+std::string named(char32_t codePoint, const std::string &code = {}) {
+    const std::string number = formatted("U+%04X", static_cast<unsigned>(codePoint));
+    const bool showable = codePoint >= 0x20 && codePoint != 0x7F &&
+                          !(codePoint >= 0x80 && codePoint < 0xA0) && !isSurrogate(codePoint);
+    if (showable) {
+        std::string shown;
+        appendUtf8(shown, codePoint);
+        return "'" + shown + "' (" + number + (code.empty() ? "" : ", " + code) + ")";
+    }
+    return number + (code.empty() ? "" : " (" + code + ")");
+}
+
+std::string refusal(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
+    if (codePoint == 0) {
+        return "U+0000 cannot go in a table: a NUL code would end the zero-terminated table "
+               "early, and the firmware would lose the rest";
+    }
+    if (isSurrogate(codePoint)) {
+        return named(codePoint) + " is half of a surrogate pair, not in code page 936";
+    }
+    if (codePoint > 0xFFFF || (code == '?' && codePoint != u'?')) {
+        return named(codePoint) + " is not in code page 936";
+    }
+    if (IsRefused(code)) {
+        return named(codePoint) + " cannot go in a table: letters, the digits 1 to 9 and the signs "
+                                  ":;<=>?@[\\]^_` would show wrongly on the LCD";
+    }
+    if (rules.gb2312Only && !isShownByGb2312Font(code)) {
+        return named(codePoint, "code 0x" + formatted("%X", static_cast<std::uint16_t>(code))) +
+               " is not in GB2312: a GB2312 font cannot show it";
+    }
+    return {};
+}
+
+} // namespace
+
+void screenText(std::u16string_view text, std::size_t line, std::size_t column,
+                const ScreeningRules &rules, std::vector<Diagnostic> &diagnostics) {
+    walkCodePoints(text, line, column, [&](const CodePointAt &at) {
+        if (at.lineBreak) {
+            return;
+        }
+        const CodeValue code = CodeOf(text, at.offset + 1);
+        std::string message = refusal(at.codePoint, code, rules);
+        if (!message.empty()) {
+            diagnostics.push_back({at.line, at.column, std::move(message)});
+        }
+    });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Diagnostic.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// Which characters the console program refuses, each with its reason: what
+// the window refuses (codes 49 to 121, and whatever code page 936 lacks,
+// here named precisely), NUL, which would end the zero-terminated table
+// early, and on request what a GB2312 font cannot show. Line breaks are
+// skipped: they never reach a table.
+struct ScreeningRules {
+    bool gb2312Only = false;
+};
+
+// Appends a diagnostic for every refused character of the text, which
+// starts at the given line and column.
+void screenText(std::u16string_view text, std::size_t line, std::size_t column,
+                const ScreeningRules &rules, std::vector<Diagnostic> &diagnostics);

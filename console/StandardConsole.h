@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Console.h"
+
+#include <string>
+#include <vector>
+
+// The process's own standard streams, in binary mode. On Windows, messages
+// to a console window go through WriteConsoleW, so Chinese shows whatever
+// the console's code page; to a pipe or file they are UTF-8.
+class StandardConsole : public Console {
+public:
+    StandardConsole();
+
+    bool readInput(std::string &bytes) override;
+    bool writeOutput(std::string_view bytes) override;
+    void writeError(std::string_view text) override;
+};

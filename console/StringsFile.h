@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Diagnostic.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One NAME=TEXT line of a strings file.
+struct NamedText {
+    std::string name;
+    std::u16string text;
+    std::size_t line;
+    std::size_t textColumn;
+};
+
+struct StringsFile {
+    std::vector<NamedText> strings;
+    std::vector<Diagnostic> diagnostics;
+};
+
+// A C identifier: [A-Za-z_][A-Za-z0-9_]*.
+bool isIdentifier(std::string_view name);
+
+// One NAME=TEXT a line, NAME and TEXT trimmed of spaces and tabs; blank lines
+// and lines whose first non-blank character is # are skipped. A line without
+// =, a NAME that is no identifier or was used before, and an empty TEXT are
+// diagnosed, each at its line.
+StringsFile parseStringsFile(std::u16string_view text);
