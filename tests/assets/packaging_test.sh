@@ -15,6 +15,7 @@ fail() {
 
 files=(
     usr/bin/quelmar
+    usr/bin/quelmar-table
     usr/share/applications/quelmar.desktop
     usr/share/metainfo/quelmar.metainfo.xml
     usr/share/icons/hicolor/16x16/apps/quelmar.png
@@ -24,6 +25,7 @@ files=(
     usr/share/icons/hicolor/256x256/apps/quelmar.png
     usr/share/icons/hicolor/scalable/apps/quelmar.svg
     usr/share/man/man1/quelmar.1.gz
+    usr/share/man/man1/quelmar-table.1.gz
     usr/share/doc/quelmar/copyright
     usr/share/doc/quelmar/changelog.gz
 )
@@ -31,7 +33,9 @@ check_files() {
     for file in "${files[@]}"; do
         [ -f "$1/$file" ] || fail "missing from $2: $file"
     done
-    file "$1/usr/bin/quelmar" | grep -q ELF || fail "$2: usr/bin/quelmar is no program"
+    for program in quelmar quelmar-table; do
+        file "$1/usr/bin/$program" | grep -q ELF || fail "$2: usr/bin/$program is no program"
+    done
 }
 
 DESTDIR="$work/installed" cmake --install "$build" --prefix /usr >/dev/null
@@ -49,6 +53,17 @@ grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" 
 manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar.1.gz" 2>&1) || fail "man -l failed: $manual"
 grep -q '^NAME' <<<"$manual" && grep -q 'takes no command line' <<<"$manual" ||
     fail "manual page did not render: $manual"
+# Every option of the console program is in its manual page.
+manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar-table.1.gz" 2>&1) ||
+    fail "man -l failed: $manual"
+options=$("$work/installed/usr/bin/quelmar-table" --help | grep -oE '^ +(-[a-z],)?--[a-z0-9]+' |
+    sed 's/.*--/--/')
+[ -n "$options" ] || fail "quelmar-table --help lists no option"
+for option in $options; do
+    grep -qF -- "$option" <<<"$manual" || fail "quelmar-table(1) does not document $option"
+done
+grep -q '^EXIT STATUS' <<<"$manual" && grep -q '^STRINGS FILE' <<<"$manual" ||
+    fail "quelmar-table(1) lacks its exit status or strings file: $manual"
 
 # The package is built from a Release build of its own.
 release=$build/package-release
@@ -66,7 +81,9 @@ done
 grep -q "fonts-noto-cjk" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "no CJK font recommended"
 dpkg -x "$deb" "$work/root"
 check_files "$work/root" "the .deb"
-file "$work/root/usr/bin/quelmar" | grep -q ', stripped' || fail "the packaged program is not stripped"
+for program in quelmar quelmar-table; do
+    file "$work/root/usr/bin/$program" | grep -q ', stripped' || fail "the packaged $program is not stripped"
+done
 
 findings=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -v 'running with root privileges') || true
 grep -E '^[EW]:' <<<"$findings" && fail "lintian: $findings"
