@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Cp936Table.h"
+
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
-#include <string>
 #include <string_view>
+#include <vector>
 
 enum class OutputEncoding { Utf8, Gbk };
 
 // A table layout sink that encodes as it goes and hands the bytes on in
-// chunks of about 64 KiB, so memory stays flat however long the table; a
+// chunks of about 256 KiB, so memory stays flat however long the table; a
 // chunk always ends between two characters. After a write fails, nothing
 // more is written.
 class EncodedTableSink {
@@ -17,17 +21,104 @@ public:
 
     EncodedTableSink(OutputEncoding encoding, Writer write);
 
-    void ascii(std::string_view piece) { buffer.append(piece); }
-    void entry(std::uint16_t bits);
-    void characters(std::u16string_view text);
+    // Inline: the layout calls these once or twice a character.
+    void ascii(std::string_view piece) {
+        if (piece.size() > kSlack) {
+            handOn();
+            failed = failed || !write(piece);
+            return;
+        }
+        makeRoom();
+        std::memcpy(end, piece.data(), piece.size());
+        end += piece.size();
+    }
+
+    void entry(std::uint16_t bits) {
+        makeRoom();
+        const std::array<char, 2> &high = kDigitPairs[bits >> 8];
+        const std::array<char, 2> &low = kDigitPairs[bits & 0xFF];
+        char *out = end;
+        *out++ = '0';
+        *out++ = 'x';
+        if (bits >= 0x1000) {
+            *out++ = high[0];
+        }
+        if (bits >= 0x100) {
+            *out++ = high[1];
+        }
+        if (bits >= 0x10) {
+            *out++ = low[0];
+        }
+        *out++ = low[1];
+        *out++ = ',';
+        end = out;
+    }
+
+    void characters(std::u16string_view text) {
+        // A comment is a few characters; a longer text goes in pieces that fit.
+        for (; text.size() > kPiece; text.remove_prefix(kPiece)) {
+            characters(text.substr(0, kPiece));
+        }
+        makeRoom();
+        char *out = end;
+        if (encoding == OutputEncoding::Gbk) {
+            for (const char16_t unit : text) {
+                const std::uint16_t code = cp936::kBytesOfUnit[unit];
+                if (code > 0xFF) {
+                    *out++ = static_cast<char>(code >> 8);
+                }
+                *out++ = static_cast<char>(code & 0xFF);
+            }
+            end = out;
+            return;
+        }
+        for (const char16_t unit : text) {
+            if (unit < 0x80) {
+                *out++ = static_cast<char>(unit);
+            } else if (unit < 0x800) {
+                *out++ = static_cast<char>(0xC0 | unit >> 6);
+                *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+            } else {
+                // Screened text holds no surrogates: every character is one unit.
+                *out++ = static_cast<char>(0xE0 | unit >> 12);
+                *out++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+                *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+            }
+        }
+        end = out;
+    }
+
     // Hands on what is left; false when any write failed.
     bool finish();
 
 private:
+    static constexpr std::size_t kChunk = 256 * 1024;
+    // Room always left past the limit: more than an entry or a piece needs.
+    static constexpr std::size_t kSlack = 1024;
+    static constexpr std::size_t kPiece = kSlack / 3;
+    // Both hexadecimal digits of every byte.
+    static constexpr auto kDigitPairs = [] {
+        constexpr std::string_view digits = "0123456789ABCDEF";
+        std::array<std::array<char, 2>, 256> pairs{};
+        for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
+            pairs[byte] = {digits[byte >> 4], digits[byte & 0xF]};
+        }
+        return pairs;
+    }();
+
+    // At least kSlack bytes of room at `end`, handing the buffer on first
+    // when it is past its limit.
+    void makeRoom() {
+        if (end > limit) {
+            handOn();
+        }
+    }
     void handOn();
 
     OutputEncoding encoding;
     Writer write;
-    std::string buffer;
+    std::vector<char> buffer;
+    char *end;
+    char *limit;
     bool failed = false;
 };

@@ -22,8 +22,24 @@ std::wstring wide(std::string_view utf8) {
 
 } // namespace
 
-std::FILE *openForReading(const std::string &path) {
-    return _wfopen(wide(path).c_str(), L"rb");
+FileContent::~FileContent() = default;
+
+bool FileContent::read(const std::string &path) {
+    std::FILE *file = _wfopen(wide(path).c_str(), L"rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        copy.append(chunk, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
+    view = copy;
+    return !failed;
 }
 
 std::FILE *createNew(const std::string &path) {

@@ -1,10 +1,12 @@
 #include "Screening.h"
 
 #include "CodeValue.h"
+#include "Cp936Table.h"
 #include "Gb2312.h"
 #include "TextWalk.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -34,7 +36,14 @@ std::string named(char32_t codePoint, const std::string &code = {}) {
     return number + (code.empty() ? "" : " (" + code + ")");
 }
 
-std::string refusal(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
+bool passes(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
+    return codePoint != 0 && codePoint <= 0xFFFF && !isSurrogate(codePoint) &&
+           (code != '?' || codePoint == u'?') && !IsRefused(code) &&
+           (!rules.gb2312Only || isShownByGb2312Font(code));
+}
+
+// Why a character that does not pass is refused.
+std::string refusal(char32_t codePoint, CodeValue code) {
     if (codePoint == 0) {
         return "U+0000 cannot go in a table: a NUL code would end the zero-terminated table "
                "early, and the firmware would lose the rest";
@@ -49,25 +58,34 @@ std::string refusal(char32_t codePoint, CodeValue code, const ScreeningRules &ru
         return named(codePoint) + " cannot go in a table: letters, the digits 1 to 9 and the signs "
                                   ":;<=>?@[\\]^_` would show wrongly on the LCD";
     }
-    if (rules.gb2312Only && !isShownByGb2312Font(code)) {
-        return named(codePoint, "code 0x" + formatted("%X", static_cast<std::uint16_t>(code))) +
-               " is not in GB2312: a GB2312 font cannot show it";
-    }
-    return {};
+    return named(codePoint, "code 0x" + formatted("%X", static_cast<std::uint16_t>(code))) +
+           " is not in GB2312: a GB2312 font cannot show it";
 }
 
 } // namespace
 
 void screenText(std::u16string_view text, std::size_t line, std::size_t column,
-                const ScreeningRules &rules, std::vector<Diagnostic> &diagnostics) {
+                const ScreeningRules &rules, DiagnosticList &diagnostics) {
+    // Nearly every text passes: one quick pass proves it, and only a text with
+    // something to report is walked for lines and columns.
+    const bool allPass = std::all_of(text.begin(), text.end(), [&](char16_t unit) {
+        return passes(unit, static_cast<CodeValue>(cp936::kBytesOfUnit[unit]), rules);
+    });
+    if (allPass) {
+        return;
+    }
     walkCodePoints(text, line, column, [&](const CodePointAt &at) {
         if (at.lineBreak) {
             return;
         }
         const CodeValue code = CodeOf(text, at.offset + 1);
-        std::string message = refusal(at.codePoint, code, rules);
-        if (!message.empty()) {
-            diagnostics.push_back({at.line, at.column, std::move(message)});
+        if (passes(at.codePoint, code, rules)) {
+            return;
+        }
+        if (diagnostics.full()) {
+            diagnostics.countUnkept();
+        } else {
+            diagnostics.add({at.line, at.column, refusal(at.codePoint, code)});
         }
     });
 }

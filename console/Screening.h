@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 // Which characters the console program refuses, each with its reason: what
 // the window refuses (codes 49 to 121, and whatever code page 936 lacks,
@@ -15,7 +14,7 @@ struct ScreeningRules {
     bool gb2312Only = false;
 };
 
-// Appends a diagnostic for every refused character of the text, which
-// starts at the given line and column.
+// Adds a diagnostic for every refused character of the text, which starts
+// at the given line and column.
 void screenText(std::u16string_view text, std::size_t line, std::size_t column,
-                const ScreeningRules &rules, std::vector<Diagnostic> &diagnostics);
+                const ScreeningRules &rules, DiagnosticList &diagnostics);

@@ -78,7 +78,7 @@ StringsFile parseStringsFile(std::u16string_view text) {
         }
         const std::size_t equals = line.find(u'=', start);
         if (equals == std::u16string_view::npos) {
-            file.diagnostics.push_back(
+            file.diagnostics.add(
                 {number, columnOf(line, start), "expected NAME=TEXT, but the line has no '='"});
             continue;
         }
@@ -86,18 +86,18 @@ StringsFile parseStringsFile(std::u16string_view text) {
         const auto [textStart, textEnd] = trimmed(line, equals + 1, line.size());
         const std::string name = toUtf8(line.substr(nameStart, nameEnd - nameStart));
         if (!isIdentifier(name)) {
-            file.diagnostics.push_back(
+            file.diagnostics.add(
                 {number, columnOf(line, nameStart), "'" + name + "' is not a C identifier"});
             continue;
         }
         if (const auto [earlier, added] = firstLineOfName.emplace(name, number); !added) {
-            file.diagnostics.push_back(
+            file.diagnostics.add(
                 {number, columnOf(line, nameStart),
                  "'" + name + "' is already defined on line " + std::to_string(earlier->second)});
             continue;
         }
         if (textStart == textEnd) {
-            file.diagnostics.push_back(
+            file.diagnostics.add(
                 {number, columnOf(line, equals), "'" + name + "' has no text after '='"});
             continue;
         }

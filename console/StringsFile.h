@@ -17,7 +17,7 @@ struct NamedText {
 
 struct StringsFile {
     std::vector<NamedText> strings;
-    std::vector<Diagnostic> diagnostics;
+    DiagnosticList diagnostics;
 };
 
 // A C identifier: [A-Za-z_][A-Za-z0-9_]*.

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quelmar-table";
 constexpr std::string_view kVersion = QUELMAR_VERSION;
-constexpr std::size_t kMostDiagnosticsShown = 20;
 
 struct Options {
     std::string input = "-";
@@ -101,16 +100,13 @@ std::string located(const std::string &file, const Diagnostic &diagnostic) {
     return text + ": " + diagnostic.message + "\n";
 }
 
-int reportAll(Console &console, const std::string &file,
-              const std::vector<Diagnostic> &diagnostics) {
-    for (std::size_t i = 0; i < diagnostics.size() && i < kMostDiagnosticsShown; ++i) {
-        console.writeError(located(file, diagnostics[i]));
+int reportAll(Console &console, const std::string &file, const DiagnosticList &diagnostics) {
+    for (const Diagnostic &diagnostic : diagnostics.first()) {
+        console.writeError(located(file, diagnostic));
     }
-    if (diagnostics.size() > kMostDiagnosticsShown) {
+    if (const std::size_t unshown = diagnostics.total() - diagnostics.first().size(); unshown > 0) {
         console.writeError(
-            located(file, {0, 0,
-                           std::to_string(diagnostics.size() - kMostDiagnosticsShown) +
-                               " more errors not shown"}));
+            located(file, {0, 0, std::to_string(unshown) + " more errors not shown"}));
     }
     return 1;
 }
@@ -118,23 +114,6 @@ int reportAll(Console &console, const std::string &file,
 int reportFileError(Console &console, const std::string &file, const char *what, int error) {
     console.writeError(located(file, {0, 0, std::string(what) + ": " + files::reason(error)}));
     return 1;
-}
-
-bool readFile(const std::string &path, std::string &bytes) {
-    std::FILE *file = files::openForReading(path);
-    if (file == nullptr) {
-        return false;
-    }
-    char chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.append(chunk, count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    errno = error;
-    return !failed;
 }
 
 struct Table {
@@ -216,18 +195,20 @@ int writeStandardOutput(const std::vector<Table> &tables, const Options &options
 
 // Screens and collects the tables; diagnostics instead when anything is refused.
 std::vector<Table> tablesOf(std::u16string text, const Options &options,
-                            std::vector<Diagnostic> &diagnostics) {
+                            DiagnosticList &diagnostics) {
     const ScreeningRules rules{.gb2312Only = options.gb2312};
     std::vector<Table> tables;
     if (options.strings) {
         StringsFile file = parseStringsFile(text);
-        diagnostics = std::move(file.diagnostics);
-        for (const NamedText &named : file.strings) {
-            screenText(named.text, named.line, named.textColumn, rules, diagnostics);
-            tables.push_back({named.name, named.text});
+        DiagnosticList refused;
+        for (NamedText &named : file.strings) {
+            screenText(named.text, named.line, named.textColumn, rules, refused);
+            tables.push_back({std::move(named.name), std::move(named.text)});
         }
+        diagnostics = std::move(file.diagnostics);
+        diagnostics.mergeByLine(refused);
         if (diagnostics.empty() && tables.empty()) {
-            diagnostics.push_back({0, 0, "there is nothing to convert: no NAME=TEXT line"});
+            diagnostics.add({0, 0, "there is nothing to convert: no NAME=TEXT line"});
         }
     } else {
         screenText(text, 1, 1, rules, diagnostics);
@@ -235,7 +216,7 @@ std::vector<Table> tablesOf(std::u16string text, const Options &options,
         std::erase_if(text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
         tables.push_back({options.name, std::move(text)});
         if (diagnostics.empty() && tables.front().characters.empty()) {
-            diagnostics.push_back({0, 0, "there is nothing to convert"});
+            diagnostics.add({0, 0, "there is nothing to convert"});
         }
     }
     if (options.unique) {
@@ -243,9 +224,6 @@ std::vector<Table> tablesOf(std::u16string text, const Options &options,
             table.characters = uniqueCharacters(table.characters);
         }
     }
-    // Diagnostics come sorted by line, as a reader goes through the file.
-    std::stable_sort(diagnostics.begin(), diagnostics.end(),
-                     [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
     return tables;
 }
 
@@ -278,17 +256,26 @@ int runTableProgram(const std::vector<std::string> &arguments, Console &console)
     if (const int status = parseOptions(arguments, options, console); status >= 0) {
         return status;
     }
-    std::string bytes;
-    const bool fromStandardInput = options.input == "-";
-    if (fromStandardInput ? !console.readInput(bytes) : !readFile(options.input, bytes)) {
-        return reportFileError(console, options.input, "cannot read", errno);
+    std::variant<std::u16string, Diagnostic> decoded;
+    if (options.input == "-") {
+        std::string bytes;
+        if (!console.readInput(bytes)) {
+            return reportFileError(console, options.input, "cannot read", errno);
+        }
+        decoded = decodeText(bytes);
+    } else {
+        files::FileContent content;
+        if (!content.read(options.input)) {
+            return reportFileError(console, options.input, "cannot read", errno);
+        }
+        decoded = decodeText(content.bytes());
     }
-    std::variant<std::u16string, Diagnostic> decoded = decodeText(bytes);
-    bytes = std::string();
     if (const auto *failure = std::get_if<Diagnostic>(&decoded)) {
-        return reportAll(console, options.input, {*failure});
+        DiagnosticList one;
+        one.add(*failure);
+        return reportAll(console, options.input, one);
     }
-    std::vector<Diagnostic> diagnostics;
+    DiagnosticList diagnostics;
     const std::vector<Table> tables =
         tablesOf(std::get<std::u16string>(std::move(decoded)), options, diagnostics);
     if (!diagnostics.empty()) {

@@ -11,13 +11,14 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-void appendUtf16(std::u16string &text, char32_t codePoint) {
+char16_t *putUtf16(char16_t *out, char32_t codePoint) {
     if (codePoint < 0x10000) {
-        text.push_back(static_cast<char16_t>(codePoint));
+        *out++ = static_cast<char16_t>(codePoint);
     } else {
-        text.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+        *out++ = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
     }
+    return out;
 }
 
 // Where the next character after the decoded text would stand.
@@ -38,12 +39,33 @@ std::string hexByte(unsigned char byte) {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::variant<std::u16string, Diagnostic> decodeUtf8(std::string_view bytes, std::size_t skipped) {
-    std::u16string text;
-    text.reserve(bytes.size());
+    // Every byte but a continuation byte starts a unit, a four-byte lead two.
+    std::size_t units = 0;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        units += static_cast<std::size_t>((value & 0xC0) != 0x80) +
+                 static_cast<std::size_t>(value >= 0xF0);
+    }
+    std::u16string text(units, u'\0');
+    char16_t *out = text.data();
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
+        // Chinese text is nearly all three-byte sequences outside the surrogates.
+        for (; i + 2 < bytes.size(); i += 3) {
+            const unsigned lead = data[i];
+            if (lead < 0xE1 || lead > 0xEF || lead == 0xED || (data[i + 1] & 0xC0) != 0x80 ||
+                (data[i + 2] & 0xC0) != 0x80) {
+                break;
+            }
+            *out++ = static_cast<char16_t>((lead & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 |
+                                           (data[i + 2] & 0x3F));
+        }
+        if (i >= bytes.size()) {
+            break;
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
-            text.push_back(lead);
+            *out++ = lead;
             ++i;
             continue;
         }
@@ -66,12 +88,14 @@ std::variant<std::u16string, Diagnostic> decodeUtf8(std::string_view bytes, std:
         valid = valid && codePoint >= lowest && codePoint <= 0x10FFFF &&
                 !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
         if (!valid) {
+            text.resize(static_cast<std::size_t>(out - text.data()));
             return after(text, "invalid UTF-8 at byte offset " + std::to_string(skipped + i) +
                                    " (byte " + hexByte(lead) + ")");
         }
-        appendUtf16(text, codePoint);
+        out = putUtf16(out, codePoint);
         i += length;
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 

@@ -58,17 +58,22 @@ void layOut(std::u16string_view text, const TableFormat &format, Sink &sink) {
     sink.ascii(format.name);
     sink.ascii("[] = {");
     sink.ascii(kLineBreak);
+    // Line by line: a full line is ten entries and its comment.
     const std::size_t n = text.size();
-    for (std::size_t position = 1; position <= n; ++position) {
-        const CodeValue code = CodeOf(text, position);
-        putEntries(sink, code, format.entries);
-        if (position % kEntriesPerLine == 0) {
-            putComment(sink, text.substr(position - kEntriesPerLine, kEntriesPerLine), code);
+    const std::size_t full = n - n % kEntriesPerLine;
+    for (std::size_t start = 0; start < full; start += kEntriesPerLine) {
+        for (std::size_t position = start + 1; position <= start + kEntriesPerLine; ++position) {
+            putEntries(sink, CodeOf(text, position), format.entries);
         }
+        putComment(sink, text.substr(start, kEntriesPerLine),
+                   CodeOf(text, start + kEntriesPerLine));
+    }
+    for (std::size_t position = full + 1; position <= n; ++position) {
+        putEntries(sink, CodeOf(text, position), format.entries);
     }
     sink.ascii(kTerminator);
-    if (const std::size_t rest = n % kEntriesPerLine; rest != 0) {
-        putComment(sink, text.substr(n - rest), CodeOf(text, n));
+    if (full != n) {
+        putComment(sink, text.substr(full), CodeOf(text, n));
     }
 }
 

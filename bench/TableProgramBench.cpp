@@ -1,0 +1,101 @@
+// quelmar-table -o on a long UTF-8 file beside iconv -f UTF-8 -t CP936 on the
+// same file, in one run: the best wall time of several runs of each, their
+// ratio, and the peak resident memory of each process.
+//
+// Usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]
+
+#include "SampleText.h"
+#include "Utf8.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Measure {
+    double seconds;
+    long peakKiB;
+};
+
+// Runs the command with its standard output to the file; exits on failure.
+Measure runOnce(const std::vector<std::string> &command, const std::string &output) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, STDOUT_FILENO);
+        std::vector<char *> argv;
+        for (const std::string &argument : command) {
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", command[0].c_str());
+        std::exit(1);
+    }
+    return {elapsed.count(), usage.ru_maxrss};
+}
+
+Measure best(const std::vector<std::string> &command, const std::string &output, int runs) {
+    Measure result{1e9, 0};
+    for (int run = 0; run < runs; ++run) {
+        const Measure once = runOnce(command, output);
+        result.seconds = std::min(result.seconds, once.seconds);
+        result.peakKiB = std::max(result.peakKiB, once.peakKiB);
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fputs("usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]\n", stderr);
+        return 2;
+    }
+    std::vector<std::size_t> lengths;
+    for (int i = 2; i < argc; ++i) {
+        lengths.push_back(std::stoul(argv[i]));
+    }
+    if (lengths.empty()) {
+        lengths = {2'000'000, 1'000'000, 10'000'000};
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("table-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string input = (folder / "in.txt").string();
+    const std::string table = (folder / "table.c").string();
+    const std::string gbk = (folder / "iconv.out").string();
+    std::printf("%12s %14s %14s %8s %16s %16s %14s\n", "characters", "quelmar-table", "iconv",
+                "ratio", "table peak RSS", "iconv peak RSS", "table bytes");
+    for (const std::size_t length : lengths) {
+        std::ofstream(input, std::ios::binary) << toUtf8(chineseText(length));
+        const int runs = length > 5'000'000 ? 3 : 7;
+        const Measure ours = best({argv[1], "-o", table, input}, "/dev/null", runs);
+        const Measure theirs = best({"iconv", "-f", "UTF-8", "-t", "CP936", input}, gbk, runs);
+        std::printf("%12zu %11.1f ms %11.1f ms %8.2f %12ld MiB %12ld MiB %14ju\n", length,
+                    ours.seconds * 1e3, theirs.seconds * 1e3, ours.seconds / theirs.seconds,
+                    ours.peakKiB / 1024, theirs.peakKiB / 1024,
+                    static_cast<std::uintmax_t>(std::filesystem::file_size(table)));
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
