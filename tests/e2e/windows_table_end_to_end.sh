@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# quelmar-table.exe as a user gets it, under Wine: installed into a scratch
+# folder by the rules that make the zip and run with nothing on WINEPATH. A
+# file with a Chinese name goes in, the table comes out through a pipe and
+# through -o byte for byte (CR LF, never CR CR LF), and a refusal reaches a
+# pipe as UTF-8 with exit status 1.
+set -euo pipefail
+build=$1
+wine=/usr/lib/wine/wine64
+export LC_ALL=C.UTF-8 WINEDEBUG=-all
+unset WINEPATH
+command -v "$wine" >/dev/null || { echo "SKIP: Wine is not installed"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+windows_path() {
+    local path=$1
+    printf 'Z:%s' "${path//\//\\}"
+}
+
+cmake --install "$build" --prefix "$work/Quelmar" >/dev/null
+table=$work/Quelmar/quelmar-table.exe
+printf '欢迎使用液晶显示模块测试\n' >"$work/菜单.txt"
+expected=$(printf 'unsigned short table[] = {\r\n%s%s\r\n0xB2E2,0xCAD4,0};    //测试\r\n' \
+    '0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,' \
+    '    //欢迎使用液晶显示模块' | xxd -p)
+
+piped=$("$wine" "$table" "$(windows_path "$work/菜单.txt")" </dev/null | xxd -p) ||
+    fail "a Chinese file name did not convert"
+[ "$piped" = "$expected" ] || fail "piped standard output differs: $piped"
+
+"$wine" "$table" -o "$(windows_path "$work/输出.c")" "$(windows_path "$work/菜单.txt")" </dev/null ||
+    fail "-o to a Chinese file name failed"
+[ "$(xxd -p "$work/输出.c")" = "$expected" ] || fail "-o wrote: $(xxd -p "$work/输出.c")"
+
+from_input=$(printf '欢迎使用液晶\r\n显示模块测试' | "$wine" "$table" | xxd -p)
+[ "$from_input" = "$expected" ] || fail "standard input gave: $from_input"
+
+printf '中文A' >"$work/英文.txt"
+status=0
+"$wine" "$table" -o "$(windows_path "$work/输出.c")" "$(windows_path "$work/英文.txt")" \
+    </dev/null 2>"$work/errors" || status=$?
+[ "$status" = 1 ] || fail "a refused character exited with $status"
+message="quelmar-table: $(windows_path "$work/英文.txt"):1:3: 'A' (U+0041) cannot go in a table"
+grep -qF "$message" "$work/errors" || fail "the refusal read: $(cat "$work/errors")"
+[ "$(xxd -p "$work/输出.c")" = "$expected" ] || fail "a refusal changed the -o file"
+
+status=0
+"$wine" "$table" --name 1x </dev/null 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "a wrong option exited with $status"
+[ "$("$wine" "$table" --version </dev/null | tr -d '\r')" = 1.2.0.2 ] || fail "--version"
+echo "quelmar-table.exe: Chinese file names, pipes, -o and exit statuses as on Linux"
