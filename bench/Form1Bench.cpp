@@ -3,6 +3,7 @@
 // take the same table text in one step. Also start-up and peak memory.
 
 #include "Form1.h"
+#include "Gb2312Marks.h"
 #include "Module1.h"
 #include "QtText.h"
 #include "SampleText.h"
@@ -52,6 +53,62 @@ void toolkitTextBoxTakesTheTable(benchmark::State &state) {
     }
 }
 
+// Traditional text, every character of it marked: GBK has it, GB2312 not.
+QString traditionalText(qsizetype length) {
+    const QString sample = QStringLiteral("運國際體學們書車長門開關東語說話時間電腦網絡實現");
+    QString text;
+    text.reserve(length);
+    while (text.size() < length) {
+        text += sample[text.size() % sample.size()];
+    }
+    for (const QChar character : sample) {
+        if (!Gb2312Marks::isMarked(character.unicode())) {
+            std::abort();
+        }
+    }
+    return text;
+}
+
+// A paste into Text1 until the box is painted, with the GB2312 marks on
+// (range 1) and off (range 0), in the same run.
+void pasteIntoInput(benchmark::State &state) {
+    SilentServices services;
+    Form1 form(services.services());
+    form.show();
+    auto *input = form.findChild<TextBox *>(QStringLiteral("Text1"));
+    if (state.range(1) == 0) {
+        form.findChild<Gb2312Marks *>()->setDocument(nullptr);
+    }
+    const QString text = traditionalText(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        input->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        input->insertPlainText(text);
+        input->viewport()->repaint();
+    }
+}
+
+// One character typed in the middle of a long Text1, until painted.
+void typeIntoLongInput(benchmark::State &state) {
+    SilentServices services;
+    Form1 form(services.services());
+    form.show();
+    auto *input = form.findChild<TextBox *>(QStringLiteral("Text1"));
+    if (state.range(1) == 0) {
+        form.findChild<Gb2312Marks *>()->setDocument(nullptr);
+    }
+    input->setPlainText(traditionalText(state.range(0)));
+    QTextCursor cursor = input->textCursor();
+    cursor.setPosition(static_cast<int>(state.range(0) / 2));
+    input->setTextCursor(cursor);
+    for (auto _ : state) {
+        input->insertPlainText(QStringLiteral("運"));
+        input->viewport()->repaint();
+    }
+}
+
 void windowStartUp(benchmark::State &state) {
     SilentServices services;
     for (auto _ : state) {
@@ -64,6 +121,14 @@ void windowStartUp(benchmark::State &state) {
 BENCHMARK(conversionThroughForm1)->Arg(32'766)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(toolkitTextBoxTakesTheTable)->Arg(32'766)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteIntoInput)
+    ->ArgsProduct({{40'000}, {0, 1}})
+    ->ArgNames({"characters", "marks"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(typeIntoLongInput)
+    ->ArgsProduct({{40'000}, {0, 1}})
+    ->ArgNames({"characters", "marks"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "Form1.h"
 
+#include "Gb2312Marks.h"
 #include "LineBreaks.h"
 #include "Module1.h"
 #include "QtText.h"
 #include "TextBox.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <limits>
 
@@ -73,7 +76,8 @@ Form1::Form1(WindowServices windowServices, QWidget *parent)
       Command1(control<QPushButton>(this, "Command1", twips(1560, 5640, 1455, 495))),
       Command2(control<QPushButton>(this, "Command2", twips(6960, 5640, 1455, 495))),
       StatusBar1(control<QStatusBar>(this, "StatusBar1", twips(0, 6225, 8640, 375))),
-      StatusBar1Panel1(new QLabel(StatusBar1)), Timer1(new QTimer(this)) {
+      StatusBar1Panel1(new QLabel(StatusBar1)), Timer1(new QTimer(this)),
+      marks(new Gb2312Marks(Text1)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnolet"));
     setWindowIcon(QIcon(QStringLiteral(":/quelmar.ico")));
@@ -121,6 +125,7 @@ Form1::Form1(WindowServices windowServices, QWidget *parent)
     connect(Text2, &TextBox::doubleClicked, this, &Form1::copyAllOfOutput);
     connect(Timer1, &QTimer::timeout, this, &Form1::showClock);
     Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
     Text2->installEventFilter(this);
 
     Load();
@@ -222,9 +227,27 @@ bool Form1::handleInputKey(QKeyEvent &key) {
     return true;
 }
 
+void Form1::showMarkToolTip(const QHelpEvent &help) {
+    const int position = Text1->characterAt(help.pos());
+    const char16_t unit = position < 0 ? u'\0' : Text1->document()->characterAt(position).unicode();
+    if (position >= 0 && Gb2312Marks::isMarked(unit)) {
+        QToolTip::showText(help.globalPos(), Gb2312Marks::toolTipFor(unit), Text1->viewport());
+    } else {
+        QToolTip::hideText();
+    }
+}
+
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         return handleInputKey(static_cast<QKeyEvent &>(*event));
+    }
+    if (watched == Text1->viewport() && event->type() == QEvent::ToolTip) {
+        showMarkToolTip(static_cast<const QHelpEvent &>(*event));
+        return true;
+    }
+    if (watched == Text1 && event->type() == QEvent::PaletteChange) {
+        // The marks take their colour from the palette: a new theme re-marks.
+        marks->rehighlight();
     }
     if (watched == Text2 && event->type() == QEvent::KeyPress) {
         const auto &key = static_cast<const QKeyEvent &>(*event);

@@ -3,7 +3,8 @@
 // Data flow: Text1 (input box) → CR LF pairs removed → WriteCodeTable → Text2
 // (output box) or an error notice → double-click or Ctrl+C in Text2 →
 // clipboard. Every user action and timer tick is one handler here; notices,
-// the clipboard and the clock go through WindowServices.
+// the clipboard and the clock go through WindowServices. Beside the flow,
+// Gb2312Marks underlines in Text1 what a GB2312-only font cannot show.
 
 #include "ClickDetector.h"
 #include "CodeTableWindow.h"
@@ -13,6 +14,8 @@
 
 #include <string_view>
 
+class Gb2312Marks;
+class QHelpEvent;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -61,6 +64,7 @@ private:
     void showClock();
     void countClick(qint16 &count, std::u16string_view message);
     bool handleInputKey(QKeyEvent &key);
+    void showMarkToolTip(const QHelpEvent &help);
 
     void setOutputText(std::u16string_view text) override;
     void focusOutput() override;
@@ -76,6 +80,7 @@ private:
     QStatusBar *StatusBar1;
     QLabel *StatusBar1Panel1;
     QTimer *Timer1;
+    Gb2312Marks *marks;
     qint16 FormClickCount = 0;
     qint16 PanelClickCount = 0;
     ClickDetector surfaceClicks;

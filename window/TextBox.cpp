@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -85,6 +86,24 @@ std::u16string TextBox::selectedText() const {
     const qsizetype start = textOffset(cursor.selectionStart());
     const qsizetype end = textOffset(cursor.selectionEnd());
     return heldText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+int TextBox::characterAt(QPoint point) const {
+    const QTextBlock block = cursorForPosition(point).block();
+    const QPointF inBlock =
+        QPointF(point) - blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    const QTextLayout *layout = block.layout();
+    for (int index = 0; layout != nullptr && index < layout->lineCount(); ++index) {
+        const QTextLine line = layout->lineAt(index);
+        const QRectF text = line.naturalTextRect();
+        if (inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height() ||
+            inBlock.x() < text.left() || inBlock.x() >= text.right()) {
+            continue;
+        }
+        const int position = line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+        return position < line.textStart() + line.textLength() ? block.position() + position : -1;
+    }
+    return -1;
 }
 
 QMimeData *TextBox::createMimeDataFromSelection() const {

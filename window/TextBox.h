@@ -24,6 +24,9 @@ public:
     void setText(std::u16string_view text);
     void setSelection(qsizetype start, qsizetype length);
     std::u16string selectedText() const;
+    // The document position of the character under a point of the viewport,
+    // or -1 where there is none.
+    int characterAt(QPoint point) const;
 
 Q_SIGNALS:
     void clicked();
