@@ -57,8 +57,8 @@ std::variant<std::u16string, Diagnostic> decodeUtf8(std::string_view bytes, std:
                 (data[i + 2] & 0xC0) != 0x80) {
                 break;
             }
-            *out++ = static_cast<char16_t>((lead & 0x0F) << 12 | (data[i + 1] & 0x3F) << 6 |
-                                           (data[i + 2] & 0x3F));
+            *out++ = static_cast<char16_t>((lead & 0x0Fu) << 12 | (data[i + 1] & 0x3Fu) << 6 |
+                                           (data[i + 2] & 0x3Fu));
         }
         if (i >= bytes.size()) {
             break;
