@@ -2,8 +2,10 @@
 # CPack: quelmar.exe beside the Qt and compiler runtime DLLs it loads, the
 # plugins Qt loads at run time, Qt's Chinese texts and the license texts.
 # Unzipped anywhere, the program starts with nothing else installed.
+# Included before the window and the tests, so that they build into the one
+# folder where the Qt texts below are copied.
 
-install(TARGETS quelmar quelmar-table RUNTIME DESTINATION .)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)

@@ -5,6 +5,7 @@
 # Z: is the Linux root).
 set -euo pipefail
 : "${QUELMAR_WINDOWS_QT:?set QUELMAR_WINDOWS_QT to the Qt for Windows prefix (scripts/windows.sh does)}"
+: "${QUELMAR_WINE:?set QUELMAR_WINE to Wine (scripts/windows.sh does)}"
 windows_path() {
     local path=$1
     printf 'Z:%s' "${path//\//\\}"
@@ -14,4 +15,4 @@ WINEPATH="$(windows_path "$QUELMAR_WINDOWS_QT/bin");$(windows_path "$runtime")"
 WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
 export WINEDEBUG=${WINEDEBUG:--all}
-exec /usr/lib/wine/wine64 "$@"
+exec "$QUELMAR_WINE" "$@"

@@ -1,40 +1,60 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is
 # missing. With --windows, also what the Windows build needs: the MinGW-w64
-# compilers (posix threads), Wine, and the sources Qt and GoogleTest build from;
-# with --screenshot, what takes the README's picture.
+# compilers (posix threads), Wine, perl, and the sources GoogleTest builds
+# from; with --screenshot, what takes the README's picture. Debian 12 or
+# later: the sanitizers' runtime is the one of the clang installed.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build gcc g++ clang libclang-rt-14-dev clang-format
+    cmake ninja-build gcc g++ clang clang-format
     libgtest-dev libbenchmark-dev libicu-dev libcli11-dev
     qt6-base-dev libgl-dev
     xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
-    sdcc qt6-translations-l10n lintian appstream man-db
+    sdcc qt6-translations-l10n lintian appstream man-db make
 )
 case "${1:-}" in
---windows)
-    packages+=(
-        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
-        googletest dpkg-dev xxd perl
-    )
-    ;;
+"") ;;
+--windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine googletest
+    xxd perl) ;;
 --screenshot) packages+=(x11-apps imagemagick) ;;
+*)
+    echo "usage: install-deps.sh [--windows | --screenshot]" >&2
+    exit 2
+    ;;
 esac
-
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+updated=
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    if [ -z "$updated" ]; then
+        "${as_root[@]}" apt-get update -q
+        updated=yes
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+clang_major=$(clang -dumpversion | cut -d. -f1)
+install_missing "libclang-rt-$clang_major-dev"
+# Debian 12 runs 64-bit Windows programs with the wine64 package; later
+# releases have it in wine itself.
+if [ "${1:-}" = --windows ] && ! dpkg-query -W -f='${Status}' wine64 2>/dev/null | grep -q 'ok installed'; then
+    [ -n "$updated" ] || { "${as_root[@]}" apt-get update -q && updated=yes; }
+    if apt-cache show wine64 >/dev/null 2>&1; then
+        install_missing wine64
+    fi
+fi

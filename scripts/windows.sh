@@ -16,27 +16,45 @@ fail() {
 
 scripts/install-deps.sh --windows
 
+# The host Qt's CMake packages: its moc, rcc and uic serve both Qt for
+# Windows and the program.
+host_config=$(dpkg -L qt6-base-dev | grep '/cmake/Qt6/Qt6Config.cmake$') ||
+    fail "the host Qt has no Qt6Config.cmake"
+export QUELMAR_HOST_QT_CMAKE_DIR
+QUELMAR_HOST_QT_CMAKE_DIR=$(dirname "$(dirname "${host_config%%$'\n'*}")")
 QUELMAR_WINDOWS_QT=$(scripts/windows-qt.sh) || fail "no Qt for Windows (see the message above)"
 export QUELMAR_WINDOWS_QT
 
+# Wine, found once for every script and test: Debian 12 runs 64-bit programs
+# with wine64, later releases with wine itself.
+for candidate in /usr/lib/wine/wine64 /usr/lib/wine/wine; do
+    if [ -x "$candidate" ] && [ -x "$(dirname "$candidate")/wineserver" ]; then
+        export QUELMAR_WINE=$candidate QUELMAR_WINESERVER=$(dirname "$candidate")/wineserver
+        break
+    fi
+done
+[ -n "${QUELMAR_WINE:-}" ] || fail "no Wine in /usr/lib/wine (Debian: wine64)"
+
 build=$root/build/windows
 version=$(sed -n 's/^project(quelmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "CMakeLists.txt's project() names no version"
 zip=$build/quelmar-$version-windows-x64.zip
 rm -f "$zip"
 
 # Wine keeps its own Windows installation for these tests beside the build.
 export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all
 mkdir -p "$root/build"
-answer=$(/usr/lib/wine/wine64 cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null) || true
+answer=$("$QUELMAR_WINE" cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null) || true
 [[ "$answer" == ready* ]] || fail "Wine does not start (see build/wine-start.log)"
-/usr/lib/wine/wineserver -w
+"$QUELMAR_WINESERVER" -w
 
 # A build tree configured against another Qt is configured afresh.
 fresh=()
 if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$QUELMAR_WINDOWS_QT" "$build/CMakeCache.txt"; then
     fresh=(--fresh)
 fi
-cmake --preset windows "${fresh[@]}" >"$root/build/windows-configure.log" 2>&1 ||
+cmake --preset windows "${fresh[@]}" -DQT_HOST_PATH_CMAKE_DIR="$QUELMAR_HOST_QT_CMAKE_DIR" \
+    >"$root/build/windows-configure.log" 2>&1 ||
     fail "configuring the Windows build failed (see build/windows-configure.log)"
 cmake --build --preset windows || fail "the Windows build failed"
 ctest --preset windows || fail "tests failed under Wine"

@@ -11,6 +11,6 @@ struct Resource {
     Bytes data;
 };
 
-// The resources to check, from wherever this build takes them: the compiled
-// resource script on Linux, the built quelmar.exe itself on Windows.
+// The resources to check: compiled from the resource script on Linux, taken
+// out of the built quelmar.exe on Windows.
 std::vector<Resource> loadResources();

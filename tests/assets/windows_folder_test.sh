@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The portable Windows folder, installed by the rules that make the zip: every
 # file a user needs is there, stripped, and every DLL that any program or DLL
-# in it imports is either in the folder or one of Windows' own (those Wine
-# builds in, and the api-ms-win API sets).
+# in it imports is either in the folder or one that stock Windows 10 ships
+# (windows-10-system-dlls.txt).
 set -euo pipefail
 build=$1
 objdump=$2
-system_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+system_dlls=$(cd "$(dirname "$0")" && pwd)/windows-10-system-dlls.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -23,16 +23,15 @@ for file in quelmar.exe quelmar-table.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll 
     [ -f "$file" ] || fail "the folder lacks $file"
 done
 
-[ -d "$system_dlls" ] || fail "no list of Windows' own DLLs at $system_dlls (Debian: wine64)"
 # Windows matches DLL names without regard to case.
-known=$( (ls "$system_dlls"; find . -name '*.dll' -printf '%f\n') | tr '[:upper:]' '[:lower:]')
+known=$( (grep -v '^#' "$system_dlls"; find . -name '*.dll' -printf '%f\n') | tr '[:upper:]' '[:lower:]')
 shopt -s nullglob
 for binary in *.exe *.dll */*.dll; do
     sections=$("$objdump" -h "$binary")
     [[ "$sections" != *.debug* ]] || fail "$binary is not stripped"
     for dll in $("$objdump" -p "$binary" | awk '/DLL Name:/ { print tolower($3) }'); do
-        grep -qxF "$dll" <<<"$known" || [[ "$dll" == api-ms-win-* ]] ||
-            fail "$binary imports $dll, which is neither in the folder nor part of Windows"
+        grep -qxF "$dll" <<<"$known" ||
+            fail "$binary imports $dll, which is neither in the folder nor part of stock Windows 10"
     done
 done
 echo "the folder holds $(find . -type f | wc -l) files, $(du -sk . | cut -f1) KiB, all imports resolved"

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -81,9 +82,11 @@ protected:
     void SetUp() override {
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        directory = fs::temp_directory_path() / ("quelmar-gbk-" + name);
-        fs::remove_all(directory);
-        fs::create_directories(directory);
+        // A folder of its own, so that two build trees can run this at once.
+        do {
+            directory = fs::temp_directory_path() /
+                        ("quelmar-gbk-" + name + "-" + std::to_string(std::random_device{}()));
+        } while (!fs::create_directories(directory));
     }
     void TearDown() override { fs::remove_all(directory); }
 

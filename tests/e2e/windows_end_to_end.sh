@@ -6,24 +6,36 @@
 set -euo pipefail
 build=$1
 probe=$2
-wine=/usr/lib/wine/wine64
+here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
 unset WINEPATH
+: "${QUELMAR_WINE:?set QUELMAR_WINE to Wine (scripts/windows.sh does)}"
+: "${QUELMAR_WINESERVER:?set QUELMAR_WINESERVER to the Wine server (scripts/windows.sh does)}"
+wine=$QUELMAR_WINE
 
-for tool in Xvfb xdotool iconv xxd "$wine"; do
+for tool in xvfb-run xdotool iconv xxd "$wine"; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
     fi
 done
+# xvfb-run starts the X server, waits until it takes clients, and ends it.
+if [ -z "${QUELMAR_ON_XVFB:-}" ]; then
+    exec env QUELMAR_ON_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+        bash "$0" "$@"
+fi
 
 work=$(mktemp -d)
 program_pid=
+# Runs to the end on every path, whatever has already ended, and keeps the
+# script's own exit status.
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    /usr/lib/wine/wineserver -k 2>/dev/null || true
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null || true
+    set +e
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null
+    fi
+    "$QUELMAR_WINESERVER" -k 2>/dev/null
+    wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,15 +48,10 @@ fail() {
 cmake --install "$build" --prefix "$work/Quelmar" >/dev/null
 program=$work/Quelmar/quelmar.exe
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-
 # A Wine server started by a test without a display would keep this one from
 # showing windows; the test runs alone, so it starts afresh.
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-/usr/lib/wine/wineserver -w
+"$QUELMAR_WINESERVER" -k 2>/dev/null || true
+"$QUELMAR_WINESERVER" -w
 
 probe() { "$wine" "$probe" "$@"; }
 utf16_hex() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16BE | xxd -p | tr -d '\n' | tr a-f A-F; }
@@ -69,11 +76,8 @@ xdotool key --clearmodifiers ctrl+v Return
 # Double-click Text2: the whole table goes to the clipboard and 提示 says so.
 xdotool mousemove $((X + 104 + 80)) $((Y + 192 + 40)) click --repeat 2 --delay 60 1
 probe window 提示 20 >/dev/null || fail "no 提示 notice after the double-click"
-printf 'unsigned short table[] = {\r\n%s    //%s\r\n%s    //%s\r\n' \
-    '0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,' \
-    '欢迎使用液晶显示模块' '0xB2E2,0xCAD4,0};' '测试' >"$work/expected"
 clipboard_text >"$work/clipboard"
-cmp "$work/expected" "$work/clipboard" ||
+cmp "$here/worked-table.txt" "$work/clipboard" ||
     fail "the clipboard does not hold the exact table: $(od -c "$work/clipboard" | head -n 12)"
 xdotool key Return
 probe closed 提示 10 || fail "Enter did not dismiss the 提示 notice"

@@ -6,10 +6,11 @@
 # pipe as UTF-8 with exit status 1.
 set -euo pipefail
 build=$1
-wine=/usr/lib/wine/wine64
+here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
 unset WINEPATH
-command -v "$wine" >/dev/null || { echo "SKIP: Wine is not installed"; exit 77; }
+: "${QUELMAR_WINE:?set QUELMAR_WINE to Wine (scripts/windows.sh does)}"
+wine=$QUELMAR_WINE
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,9 +26,7 @@ windows_path() {
 cmake --install "$build" --prefix "$work/Quelmar" >/dev/null
 table=$work/Quelmar/quelmar-table.exe
 printf '欢迎使用液晶显示模块测试\n' >"$work/菜单.txt"
-expected=$(printf 'unsigned short table[] = {\r\n%s%s\r\n0xB2E2,0xCAD4,0};    //测试\r\n' \
-    '0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,' \
-    '    //欢迎使用液晶显示模块' | xxd -p)
+expected=$(xxd -p "$here/worked-table.txt")
 
 piped=$("$wine" "$table" "$(windows_path "$work/菜单.txt")" </dev/null | xxd -p) ||
     fail "a Chinese file name did not convert"

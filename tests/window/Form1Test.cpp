@@ -1,6 +1,4 @@
-#include "CodeValue.h"
 #include "Form1Fixture.h"
-#include "LineBreaks.h"
 #include "Module1.h"
 #include "ProgramInfo.h"
 #include "Screenshot.h"
@@ -151,39 +149,49 @@ private Q_SLOTS:
 
     void convertButtonWritesTheTableOrTheNotice_data() {
         QTest::addColumn<std::u16string>("input");
-        QTest::newRow("two characters") << std::u16string(u"中文");
-        QTest::newRow("lines joined") << std::u16string(u"欢迎使用\r\n液晶显示\r\n模块测试");
-        QTest::newRow("only line breaks") << std::u16string(u"\r\n\r\n");
-        QTest::newRow("empty") << std::u16string();
-        QTest::newRow("latin letter") << std::u16string(u"中文A");
-        QTest::newRow("no-break space") << std::u16string(u"中\u00A0文");
-        QTest::newRow("line separator") << std::u16string(u"中\u2028文");
-        QTest::newRow("lone surrogate") << std::u16string(u"中\xD83D文");
-        QTest::newRow("outside code page") << std::u16string(u"\x3400");
-        QTest::newRow("control characters") << std::u16string(u"中\x01\t\x1F\x7F文");
-        QTest::newRow("euro and z") << std::u16string(u"€z0 ");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<std::u16string>("table");
+        const auto row = [](const char *name, std::u16string_view input, const char *outcome,
+                            std::u16string_view table = {}) {
+            QTest::newRow(name) << std::u16string(input) << QString::fromLatin1(outcome)
+                                << std::u16string(table);
+        };
+        row("two characters", u"中文", "table",
+            u"unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n");
+        row("lines joined", u"欢迎使用\r\n液晶显示\r\n模块测试", "table",
+            u"unsigned short table[] = {\r\n"
+            u"0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,"
+            u"    //欢迎使用液晶显示模块\r\n"
+            u"0xB2E2,0xCAD4,0};    //测试\r\n");
+        row("control characters", u"中\x01\t\x1F\x7F文", "table",
+            u"unsigned short table[] = {\r\n0xD6D0,0x1,0x9,0x1F,0x7F,0xCEC4,0};"
+            u"    //中\x01\t\x1F\x7F文\r\n");
+        row("euro and z", u"€z0 ", "table",
+            u"unsigned short table[] = {\r\n0x80,0x7A,0x30,0x20,0};    //€z0 \r\n");
+        row("only line breaks", u"\r\n\r\n", "empty");
+        row("empty", u"", "empty");
+        row("latin letter", u"中文A", "refused");
+        row("no-break space", u"中\u00A0文", "refused");
+        row("line separator", u"中\u2028文", "refused");
+        row("lone surrogate", u"中\xD83D文", "refused");
+        row("outside code page", u"\x3400", "refused");
     }
     void convertButtonWritesTheTableOrTheNotice() {
         QFETCH(std::u16string, input);
+        QFETCH(QString, outcome);
+        QFETCH(std::u16string, table);
         window.type(input);
-        const std::u16string text = removeLineBreaks(input);
-        bool refused = false;
-        for (std::size_t position = 1; position <= text.size(); ++position) {
-            refused = refused || IsRefused(CodeOf(text, position));
-        }
         QTest::mouseClick(window.Command1, Qt::LeftButton);
 
-        if (refused) {
+        QCOMPARE(window.Text2->text(), table);
+        if (outcome == QStringLiteral("refused")) {
             QCOMPARE(window.fakes.notices.shown, std::vector<Notice>{kRefused});
-            QVERIFY(window.Text2->text().empty());
             QCOMPARE(QApplication::focusWidget(), window.Command1);
-        } else if (text.empty()) {
+        } else if (outcome == QStringLiteral("empty")) {
             QCOMPARE(window.fakes.notices.shown, std::vector<Notice>{kEmpty});
-            QVERIFY(window.Text2->text().empty());
             QCOMPARE(QApplication::focusWidget(), window.Text2);
         } else {
             QVERIFY(window.fakes.notices.shown.empty());
-            QCOMPARE(window.Text2->text(), Module1::CodeTableText(text));
             QCOMPARE(QApplication::focusWidget(), window.Text2);
         }
         QCOMPARE(window.Text1->text(), input);

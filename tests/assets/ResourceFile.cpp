@@ -1,16 +1,13 @@
-// Resources compiled from the resource script by mingw-w64's windres, read
-// from the .res file it writes.
+// The resources to check, read from the .res file that mingw-w64's windres
+// wrote at build time: compiled from the resource script on Linux, taken out
+// of the built quelmar.exe itself on Windows.
 
 #include "WindowsResources.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <string>
 
 namespace {
 
@@ -51,25 +48,10 @@ std::vector<Resource> readResources(const Bytes &file) {
 } // namespace
 
 std::vector<Resource> loadResources() {
-    const std::string windres = QUELMAR_WINDRES;
-    if (windres.empty() || windres.find("NOTFOUND") != std::string::npos) {
-        ADD_FAILURE() << "mingw-w64 windres is not installed; the resource script was not compiled";
+    std::ifstream file(QUELMAR_RESOURCES, std::ios::binary);
+    if (!file) {
+        ADD_FAILURE() << "no resources at " << QUELMAR_RESOURCES;
         return {};
     }
-    // CTest runs the tests side by side: each compiles into a file of its own.
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::filesystem::path output =
-        std::filesystem::temp_directory_path() /
-        ("quelmar-" + name + "-" + std::to_string(std::random_device{}()) + ".res");
-    const std::string command =
-        windres + " -J rc -O res -i \"" QUELMAR_RESOURCE_SCRIPT "\" -o \"" + output.string() + "\"";
-    if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << command;
-        return {};
-    }
-    std::ifstream file(output, std::ios::binary);
-    const Bytes bytes(std::istreambuf_iterator<char>(file), {});
-    file.close();
-    std::filesystem::remove(output);
-    return readResources(bytes);
+    return readResources(Bytes(std::istreambuf_iterator<char>(file), {}));
 }
