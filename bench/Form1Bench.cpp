@@ -69,16 +69,25 @@ QString traditionalText(qsizetype length) {
     return text;
 }
 
-// A paste into Text1 until the box is painted, with the GB2312 marks on
-// (range 1) and off (range 0), in the same run.
-void pasteIntoInput(benchmark::State &state) {
-    SilentServices services;
-    Form1 form(services.services());
-    form.show();
-    auto *input = form.findChild<TextBox *>(QStringLiteral("Text1"));
-    if (state.range(1) == 0) {
-        form.findChild<Gb2312Marks *>()->setDocument(nullptr);
+// A shown window whose Text1 has its GB2312 marks on (range 1) or off
+// (range 0), so that both run side by side.
+struct MarkedForm {
+    explicit MarkedForm(const benchmark::State &state) : form(services.services()) {
+        form.show();
+        if (state.range(1) == 0) {
+            form.findChild<Gb2312Marks *>()->setDocument(nullptr);
+        }
     }
+    TextBox *input() const { return form.findChild<TextBox *>(QStringLiteral("Text1")); }
+
+    SilentServices services;
+    Form1 form;
+};
+
+// A paste into Text1 until the box is painted.
+void pasteIntoInput(benchmark::State &state) {
+    const MarkedForm window(state);
+    TextBox *input = window.input();
     const QString text = traditionalText(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,13 +101,8 @@ void pasteIntoInput(benchmark::State &state) {
 
 // One character typed in the middle of a long Text1, until painted.
 void typeIntoLongInput(benchmark::State &state) {
-    SilentServices services;
-    Form1 form(services.services());
-    form.show();
-    auto *input = form.findChild<TextBox *>(QStringLiteral("Text1"));
-    if (state.range(1) == 0) {
-        form.findChild<Gb2312Marks *>()->setDocument(nullptr);
-    }
+    const MarkedForm window(state);
+    TextBox *input = window.input();
     input->setPlainText(traditionalText(state.range(0)));
     QTextCursor cursor = input->textCursor();
     cursor.setPosition(static_cast<int>(state.range(0) / 2));

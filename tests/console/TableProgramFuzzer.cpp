@@ -2,6 +2,7 @@
 // what is read or written: the program must not crash, exits with 0 or 1,
 // and writes a table exactly when it exits with 0.
 
+#include "MemoryConsole.h"
 #include "TableProgram.h"
 
 #include <cstdint>
@@ -10,25 +11,6 @@
 #include <vector>
 
 namespace {
-
-class MemoryConsole : public Console {
-public:
-    explicit MemoryConsole(std::string bytes) : input(std::move(bytes)) {}
-
-    bool readInput(std::string &bytes) override {
-        bytes = input;
-        return true;
-    }
-    bool writeOutput(std::string_view bytes) override {
-        output += bytes;
-        return true;
-    }
-    void writeError(std::string_view text) override { errors += text; }
-
-    std::string input;
-    std::string output;
-    std::string errors;
-};
 
 void require(bool condition) {
     if (!condition) {

@@ -1,5 +1,6 @@
 #include "TableProgram.h"
 #include "LineBreaks.h"
+#include "MemoryConsole.h"
 #include "Module1.h"
 #include "Utf8.h"
 
@@ -14,25 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class MemoryConsole : public Console {
-public:
-    explicit MemoryConsole(std::string bytes) : input(std::move(bytes)) {}
-
-    bool readInput(std::string &bytes) override {
-        bytes = input;
-        return true;
-    }
-    bool writeOutput(std::string_view bytes) override {
-        output += bytes;
-        return true;
-    }
-    void writeError(std::string_view text) override { errors += text; }
-
-    std::string input;
-    std::string output;
-    std::string errors;
-};
 
 struct Result {
     int status;
