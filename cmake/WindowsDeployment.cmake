@@ -55,9 +55,11 @@ else()
     message(WARNING "Qt's license texts are not in ${QT6_INSTALL_PREFIX}/licenses")
 endif()
 
-# The DLLs come with symbols and debug sections that no user needs.
+# The programs and DLLs come with symbols and debug sections that no user
+# needs. Deferred to the end of the top folder, so it runs after every
+# install rule, the programs' among them.
 if(CMAKE_STRIP)
-    install(CODE "
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL install CODE "
         file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
         foreach(binary IN LISTS binaries)

@@ -1,5 +1,5 @@
 # The Windows build's own test wiring, all of it: GoogleTest built from
-# Debian's sources, the resources taken out of the built quelmar.exe, the
+# Debian's sources, the resources read out of the built quelmar.exe, the
 # portable folder's check, and the end-to-end tests under Wine.
 
 # No GoogleTest is installed for the target: Debian's sources build with the tests.
@@ -7,12 +7,10 @@ set(BUILD_GMOCK OFF)
 set(INSTALL_GTEST OFF)
 add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# What quelmar.exe carries, as windres reads it back out of the program.
-set(QUELMAR_TESTED_RESOURCES ${CMAKE_CURRENT_BINARY_DIR}/quelmar-exe.res)
-add_custom_command(OUTPUT ${QUELMAR_TESTED_RESOURCES}
-    COMMAND ${CMAKE_RC_COMPILER} -i $<TARGET_FILE:quelmar> -O res -o ${QUELMAR_TESTED_RESOURCES}
-    DEPENDS quelmar VERBATIM)
-add_custom_target(quelmar_tested_resources DEPENDS ${QUELMAR_TESTED_RESOURCES})
+# What quelmar.exe carries, read out of it by Windows' own loader (windres
+# writes a .res of a program with every language lost).
+set(QUELMAR_RESOURCE_READER ${CMAKE_CURRENT_SOURCE_DIR}/assets/ResourcesFromProgram.cpp)
+set(QUELMAR_RESOURCE_SOURCE QUELMAR_PROGRAM="$<TARGET_FILE:quelmar>")
 
 add_test(NAME windows_folder_is_complete_and_self_contained
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/assets/windows_folder_test.sh

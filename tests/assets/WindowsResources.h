@@ -11,6 +11,6 @@ struct Resource {
     Bytes data;
 };
 
-// The resources to check: compiled from the resource script on Linux, taken
-// out of the built quelmar.exe on Windows.
+// The resources to check: compiled from the resource script on Linux, read
+// out of the built quelmar.exe by Windows' loader on Windows.
 std::vector<Resource> loadResources();
