@@ -35,6 +35,7 @@ cleanup() {
         kill "$program_pid" 2>/dev/null
     fi
     "$QUELMAR_WINESERVER" -k 2>/dev/null
+    "$QUELMAR_WINESERVER" -w 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
