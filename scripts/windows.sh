@@ -42,7 +42,10 @@ zip=$build/quelmar-$version-windows-x64.zip
 rm -f "$zip"
 
 # Wine keeps its own Windows installation for these tests beside the build.
-export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all
+# It stores Windows file names in the Linux locale's character set, so the
+# tests' Chinese file names need a UTF-8 one; Windows' own code page stays
+# what Wine makes of the locale (1252), which lacks them.
+export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all LC_ALL=C.UTF-8
 mkdir -p "$root/build"
 answer=$("$QUELMAR_WINE" cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null) || true
 [[ "$answer" == ready* ]] || fail "Wine does not start (see build/wine-start.log)"

@@ -1,4 +1,5 @@
 #include "TableProgram.h"
+#include "Files.h"
 #include "LineBreaks.h"
 #include "MemoryConsole.h"
 #include "Module1.h"
@@ -6,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,23 +35,34 @@ std::string u8(const fs::path &path) {
     return {text.begin(), text.end()};
 }
 
+// Through the program's own file layer: on Windows, libstdc++'s streams open
+// a path in the system's code page, which may lack its Chinese characters.
 std::string readAll(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    files::FileContent content;
+    return content.read(u8(path)) ? std::string(content.bytes()) : std::string();
 }
 
 void writeAll(const fs::path &path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::FILE *file = files::createNew(u8(path));
+    ASSERT_NE(file, nullptr) << u8(path);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
 }
 
 // A folder of its own for each test, so build trees can run side by side.
+// Chinese names are u8 literals: a plain literal would be read in the
+// system's code page on Windows.
 class ScratchFolder : public testing::Test {
 protected:
     void SetUp() override {
+        // The test's own name and the clock: random_device may repeat itself
+        // between processes on some platforms.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
         folder = fs::temp_directory_path() /
-                 ("quelmar-table-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
+                 ("quelmar-table-test-" + name + "-" + std::to_string(ticks));
+        ASSERT_TRUE(fs::create_directories(folder)) << u8(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -298,7 +310,7 @@ TEST_P(Refusal, onStandardInputWritesNothingAndSaysWhere) {
 }
 
 TEST_P(Refusal, leavesAnExistingOutputFileUntouched) {
-    const fs::path input = folder / "菜单.txt";
+    const fs::path input = folder / u8"菜单.txt";
     const fs::path output = folder / "lcd_strings.c";
     writeAll(input, GetParam().input);
     writeAll(output, "earlier table\n");
@@ -377,8 +389,8 @@ TEST(Information, versionAndHelpGoToStandardOutput) {
 using OutputFile = ScratchFolder;
 
 TEST_F(OutputFile, isReplacedWholeAndLeavesNoTemporaryFile) {
-    const fs::path input = folder / "菜单.txt";
-    const fs::path output = folder / "输出.c";
+    const fs::path input = folder / u8"菜单.txt";
+    const fs::path output = folder / u8"输出.c";
     writeAll(input, "欢迎使用液晶显示模块测试\n");
     writeAll(output, "earlier table, longer than the new one will be ");
     const Result result = run({"--output", u8(output), u8(input)});
@@ -399,7 +411,7 @@ TEST_F(OutputFile, thatCannotBeWrittenIsReportedWithTheSystemsReason) {
 }
 
 TEST_F(OutputFile, missingInputIsReportedWithTheSystemsReason) {
-    const fs::path input = folder / "不存在.txt";
+    const fs::path input = folder / u8"不存在.txt";
     const Result result = run({u8(input)});
     EXPECT_EQ(result.status, 1);
     const std::string start = "quelmar-table: " + u8(input) + ": cannot read: ";
