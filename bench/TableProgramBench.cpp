@@ -1,6 +1,8 @@
 // quelmar-table -o on a long UTF-8 file beside iconv -f UTF-8 -t CP936 on the
 // same file, in one run: the best wall time of several runs of each, their
-// ratio, and the peak resident memory of each process.
+// ratio, and the peak resident memory of each process. Then both again with
+// their output to /dev/null, which leaves out the file system's work for
+// the table's five times larger output.
 //
 // Usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]
 
@@ -84,17 +86,24 @@ int main(int argc, char **argv) {
     const std::string input = (folder / "in.txt").string();
     const std::string table = (folder / "table.c").string();
     const std::string gbk = (folder / "iconv.out").string();
-    std::printf("%12s %14s %14s %8s %16s %16s %14s\n", "characters", "quelmar-table", "iconv",
-                "ratio", "table peak RSS", "iconv peak RSS", "table bytes");
+    std::printf("%12s %14s %14s %8s %16s %16s %14s %14s %14s %8s\n", "characters", "quelmar-table",
+                "iconv", "ratio", "table peak RSS", "iconv peak RSS", "table bytes",
+                "table to null", "iconv to null", "ratio");
     for (const std::size_t length : lengths) {
         std::ofstream(input, std::ios::binary) << toUtf8(chineseText(length));
         const int runs = length > 5'000'000 ? 3 : 7;
         const Measure ours = best({argv[1], "-o", table, input}, "/dev/null", runs);
-        const Measure theirs = best({"iconv", "-f", "UTF-8", "-t", "CP936", input}, gbk, runs);
-        std::printf("%12zu %11.1f ms %11.1f ms %8.2f %12ld MiB %12ld MiB %14ju\n", length,
-                    ours.seconds * 1e3, theirs.seconds * 1e3, ours.seconds / theirs.seconds,
+        const std::vector<std::string> iconv{"iconv", "-f", "UTF-8", "-t", "CP936", input};
+        const Measure theirs = best(iconv, gbk, runs);
+        const Measure oursToNull = best({argv[1], input}, "/dev/null", runs);
+        const Measure theirsToNull = best(iconv, "/dev/null", runs);
+        std::printf("%12zu %11.1f ms %11.1f ms %8.2f %12ld MiB %12ld MiB %14ju %11.1f ms %11.1f ms "
+                    "%8.2f\n",
+                    length, ours.seconds * 1e3, theirs.seconds * 1e3, ours.seconds / theirs.seconds,
                     ours.peakKiB / 1024, theirs.peakKiB / 1024,
-                    static_cast<std::uintmax_t>(std::filesystem::file_size(table)));
+                    static_cast<std::uintmax_t>(std::filesystem::file_size(table)),
+                    oursToNull.seconds * 1e3, theirsToNull.seconds * 1e3,
+                    oursToNull.seconds / theirsToNull.seconds);
     }
     std::filesystem::remove_all(folder);
     return 0;
