@@ -46,6 +46,26 @@ template <typename Sink> void putEntries(Sink &sink, CodeValue code, TableEntrie
     }
 }
 
+template <typename Sink, TableEntries entries> void putLines(std::u16string_view text, Sink &sink) {
+    // Line by line: a full line is ten entries and its comment.
+    const std::size_t n = text.size();
+    const std::size_t full = n - n % kEntriesPerLine;
+    for (std::size_t start = 0; start < full; start += kEntriesPerLine) {
+        for (std::size_t position = start + 1; position <= start + kEntriesPerLine; ++position) {
+            putEntries(sink, CodeOf(text, position), entries);
+        }
+        putComment(sink, text.substr(start, kEntriesPerLine),
+                   CodeOf(text, start + kEntriesPerLine));
+    }
+    for (std::size_t position = full + 1; position <= n; ++position) {
+        putEntries(sink, CodeOf(text, position), entries);
+    }
+    sink.ascii(kTerminator);
+    if (full != n) {
+        putComment(sink, text.substr(full), CodeOf(text, n));
+    }
+}
+
 // The declaration, every character's entries in order, a comment after every
 // tenth character, the terminator, and the comment of the characters left.
 template <typename Sink>
@@ -58,22 +78,11 @@ void layOut(std::u16string_view text, const TableFormat &format, Sink &sink) {
     sink.ascii(format.name);
     sink.ascii("[] = {");
     sink.ascii(kLineBreak);
-    // Line by line: a full line is ten entries and its comment.
-    const std::size_t n = text.size();
-    const std::size_t full = n - n % kEntriesPerLine;
-    for (std::size_t start = 0; start < full; start += kEntriesPerLine) {
-        for (std::size_t position = start + 1; position <= start + kEntriesPerLine; ++position) {
-            putEntries(sink, CodeOf(text, position), format.entries);
-        }
-        putComment(sink, text.substr(start, kEntriesPerLine),
-                   CodeOf(text, start + kEntriesPerLine));
-    }
-    for (std::size_t position = full + 1; position <= n; ++position) {
-        putEntries(sink, CodeOf(text, position), format.entries);
-    }
-    sink.ascii(kTerminator);
-    if (full != n) {
-        putComment(sink, text.substr(full), CodeOf(text, n));
+    // The kind of entries is fixed for the whole table: chosen once, not per character.
+    if (format.entries == TableEntries::Bytes) {
+        putLines<Sink, TableEntries::Bytes>(text, sink);
+    } else {
+        putLines<Sink, TableEntries::Codes>(text, sink);
     }
 }
 

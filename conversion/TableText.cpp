@@ -24,37 +24,41 @@ public:
 // overrunning.
 class BoundedWriter {
 public:
-    explicit BoundedWriter(std::span<char16_t> table) : space(table) {}
+    explicit BoundedWriter(std::span<char16_t> table)
+        : out(table.data()), end(table.data() + table.size()) {}
 
     void ascii(std::string_view piece) {
-        char16_t *out = room(piece.size());
-        std::copy(piece.begin(), piece.end(), out);
+        char16_t *at = room(piece.size());
+        std::copy(piece.begin(), piece.end(), at);
     }
     void entry(std::uint16_t bits) {
         const auto code = static_cast<CodeValue>(bits);
-        char16_t *out = room(3 + hexLength(code));
-        *out++ = u'0';
-        *out++ = u'x';
-        out = writeHex(out, code);
-        *out = u',';
+        // Room for the longest entry is the common case: one check, no count.
+        constexpr std::ptrdiff_t kLongestEntry = 7;
+        char16_t *at = end - out >= kLongestEntry ? out : room(3 + hexLength(code));
+        *at++ = u'0';
+        *at++ = u'x';
+        at = writeHex(at, code);
+        *at++ = u',';
+        out = at;
     }
     void characters(std::u16string_view text) {
         std::copy(text.begin(), text.end(), room(text.size()));
     }
-    bool filled() const { return written == space.size(); }
+    bool filled() const { return out == end; }
 
 private:
     char16_t *room(std::size_t units) {
-        if (units > space.size() - written) {
+        if (units > static_cast<std::size_t>(end - out)) {
             throw std::logic_error("code table longer than its counted length");
         }
-        char16_t *out = space.data() + written;
-        written += units;
-        return out;
+        char16_t *at = out;
+        out += units;
+        return at;
     }
 
-    std::span<char16_t> space;
-    std::size_t written = 0;
+    char16_t *out;
+    char16_t *const end;
 };
 
 } // namespace
