@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CodeValue.h"
 #include "Cp936Table.h"
+#include "Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -35,21 +37,22 @@ public:
 
     void entry(std::uint16_t bits) {
         makeRoom();
-        const std::array<char, 2> &high = kDigitPairs[bits >> 8];
-        const std::array<char, 2> &low = kDigitPairs[bits & 0xFF];
+        // The window's digits, as bytes: they are ASCII.
+        const std::array<char16_t, 2> &high = hex_detail::kPairs[bits >> 8];
+        const std::array<char16_t, 2> &low = hex_detail::kPairs[bits & 0xFF];
         char *out = end;
         *out++ = '0';
         *out++ = 'x';
         if (bits >= 0x1000) {
-            *out++ = high[0];
+            *out++ = static_cast<char>(high[0]);
         }
         if (bits >= 0x100) {
-            *out++ = high[1];
+            *out++ = static_cast<char>(high[1]);
         }
         if (bits >= 0x10) {
-            *out++ = low[0];
+            *out++ = static_cast<char>(low[0]);
         }
-        *out++ = low[1];
+        *out++ = static_cast<char>(low[1]);
         *out++ = ',';
         end = out;
     }
@@ -72,18 +75,9 @@ public:
             end = out;
             return;
         }
+        // Screened text holds no surrogates: every character is one unit.
         for (const char16_t unit : text) {
-            if (unit < 0x80) {
-                *out++ = static_cast<char>(unit);
-            } else if (unit < 0x800) {
-                *out++ = static_cast<char>(0xC0 | unit >> 6);
-                *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-            } else {
-                // Screened text holds no surrogates: every character is one unit.
-                *out++ = static_cast<char>(0xE0 | unit >> 12);
-                *out++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
-                *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-            }
+            out = putUtf8(out, unit);
         }
         end = out;
     }
@@ -96,15 +90,6 @@ private:
     // Room always left past the limit: more than an entry or a piece needs.
     static constexpr std::size_t kSlack = 1024;
     static constexpr std::size_t kPiece = kSlack / 3;
-    // Both hexadecimal digits of every byte.
-    static constexpr auto kDigitPairs = [] {
-        constexpr std::string_view digits = "0123456789ABCDEF";
-        std::array<std::array<char, 2>, 256> pairs{};
-        for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
-            pairs[byte] = {digits[byte >> 4], digits[byte & 0xF]};
-        }
-        return pairs;
-    }();
 
     // At least kSlack bytes of room at `end`, handing the buffer on first
     // when it is past its limit.

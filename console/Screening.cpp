@@ -58,7 +58,7 @@ std::string refusal(char32_t codePoint, CodeValue code) {
         return named(codePoint) + " cannot go in a table: letters, the digits 1 to 9 and the signs "
                                   ":;<=>?@[\\]^_` would show wrongly on the LCD";
     }
-    return named(codePoint, "code 0x" + formatted("%X", static_cast<std::uint16_t>(code))) +
+    return named(codePoint, "code 0x" + toUtf8(HexText(code))) +
            " is not in GB2312: a GB2312 font cannot show it";
 }
 

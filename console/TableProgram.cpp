@@ -11,7 +11,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
-#include <memory>
 #include <random>
 #include <sstream>
 

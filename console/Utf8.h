@@ -1,25 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// Writes the code point's one to four UTF-8 bytes at out and returns their end.
+inline char *putUtf8(char *out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        *out++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = static_cast<char>(0xC0 | codePoint >> 6);
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | codePoint >> 12);
+        *out++ = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | codePoint >> 18);
+        *out++ = static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
 // Appends the code point's UTF-8 bytes.
 inline void appendUtf8(std::string &bytes, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        bytes.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | codePoint >> 6));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        bytes.push_back(static_cast<char>(0xE0 | codePoint >> 12));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xF0 | codePoint >> 18));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint >> 12 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint >> 6 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
+    char encoded[4];
+    bytes.append(encoded, static_cast<std::size_t>(putUtf8(encoded, codePoint) - encoded));
 }
 
 // The text as UTF-8; surrogate pairs become one code point, a lone surrogate
