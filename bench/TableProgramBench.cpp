@@ -7,7 +7,7 @@
 // Usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]
 
 #include "SampleText.h"
-#include "Utf8.h"
+#include "TextEncoding.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
                 "iconv", "ratio", "table peak RSS", "iconv peak RSS", "table bytes",
                 "table to null", "iconv to null", "ratio");
     for (const std::size_t length : lengths) {
-        std::ofstream(input, std::ios::binary) << toUtf8(chineseText(length));
+        std::ofstream(input, std::ios::binary) << text_encoding::toUtf8(chineseText(length));
         const int runs = length > 5'000'000 ? 3 : 7;
         const Measure ours = best({argv[1], "-o", table, input}, "/dev/null", runs);
         const std::vector<std::string> iconv{"iconv", "-f", "UTF-8", "-t", "CP936", input};

@@ -2,7 +2,7 @@
 
 #include "CodeValue.h"
 #include "Cp936Table.h"
-#include "Utf8.h"
+#include "TextEncoding.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +77,7 @@ public:
         }
         // Screened text holds no surrogates: every character is one unit.
         for (const char16_t unit : text) {
-            out = putUtf8(out, unit);
+            out = text_encoding::putUtf8(out, unit);
         }
         end = out;
     }

@@ -3,8 +3,8 @@
 #include "CodeValue.h"
 #include "Cp936Table.h"
 #include "Gb2312.h"
+#include "TextEncoding.h"
 #include "TextWalk.h"
-#include "Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,9 +18,7 @@ std::string formatted(const char *format, unsigned value) {
     return text;
 }
 
-bool isSurrogate(char32_t codePoint) {
-    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
-}
+using text_encoding::isSurrogate;
 
 // 'A' (U+0041), or U+0085 alone where the character cannot be shown; a code
 // goes inside the brackets.
@@ -30,7 +28,7 @@ std::string named(char32_t codePoint, const std::string &code = {}) {
                           !(codePoint >= 0x80 && codePoint < 0xA0) && !isSurrogate(codePoint);
     if (showable) {
         std::string shown;
-        appendUtf8(shown, codePoint);
+        text_encoding::appendUtf8(shown, codePoint);
         return "'" + shown + "' (" + number + (code.empty() ? "" : ", " + code) + ")";
     }
     return number + (code.empty() ? "" : " (" + code + ")");
@@ -58,7 +56,7 @@ std::string refusal(char32_t codePoint, CodeValue code) {
         return named(codePoint) + " cannot go in a table: letters, the digits 1 to 9 and the signs "
                                   ":;<=>?@[\\]^_` would show wrongly on the LCD";
     }
-    return named(codePoint, "code 0x" + toUtf8(HexText(code))) +
+    return named(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
            " is not in GB2312: a GB2312 font cannot show it";
 }
 

@@ -1,7 +1,7 @@
 #include "StringsFile.h"
 
+#include "TextEncoding.h"
 #include "TextWalk.h"
-#include "Utf8.h"
 
 #include <map>
 
@@ -84,7 +84,7 @@ StringsFile parseStringsFile(std::u16string_view text) {
         }
         const auto [nameStart, nameEnd] = trimmed(line, start, equals);
         const auto [textStart, textEnd] = trimmed(line, equals + 1, line.size());
-        const std::string name = toUtf8(line.substr(nameStart, nameEnd - nameStart));
+        const std::string name = text_encoding::toUtf8(line.substr(nameStart, nameEnd - nameStart));
         if (!isIdentifier(name)) {
             file.diagnostics.add(
                 {number, columnOf(line, nameStart), "'" + name + "' is not a C identifier"});

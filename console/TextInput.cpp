@@ -1,5 +1,6 @@
 #include "TextInput.h"
 
+#include "TextEncoding.h"
 #include "TextWalk.h"
 
 #include <cstdint>
@@ -10,16 +11,6 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
-
-char16_t *putUtf16(char16_t *out, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        *out++ = static_cast<char16_t>(codePoint);
-    } else {
-        *out++ = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-        *out++ = static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    }
-    return out;
-}
 
 // Where the next character after the decoded text would stand.
 Diagnostic after(const std::u16string &decoded, std::string message) {
@@ -86,13 +77,13 @@ std::variant<std::u16string, Diagnostic> decodeUtf8(std::string_view bytes, std:
             codePoint = codePoint << 6 | (next & 0x3F);
         }
         valid = valid && codePoint >= lowest && codePoint <= 0x10FFFF &&
-                !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+                !text_encoding::isSurrogate(codePoint);
         if (!valid) {
             text.resize(static_cast<std::size_t>(out - text.data()));
             return after(text, "invalid UTF-8 at byte offset " + std::to_string(skipped + i) +
                                    " (byte " + hexByte(lead) + ")");
         }
-        out = putUtf16(out, codePoint);
+        out = text_encoding::putUtf16(out, codePoint);
         i += length;
     }
     text.resize(static_cast<std::size_t>(out - text.data()));

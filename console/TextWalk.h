@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextEncoding.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -19,13 +21,9 @@ template <typename Visit>
 void walkCodePoints(std::u16string_view text, std::size_t line, std::size_t column, Visit visit) {
     for (std::size_t offset = 0; offset < text.size();) {
         const char16_t unit = text[offset];
-        CodePointAt at{unit, offset, 1, line, column, unit == u'\r' || unit == u'\n'};
-        if (unit >= 0xD800 && unit <= 0xDBFF && offset + 1 < text.size() &&
-            text[offset + 1] >= 0xDC00 && text[offset + 1] <= 0xDFFF) {
-            at.codePoint =
-                0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[offset + 1] - 0xDC00);
-            at.units = 2;
-        } else if (unit == u'\r' && offset + 1 < text.size() && text[offset + 1] == u'\n') {
+        const auto [codePoint, units] = text_encoding::codePointAt(text, offset);
+        CodePointAt at{codePoint, offset, units, line, column, unit == u'\r' || unit == u'\n'};
+        if (unit == u'\r' && offset + 1 < text.size() && text[offset + 1] == u'\n') {
             at.units = 2;
         }
         visit(at);

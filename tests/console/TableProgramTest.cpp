@@ -3,7 +3,7 @@
 #include "LineBreaks.h"
 #include "MemoryConsole.h"
 #include "Module1.h"
-#include "Utf8.h"
+#include "TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,9 @@ class SameAsWindow : public testing::TestWithParam<std::u16string_view> {};
 
 TEST_P(SameAsWindow, givesTheWindowsTableByteForByte) {
     const std::u16string text(GetParam());
-    const Result result = run({}, toUtf8(text));
+    const Result result = run({}, text_encoding::toUtf8(text));
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, toUtf8(Module1::CodeTableText(removeLineBreaks(text))));
+    EXPECT_EQ(result.output, text_encoding::toUtf8(Module1::CodeTableText(removeLineBreaks(text))));
     EXPECT_EQ(result.errors, "");
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The one place that knows UTF-8, UTF-16 and surrogates; everything else in
+// the console programs encodes and decodes through these.
+namespace text_encoding {
+
+constexpr bool isSurrogate(char32_t codePoint) {
+    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
+}
+constexpr bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+constexpr char32_t combineSurrogates(char16_t high, char16_t low) {
+    return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+}
+
+// The code point at the offset and its length in units: a surrogate pair is
+// one code point, a lone surrogate stands for itself.
+struct CodePointUnits {
+    char32_t codePoint;
+    std::size_t units;
+};
+inline CodePointUnits codePointAt(std::u16string_view text, std::size_t offset) {
+    const char16_t unit = text[offset];
+    if (isHighSurrogate(unit) && offset + 1 < text.size() && isLowSurrogate(text[offset + 1])) {
+        return {combineSurrogates(unit, text[offset + 1]), 2};
+    }
+    return {unit, 1};
+}
+
+// Writes the code point's one or two UTF-16 units at out and returns their end.
+inline char16_t *putUtf16(char16_t *out, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        *out++ = static_cast<char16_t>(codePoint);
+    } else {
+        *out++ = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    }
+    return out;
+}
+
+// Writes the code point's one to four UTF-8 bytes at out and returns their end.
+inline char *putUtf8(char *out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        *out++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = static_cast<char>(0xC0 | codePoint >> 6);
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | codePoint >> 12);
+        *out++ = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | codePoint >> 18);
+        *out++ = static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+// Appends the code point's UTF-8 bytes.
+inline void appendUtf8(std::string &bytes, char32_t codePoint) {
+    char encoded[4];
+    bytes.append(encoded, static_cast<std::size_t>(putUtf8(encoded, codePoint) - encoded));
+}
+
+// The text as UTF-8; a lone surrogate becomes U+FFFD.
+inline std::string toUtf8(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [codePoint, units] = codePointAt(text, i);
+        appendUtf8(bytes, isSurrogate(codePoint) ? 0xFFFD : codePoint);
+        i += units;
+    }
+    return bytes;
+}
+
+} // namespace text_encoding
