@@ -5,36 +5,35 @@
 #include <string>
 #include <string_view>
 
-// Files by UTF-8 name, opened in binary mode; on Windows the name is passed
-// on as UTF-16, so any file name works whatever the system's code page.
-// Failures return nullptr or false and leave errno set.
+// Files by UTF-8 name, in binary; on Windows the name is passed on as UTF-16,
+// so any file name works whatever the system's code page. Files are written
+// through OutputFile.
 namespace files {
 
-// The whole content of a file. A regular file is mapped where the system
-// can, so a long text is not copied; anything else is read.
+// The whole file, read rather than mapped: a file that another program
+// shortens meanwhile is read shorter, where a mapping would end the program.
+// A failure says "PATH: cannot read: reason".
+bool readFile(const std::string &path, std::string &bytes, std::string *error);
+
+// True when both name one existing file, through symbolic and hard links.
+bool sameFile(const std::string &a, const std::string &b);
+
+// The system's reason for errno, as UTF-8.
+std::string reason(int error);
+
+// The older interface, which leaves errno set on failure.
 class FileContent {
 public:
-    FileContent() = default;
-    ~FileContent();
-    FileContent(const FileContent &) = delete;
-    FileContent &operator=(const FileContent &) = delete;
-
     bool read(const std::string &path);
-    std::string_view bytes() const { return view; }
+    std::string_view bytes() const { return content; }
 
 private:
-    std::string copy;
-    void *mapping = nullptr;
-    std::size_t mappedSize = 0;
-    std::string_view view;
+    std::string content;
 };
-
 // Fails if the file already exists.
 std::FILE *createNew(const std::string &path);
 // Puts `from` in place of `to` in one step, replacing any file there.
 bool replace(const std::string &from, const std::string &to);
 void remove(const std::string &path);
-// The system's reason for errno, as UTF-8.
-std::string reason(int error);
 
 } // namespace files

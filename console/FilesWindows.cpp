@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include "WindowsText.h"
+
 #include <cerrno>
 #include <string_view>
 
@@ -12,34 +14,77 @@ namespace files {
 
 namespace {
 
-std::wstring wide(std::string_view utf8) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
+using windows_text::wide;
 
-} // namespace
-
-FileContent::~FileContent() = default;
-
-bool FileContent::read(const std::string &path) {
-    std::FILE *file = _wfopen(wide(path).c_str(), L"rb");
+// Reads until the end; 0 or the errno of the failure.
+int readAll(const std::string &path, std::string &bytes) {
+    const std::wstring name = wide(path);
+    std::FILE *file = _wfopen(name.c_str(), L"rb");
     if (file == nullptr) {
-        return false;
+        const int failure = errno;
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return folder ? EISDIR : failure;
+    }
+    std::string content;
+    if (const long long size = _filelengthi64(_fileno(file)); size > 0) {
+        content.reserve(static_cast<std::size_t>(size));
     }
     char chunk[64 * 1024];
     std::size_t count;
     while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        copy.append(chunk, count);
+        content.append(chunk, count);
     }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
+    const int failure = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
-    errno = error;
-    view = copy;
-    return !failed;
+    if (failure == 0) {
+        bytes = std::move(content);
+    }
+    return failure;
+}
+
+// The volume and the file's index on it, which every name of the file shares.
+bool identityOf(const std::string &path, BY_HANDLE_FILE_INFORMATION &information) {
+    const HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+} // namespace
+
+bool readFile(const std::string &path, std::string &bytes, std::string *error) {
+    const int failure = readAll(path, bytes);
+    if (failure != 0 && error != nullptr) {
+        *error =
+            path + ": cannot read: " + (failure == EISDIR ? "it is a folder" : reason(failure));
+    }
+    return failure == 0;
+}
+
+bool sameFile(const std::string &a, const std::string &b) {
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return identityOf(a, first) && identityOf(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::string reason(int error) {
+    return windows_text::utf8(_wcserror(error));
+}
+
+bool FileContent::read(const std::string &path) {
+    const int failure = readAll(path, content);
+    errno = failure;
+    return failure == 0;
 }
 
 std::FILE *createNew(const std::string &path) {
@@ -65,17 +110,6 @@ bool replace(const std::string &from, const std::string &to) {
 
 void remove(const std::string &path) {
     _wremove(wide(path).c_str());
-}
-
-std::string reason(int error) {
-    const wchar_t *text = _wcserror(error);
-    const std::wstring_view view(text);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, view.data(), static_cast<int>(view.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, view.data(), static_cast<int>(view.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
 }
 
 } // namespace files

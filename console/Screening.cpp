@@ -34,7 +34,14 @@ std::string named(char32_t codePoint, const std::string &code = {}) {
     return number + (code.empty() ? "" : " (" + code + ")");
 }
 
+bool isPrintableAscii(char32_t codePoint) {
+    return codePoint >= 0x20 && codePoint <= 0x7E;
+}
+
 bool passes(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
+    if (rules.ascii && isPrintableAscii(codePoint)) {
+        return true;
+    }
     return codePoint != 0 && codePoint <= 0xFFFF && !isSurrogate(codePoint) &&
            (code != '?' || codePoint == u'?') && !IsRefused(code) &&
            (!rules.gb2312Only || isShownByGb2312Font(code));
@@ -53,8 +60,10 @@ std::string refusal(char32_t codePoint, CodeValue code) {
         return named(codePoint) + " is not in code page 936";
     }
     if (IsRefused(code)) {
-        return named(codePoint) + " cannot go in a table: letters, the digits 1 to 9 and the signs "
-                                  ":;<=>?@[\\]^_` would show wrongly on the LCD";
+        return named(codePoint) +
+               " cannot go in a table: letters, the digits 1 to 9 and the signs "
+               ":;<=>?@[\\]^_` would show wrongly on the LCD (--ascii accepts them where the "
+               "module shows ASCII)";
     }
     return named(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
            " is not in GB2312: a GB2312 font cannot show it";

@@ -12,6 +12,8 @@
 // skipped: they never reach a table.
 struct ScreeningRules {
     bool gb2312Only = false;
+    // Printable ASCII, U+0020 to U+007E, for modules that show it.
+    bool ascii = false;
 };
 
 // Adds a diagnostic for every refused character of the text, which starts

@@ -12,7 +12,11 @@ class StandardConsole : public Console {
 public:
     StandardConsole();
 
-    bool readInput(std::string &bytes) override;
-    bool writeOutput(std::string_view bytes) override;
+    bool readInput(std::string &bytes, std::string *error) override;
+    bool writeOutput(std::string_view bytes, std::string *error) override;
+    bool finishOutput(std::string *error) override;
     void writeError(std::string_view text) override;
+
+private:
+    bool wroteOutput = false;
 };

@@ -1,5 +1,6 @@
 #include "StringsFile.h"
 
+#include "CNames.h"
 #include "TextEncoding.h"
 #include "TextWalk.h"
 
@@ -50,21 +51,6 @@ std::vector<std::u16string_view> linesOf(std::u16string_view text) {
 
 } // namespace
 
-bool isIdentifier(std::string_view name) {
-    const auto letter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    if (name.empty() || !letter(name.front())) {
-        return false;
-    }
-    for (const char c : name) {
-        if (!letter(c) && !(c >= '0' && c <= '9')) {
-            return false;
-        }
-    }
-    return true;
-}
-
 StringsFile parseStringsFile(std::u16string_view text) {
     StringsFile file;
     std::map<std::string, std::size_t> firstLineOfName;
@@ -85,9 +71,14 @@ StringsFile parseStringsFile(std::u16string_view text) {
         const auto [nameStart, nameEnd] = trimmed(line, start, equals);
         const auto [textStart, textEnd] = trimmed(line, equals + 1, line.size());
         const std::string name = text_encoding::toUtf8(line.substr(nameStart, nameEnd - nameStart));
-        if (!isIdentifier(name)) {
+        if (!c_names::isIdentifier(name)) {
             file.diagnostics.add(
                 {number, columnOf(line, nameStart), "'" + name + "' is not a C identifier"});
+            continue;
+        }
+        if (c_names::isKeyword(name)) {
+            file.diagnostics.add({number, columnOf(line, nameStart),
+                                  "'" + name + "' is a C or C++ keyword, not a name for a table"});
             continue;
         }
         if (const auto [earlier, added] = firstLineOfName.emplace(name, number); !added) {

@@ -20,11 +20,8 @@ struct StringsFile {
     DiagnosticList diagnostics;
 };
 
-// A C identifier: [A-Za-z_][A-Za-z0-9_]*.
-bool isIdentifier(std::string_view name);
-
 // One NAME=TEXT a line, NAME and TEXT trimmed of spaces and tabs; blank lines
 // and lines whose first non-blank character is # are skipped. A line without
-// =, a NAME that is no identifier or was used before, and an empty TEXT are
-// diagnosed, each at its line.
+// =, a NAME that is no identifier, a keyword or was used before, and an empty
+// TEXT are diagnosed, each at its line.
 StringsFile parseStringsFile(std::u16string_view text);

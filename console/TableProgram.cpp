@@ -1,7 +1,12 @@
 #include "TableProgram.h"
 
+#include "CNames.h"
+#include "CommandLine.h"
+#include "Declarations.h"
 #include "EncodedTableSink.h"
 #include "Files.h"
+#include "Messages.h"
+#include "OutputFile.h"
 #include "Screening.h"
 #include "StringsFile.h"
 #include "TableLayout.h"
@@ -10,9 +15,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
-#include <random>
-#include <sstream>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -22,24 +26,70 @@ constexpr std::string_view kVersion = QUELMAR_VERSION;
 struct Options {
     std::string input = "-";
     std::string output;
+    std::string header;
     std::string name = "table";
     std::string prefix;
     std::string encoding = "utf-8";
+    std::string from;
     bool strings = false;
     bool bytes = false;
     bool unique = false;
     bool gb2312 = false;
+    bool ascii = false;
+
+    bool toStandardOutput() const { return output.empty() || output == "-"; }
 };
 
-bool isPrefix(const std::string &words) {
-    std::size_t start = 0;
-    for (std::size_t space; (space = words.find(' ', start)) != std::string::npos;
-         start = space + 1) {
-        if (!isIdentifier(std::string_view(words).substr(start, space - start))) {
-            return false;
+std::vector<std::string_view> wordsOf(std::string_view words) {
+    std::vector<std::string_view> split;
+    for (std::size_t start = 0;;) {
+        const std::size_t space = words.find(' ', start);
+        split.push_back(words.substr(start, space - start));
+        if (space == std::string_view::npos) {
+            return split;
+        }
+        start = space + 1;
+    }
+}
+
+std::string checkedName(const std::string &name) {
+    if (!c_names::isIdentifier(name)) {
+        return "'" + name + "' is not a C identifier";
+    }
+    if (c_names::isKeyword(name)) {
+        return "'" + name + "' is a C or C++ keyword, not a name for a table";
+    }
+    return {};
+}
+
+std::string checkedPrefix(const std::string &prefix) {
+    for (const std::string_view word : wordsOf(prefix)) {
+        if (!c_names::isIdentifier(word)) {
+            return "'" + prefix + "' is not C identifiers separated by single spaces";
+        }
+        if (c_names::isTypeWord(word)) {
+            return "'" + std::string(word) +
+                   "' names a type: the prefix goes before the table's own type";
         }
     }
-    return isIdentifier(std::string_view(words).substr(start));
+    return {};
+}
+
+std::string checkedFileName(const std::string &path) {
+    return path.empty() ? "the file name is empty" : std::string();
+}
+
+std::string checkedEncoding(const std::string &name) {
+    return name == "utf-8" || name == "gbk" ? std::string()
+                                            : "'" + name + "' is neither utf-8 nor gbk";
+}
+
+// Encodings are named in any case, as iconv takes them.
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
 }
 
 void setUpOptions(CLI::App &app, Options &options) {
@@ -47,35 +97,34 @@ void setUpOptions(CLI::App &app, Options &options) {
                     "each line commented with its characters: the table Quelmar's window shows.");
     app.footer("A strings file (--strings) holds one NAME=TEXT a line; blank lines and lines "
                "starting with # are skipped.\n"
+               "Without --ascii, the digits 1 to 9, the letters and the signs :;<=>?@[\\]^_` are "
+               "refused, as the window refuses them.\n"
                "Exit status: 0 when the table was written in full, 1 for refused input or a "
                "file that could not be read or written, 2 for a wrong option.");
     app.set_version_flag("--version", std::string(kVersion));
+    const auto check = [](std::string (*rule)(const std::string &)) {
+        return CLI::Validator(rule, "");
+    };
     app.add_option("FILE", options.input,
-                   "Text to convert, UTF-8 or UTF-16 with a byte order "
-                   "mark; - or none for standard input")
-        ->type_name("FILE");
+                   "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
+                   "order mark; - or none for standard input")
+        ->type_name("");
     app.add_option("-o,--output", options.output,
                    "Write to FILE, whole or not at all, instead of standard output")
-        ->type_name("FILE");
-    const auto identifier = CLI::Validator(
-        [](const std::string &name) {
-            return isIdentifier(name) ? std::string() : "'" + name + "' is not a C identifier";
-        },
-        "");
+        ->type_name("FILE")
+        ->check(check(checkedFileName));
+    app.add_option("--header", options.header,
+                   "Also write FILE.h declaring every table extern, for the files that use them")
+        ->type_name("FILE.h")
+        ->check(check(checkedFileName));
     CLI::Option *name =
         app.add_option("-n,--name", options.name, "Name of the array (default: table)")
             ->type_name("NAME")
-            ->check(identifier);
+            ->check(check(checkedName));
     app.add_option("--prefix", options.prefix,
-                   "Words before the type, such as \"static const\" or __code")
+                   "Words before the type, such as const or __code (sdcc)")
         ->type_name("WORDS")
-        ->check(CLI::Validator(
-            [](const std::string &words) {
-                return isPrefix(words)
-                           ? std::string()
-                           : "'" + words + "' is not C identifiers separated by single spaces";
-            },
-            ""));
+        ->check(check(checkedPrefix));
     app.add_flag("--strings", options.strings,
                  "FILE holds NAME=TEXT lines: one table a line, named NAME")
         ->excludes(name);
@@ -83,111 +132,152 @@ void setUpOptions(CLI::App &app, Options &options) {
                  "An unsigned char array of each character's code bytes, lead byte first");
     app.add_flag("--unique", options.unique,
                  "Each distinct character once, in ascending order of its code");
-    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
-        ->type_name("ENCODING")
-        ->transform(CLI::IsMember({"utf-8", "gbk"}, CLI::ignore_case));
+    app.add_flag("--ascii", options.ascii,
+                 "Accept printable ASCII (space to ~) as its one-byte code, for modules that "
+                 "show ASCII");
     app.add_flag("--gb2312", options.gb2312,
                  "Refuse every character that a GB2312-only font cannot show");
+    app.add_option("--from", options.from,
+                   "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
+        ->type_name("ENCODING")
+        ->transform(lowerCase)
+        ->check(check(checkedEncoding));
+    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
+        ->type_name("ENCODING")
+        ->transform(lowerCase)
+        ->check(check(checkedEncoding));
 }
 
-// "quelmar-table: FILE:LINE:COLUMN: message", as compilers write it.
-std::string located(const std::string &file, const Diagnostic &diagnostic) {
-    std::string text = std::string(kProgram) + ": " + file;
-    if (diagnostic.line != 0) {
-        text += ":" + std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column);
+// What the options cannot say one at a time; empty when they go together.
+std::string combinationError(const Options &options) {
+    if (!options.header.empty()) {
+        for (const std::string_view word : wordsOf(options.prefix)) {
+            if (word == "static") {
+                return "--prefix static and --header cannot be used together: other files "
+                       "cannot use a static table";
+            }
+        }
     }
-    return text + ": " + diagnostic.message + "\n";
+    return {};
 }
 
-int reportAll(Console &console, const std::string &file, const DiagnosticList &diagnostics) {
-    for (const Diagnostic &diagnostic : diagnostics.first()) {
-        console.writeError(located(file, diagnostic));
+// The input must survive the run: neither output may be the input file, nor
+// the two outputs one file.
+std::string sameFileError(const Options &options) {
+    const auto same = [](const std::string &a, const std::string &b) {
+        return a == b || files::sameFile(a, b);
+    };
+    const bool fileInput = options.input != "-";
+    if (fileInput && !options.toStandardOutput() && same(options.input, options.output)) {
+        return options.output + ": is the input file too; its table would overwrite it";
     }
-    if (const std::size_t unshown = diagnostics.total() - diagnostics.first().size(); unshown > 0) {
-        console.writeError(
-            located(file, {0, 0, std::to_string(unshown) + " more errors not shown"}));
+    if (fileInput && !options.header.empty() && same(options.input, options.header)) {
+        return options.header + ": is the input file too; its header would overwrite it";
     }
-    return 1;
-}
-
-int reportFileError(Console &console, const std::string &file, const char *what, int error) {
-    console.writeError(located(file, {0, 0, std::string(what) + ": " + files::reason(error)}));
-    return 1;
+    if (!options.header.empty() && !options.toStandardOutput() &&
+        same(options.output, options.header)) {
+        return options.header + ": is the output file too: give --header another name";
+    }
+    return {};
 }
 
 struct Table {
     std::string name;
     std::u16string characters;
+    // What the table was made from, for the header's comment.
+    std::u16string text;
 };
 
+TableEntries entriesOf(const Options &options) {
+    return options.bytes ? TableEntries::Bytes : TableEntries::Codes;
+}
+
 void writeTables(const std::vector<Table> &tables, const Options &options, EncodedTableSink &sink) {
-    const TableFormat base{.name = {},
-                           .prefix = options.prefix,
-                           .entries = options.bytes ? TableEntries::Bytes : TableEntries::Codes};
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (i != 0) {
-            // One empty line between tables: a bare terminator has no line break yet.
-            const bool endsInTerminator =
-                tables[i - 1].characters.size() % table_layout::kEntriesPerLine == 0;
-            sink.ascii(endsInTerminator ? "\r\n\r\n" : "\r\n");
+            sink.ascii(table_layout::kLineBreak);
         }
-        TableFormat format = base;
-        format.name = tables[i].name;
+        const TableFormat format{
+            .name = tables[i].name, .prefix = options.prefix, .entries = entriesOf(options)};
         table_layout::layOut(tables[i].characters, format, sink);
-    }
-}
-
-std::string temporaryNameBeside(const std::string &path) {
-    static std::mt19937_64 random{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-    return path + suffix;
-}
-
-// The file is written whole or not at all: a temporary file beside it,
-// renamed over it once complete.
-int writeFile(const std::string &path, const std::vector<Table> &tables, const Options &options,
-              OutputEncoding encoding, Console &console) {
-    std::string temporary;
-    std::FILE *file = nullptr;
-    for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
-        temporary = temporaryNameBeside(path);
-        file = files::createNew(temporary);
-        if (file == nullptr && errno != EEXIST) {
-            break;
+        // A table whose last line is full ends in its terminator: the line
+        // still ends, so a file never stops in the middle of a line.
+        if (tables[i].characters.size() % table_layout::kEntriesPerLine == 0) {
+            sink.ascii(table_layout::kLineBreak);
         }
     }
-    if (file == nullptr) {
-        return reportFileError(console, path, "cannot write", errno);
-    }
-    EncodedTableSink sink(encoding, [file](std::string_view bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
-    writeTables(tables, options, sink);
-    bool written = sink.finish();
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && !files::replace(temporary, path)) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        files::remove(temporary);
-        return reportFileError(console, path, "cannot write", error);
-    }
-    return 0;
 }
 
-int writeStandardOutput(const std::vector<Table> &tables, const Options &options,
-                        OutputEncoding encoding, Console &console) {
-    EncodedTableSink sink(
-        encoding, [&console](std::string_view bytes) { return console.writeOutput(bytes); });
-    writeTables(tables, options, sink);
-    if (!sink.finish()) {
-        return reportFileError(console, "-", "cannot write to standard output", errno);
+std::size_t elementsOf(const Table &table, TableEntries entries) {
+    std::size_t elements = table.characters.size() + 1;
+    if (entries == TableEntries::Bytes) {
+        elements += static_cast<std::size_t>(
+            std::count_if(table.characters.begin(), table.characters.end(),
+                          [](char16_t unit) { return cp936::kBytesOfUnit[unit] > 0xFF; }));
+    }
+    return elements;
+}
+
+void writeHeader(const std::vector<Table> &tables, const Options &options, EncodedTableSink &sink) {
+    std::vector<DeclaredTable> declared;
+    for (const Table &table : tables) {
+        declared.push_back({table.name, elementsOf(table, entriesOf(options)), table.text});
+    }
+    writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared);
+}
+
+// Writes what `put` lays out into the file, which stays unreplaced until
+// commit; false with the message when anything failed.
+template <typename Put>
+bool writeInto(OutputFile &file, OutputEncoding encoding, Put put, std::string *error) {
+    EncodedTableSink sink(encoding,
+                          [&](std::string_view bytes) { return file.write(bytes, error); });
+    put(sink);
+    return sink.finish() && file.finish(error);
+}
+
+// Both files whole, or neither changed: each is written and closed before
+// either is put in place.
+int writeFiles(const std::vector<Table> &tables, const Options &options, OutputEncoding encoding,
+               Console &console) {
+    std::optional<OutputFile> output;
+    std::optional<OutputFile> header;
+    std::string error;
+    if (!options.toStandardOutput()) {
+        output.emplace(options.output);
+        if (!output->open(&error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    if (!options.header.empty()) {
+        header.emplace(options.header);
+        if (!header->open(&error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    const auto putTables = [&](EncodedTableSink &sink) { writeTables(tables, options, sink); };
+    if (output) {
+        if (!writeInto(*output, encoding, putTables, &error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    if (header) {
+        const auto putHeader = [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); };
+        if (!writeInto(*header, encoding, putHeader, &error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    if (!output) {
+        EncodedTableSink sink(
+            encoding, [&](std::string_view bytes) { return console.writeOutput(bytes, &error); });
+        putTables(sink);
+        if (!sink.finish()) {
+            return messages::reportFailure(console, kProgram,
+                                           "cannot write to standard output: " + error);
+        }
+    }
+    if ((output && !output->commit(&error)) || (header && !header->commit(&error))) {
+        return messages::reportFailure(console, kProgram, error);
     }
     return 0;
 }
@@ -195,14 +285,14 @@ int writeStandardOutput(const std::vector<Table> &tables, const Options &options
 // Screens and collects the tables; diagnostics instead when anything is refused.
 std::vector<Table> tablesOf(std::u16string text, const Options &options,
                             DiagnosticList &diagnostics) {
-    const ScreeningRules rules{.gb2312Only = options.gb2312};
+    const ScreeningRules rules{.gb2312Only = options.gb2312, .ascii = options.ascii};
     std::vector<Table> tables;
     if (options.strings) {
         StringsFile file = parseStringsFile(text);
         DiagnosticList refused;
         for (NamedText &named : file.strings) {
             screenText(named.text, named.line, named.textColumn, rules, refused);
-            tables.push_back({std::move(named.name), std::move(named.text)});
+            tables.push_back({std::move(named.name), named.text, named.text});
         }
         diagnostics = std::move(file.diagnostics);
         diagnostics.mergeByLine(refused);
@@ -213,10 +303,14 @@ std::vector<Table> tablesOf(std::u16string text, const Options &options,
         screenText(text, 1, 1, rules, diagnostics);
         // Every line break goes: a text file's lines are one text, as in the window.
         std::erase_if(text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
-        tables.push_back({options.name, std::move(text)});
-        if (diagnostics.empty() && tables.front().characters.empty()) {
+        if (diagnostics.empty() && text.empty()) {
             diagnostics.add({0, 0, "there is nothing to convert"});
         }
+        Table table{options.name, std::move(text), {}};
+        if (!options.header.empty()) {
+            table.text = table.characters;
+        }
+        tables.push_back(std::move(table));
     }
     if (options.unique) {
         for (Table &table : tables) {
@@ -226,63 +320,55 @@ std::vector<Table> tablesOf(std::u16string text, const Options &options,
     return tables;
 }
 
-int parseOptions(const std::vector<std::string> &arguments, Options &options, Console &console) {
-    CLI::App app;
-    app.name(std::string(kProgram));
-    setUpOptions(app, options);
-    try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - 1);
-        app.parse(reversed);
-    } catch (const CLI::ParseError &error) {
-        std::ostringstream out;
-        std::ostringstream err;
-        if (error.get_exit_code() == 0) {
-            app.exit(error, out, err);
-            console.writeOutput(out.str());
-            return 0;
-        }
-        console.writeError(std::string(kProgram) + ": " + error.what() +
-                           "\nRun with --help for more information.\n");
-        return 2;
+InputEncoding inputEncodingOf(const Options &options) {
+    if (options.from.empty()) {
+        return InputEncoding::Detect;
     }
-    return -1;
+    return options.from == "gbk" ? InputEncoding::Gbk : InputEncoding::Utf8;
+}
+
+int convert(const Options &options, Console &console) {
+    if (const std::string error = combinationError(options); !error.empty()) {
+        return messages::reportUsage(console, kProgram, error);
+    }
+    if (const std::string error = sameFileError(options); !error.empty()) {
+        return messages::reportFailure(console, kProgram, error);
+    }
+    std::string bytes;
+    std::string error;
+    if (options.input == "-" ? !console.readInput(bytes, &error)
+                             : !files::readFile(options.input, bytes, &error)) {
+        return messages::reportFailure(console, kProgram,
+                                       options.input == "-" ? "-: cannot read: " + error : error);
+    }
+    std::variant<std::u16string, Diagnostic> decoded = decodeText(bytes, inputEncodingOf(options));
+    // A long text's peak memory is its text, not its bytes as well.
+    std::string().swap(bytes);
+    if (const auto *failure = std::get_if<Diagnostic>(&decoded)) {
+        DiagnosticList one;
+        one.add(*failure);
+        return messages::reportAll(console, kProgram, options.input, one);
+    }
+    DiagnosticList diagnostics;
+    const std::vector<Table> tables =
+        tablesOf(std::get<std::u16string>(std::move(decoded)), options, diagnostics);
+    if (!diagnostics.empty()) {
+        return messages::reportAll(console, kProgram, options.input, diagnostics);
+    }
+    const OutputEncoding encoding =
+        options.encoding == "gbk" ? OutputEncoding::Gbk : OutputEncoding::Utf8;
+    return writeFiles(tables, options, encoding, console);
 }
 
 } // namespace
 
 int runTableProgram(const std::vector<std::string> &arguments, Console &console) {
     Options options;
-    if (const int status = parseOptions(arguments, options, console); status >= 0) {
-        return status;
+    CLI::App app;
+    app.name(std::string(kProgram));
+    setUpOptions(app, options);
+    if (const std::optional<int> status = parseCommandLine(app, kProgram, arguments, console)) {
+        return finishStandardOutput(console, kProgram, *status);
     }
-    std::variant<std::u16string, Diagnostic> decoded;
-    if (options.input == "-") {
-        std::string bytes;
-        if (!console.readInput(bytes)) {
-            return reportFileError(console, options.input, "cannot read", errno);
-        }
-        decoded = decodeText(bytes);
-    } else {
-        files::FileContent content;
-        if (!content.read(options.input)) {
-            return reportFileError(console, options.input, "cannot read", errno);
-        }
-        decoded = decodeText(content.bytes());
-    }
-    if (const auto *failure = std::get_if<Diagnostic>(&decoded)) {
-        DiagnosticList one;
-        one.add(*failure);
-        return reportAll(console, options.input, one);
-    }
-    DiagnosticList diagnostics;
-    const std::vector<Table> tables =
-        tablesOf(std::get<std::u16string>(std::move(decoded)), options, diagnostics);
-    if (!diagnostics.empty()) {
-        return reportAll(console, options.input, diagnostics);
-    }
-    const OutputEncoding encoding =
-        options.encoding == "gbk" ? OutputEncoding::Gbk : OutputEncoding::Utf8;
-    const bool toStandardOutput = options.output.empty() || options.output == "-";
-    return toStandardOutput ? writeStandardOutput(tables, options, encoding, console)
-                            : writeFile(options.output, tables, options, encoding, console);
+    return finishStandardOutput(console, kProgram, convert(options, console));
 }

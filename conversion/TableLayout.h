@@ -26,11 +26,17 @@ constexpr bool endsInBackslash(CodeValue code) {
     return (static_cast<std::uint16_t>(code) & 0xFF) == 0x5C;
 }
 
+// The same splice in any encoding: a last byte 0x5C, or the trigraph ??/,
+// which strict C89 and C99 modes read as a backslash.
+inline bool joinsNextLine(std::u16string_view characters, CodeValue lastCode) {
+    return endsInBackslash(lastCode) || characters.ends_with(u"?\?/");
+}
+
 template <typename Sink>
 void putComment(Sink &sink, std::u16string_view characters, CodeValue lastCode) {
     sink.ascii(kCommentStart);
     sink.characters(characters);
-    if (endsInBackslash(lastCode)) {
+    if (joinsNextLine(characters, lastCode)) {
         sink.characters(kSpliceGuard);
     }
     sink.ascii(kLineBreak);

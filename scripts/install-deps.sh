@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is
-# missing. With --windows, also what the Windows build needs: the MinGW-w64
+# missing. With --console, only what the console program quelmar-table needs
+# to build, run its tests and make its package, without Qt (a firmware build
+# machine); with --windows, also what the Windows build needs: the MinGW-w64
 # compilers (posix threads), Wine, perl, and the sources GoogleTest builds
 # from; with --screenshot, what takes the README's picture. Debian 12 or
 # later: the sanitizers' runtime is the one of the clang installed.
 set -euo pipefail
 
+# The tests compile tables with gcc, clang and sdcc, and build a firmware-like
+# project with make; CPack finds the programs' libraries with file and
+# dpkg-shlibdeps.
+console_packages=(
+    cmake ninja-build gcc g++ libcli11-dev
+    libgtest-dev clang sdcc make dpkg-dev file
+)
 packages=(
-    cmake ninja-build gcc g++ clang clang-format
-    libgtest-dev libbenchmark-dev libicu-dev libcli11-dev
+    "${console_packages[@]}" clang-format
+    libbenchmark-dev libicu-dev
     qt6-base-dev libgl-dev
     xvfb xauth xclip xdotool fonts-noto-cjk
-    binutils-mingw-w64-x86-64 desktop-file-utils dpkg-dev file
-    sdcc qt6-translations-l10n lintian appstream man-db make
+    binutils-mingw-w64-x86-64 desktop-file-utils
+    qt6-translations-l10n lintian appstream man-db
 )
 case "${1:-}" in
 "") ;;
+--console) packages=("${console_packages[@]}") ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine googletest
     xxd perl) ;;
 --screenshot) packages+=(x11-apps imagemagick) ;;
 *)
-    echo "usage: install-deps.sh [--windows | --screenshot]" >&2
+    echo "usage: install-deps.sh [--console | --windows | --screenshot]" >&2
     exit 2
     ;;
 esac
@@ -48,8 +58,10 @@ install_missing() {
 }
 
 install_missing "${packages[@]}"
-clang_major=$(clang -dumpversion | cut -d. -f1)
-install_missing "libclang-rt-$clang_major-dev"
+if [ "${1:-}" != --console ]; then
+    clang_major=$(clang -dumpversion | cut -d. -f1)
+    install_missing "libclang-rt-$clang_major-dev"
+fi
 # Debian 12 runs 64-bit Windows programs with the wine64 package; later
 # releases have it in wine itself.
 if [ "${1:-}" = --windows ] && ! dpkg-query -W -f='${Status}' wine64 2>/dev/null | grep -q 'ok installed'; then

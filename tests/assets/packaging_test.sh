@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs the built program into a scratch root and validates its desktop
-# entry, metadata and manual page, then builds the Release .deb, checks its
-# dependencies and contents, and holds it to Debian's own checker.
+# Installs the built programs into scratch roots, whole and one component at a
+# time, and validates the desktop entry, metadata and manual pages; then builds
+# the Release packages from one CPack run, checks each one's dependencies and
+# exact contents, and holds them to Debian's own checker. With the window
+# (third argument ON) there are two packages, quelmar and quelmar-table;
+# without it, quelmar-table alone, from a tree where Qt cannot be found.
 set -euo pipefail
 source_dir=$1
 build=$2
+with_window=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,9 +17,25 @@ fail() {
     exit 1
 }
 
-files=(
-    usr/bin/quelmar
+tools=(dpkg-deb dpkg-shlibdeps lintian man file readelf)
+[ "$with_window" = ON ] && tools+=(desktop-file-validate appstreamcli)
+for tool in "${tools[@]}"; do
+    if ! command -v "$tool" >/dev/null; then
+        # A machine set up for the console program alone may lack the
+        # packaging tools; the full build's machine must have them.
+        [ "$with_window" = ON ] || { echo "skipped: no $tool"; exit 77; }
+        fail "$tool is not installed"
+    fi
+done
+
+table_files=(
     usr/bin/quelmar-table
+    usr/share/man/man1/quelmar-table.1.gz
+    usr/share/doc/quelmar-table/copyright
+    usr/share/doc/quelmar-table/changelog.gz
+)
+window_files=(
+    usr/bin/quelmar
     usr/share/applications/quelmar.desktop
     usr/share/metainfo/quelmar.metainfo.xml
     usr/share/icons/hicolor/16x16/apps/quelmar.png
@@ -25,34 +45,61 @@ files=(
     usr/share/icons/hicolor/256x256/apps/quelmar.png
     usr/share/icons/hicolor/scalable/apps/quelmar.svg
     usr/share/man/man1/quelmar.1.gz
-    usr/share/man/man1/quelmar-table.1.gz
     usr/share/doc/quelmar/copyright
     usr/share/doc/quelmar/changelog.gz
 )
+all_files=("${table_files[@]}")
+[ "$with_window" = ON ] && all_files+=("${window_files[@]}")
+
+# Exactly these files, no more and no fewer, and every program a program.
 check_files() {
-    for file in "${files[@]}"; do
-        [ -f "$1/$file" ] || fail "missing from $2: $file"
-    done
-    for program in quelmar quelmar-table; do
-        file "$1/usr/bin/$program" | grep -q ELF || fail "$2: usr/bin/$program is no program"
+    local root=$1 what=$2
+    shift 2
+    local found expected
+    found=$(cd "$root" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
+    expected=$(printf '%s\n' "$@" | sort)
+    [ "$found" = "$expected" ] ||
+        fail "$what holds other files than expected: $(diff <(echo "$expected") <(echo "$found") | grep '^[<>]')"
+    for file in "$@"; do
+        if [[ $file == usr/bin/* ]]; then
+            file "$root/$file" | grep -q ELF || fail "$what: $file is no program"
+        fi
     done
 }
 
+# The console program links no Qt library.
+check_no_qt() {
+    local program=$1
+    local needed
+    needed=$(readelf -d "$program" | grep NEEDED) || fail "readelf found no libraries in $program"
+    grep -q 'libQt' <<<"$needed" && fail "$program needs Qt: $needed"
+    return 0
+}
+
 DESTDIR="$work/installed" cmake --install "$build" --prefix /usr >/dev/null
+check_files "$work/installed" "cmake --install" "${all_files[@]}"
+DESTDIR="$work/table" cmake --install "$build" --prefix /usr --component table >/dev/null
+check_files "$work/table" "cmake --install --component table" "${table_files[@]}"
+check_no_qt "$work/installed/usr/bin/quelmar-table"
 installed=$work/installed/usr/share
-check_files "$work/installed" "cmake --install"
-desktop-file-validate "$installed/applications/quelmar.desktop"
 
-# The one warning allowed is the id: a reverse-DNS id needs a domain of our own.
-appstream=$(appstreamcli validate --no-net "$installed/metainfo/quelmar.metainfo.xml" 2>&1) || true
-grep -E '^[EW]:' <<<"$appstream" | grep -v 'cid-desktopapp-is-not-rdns' &&
-    fail "appstreamcli: $appstream"
-grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" ||
-    fail "appstreamcli said nothing expected: $appstream"
+if [ "$with_window" = ON ]; then
+    DESTDIR="$work/window" cmake --install "$build" --prefix /usr --component window >/dev/null
+    check_files "$work/window" "cmake --install --component window" "${window_files[@]}"
+    desktop-file-validate "$installed/applications/quelmar.desktop"
 
-manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar.1.gz" 2>&1) || fail "man -l failed: $manual"
-grep -q '^NAME' <<<"$manual" && grep -q 'takes no command line' <<<"$manual" ||
-    fail "manual page did not render: $manual"
+    # The one warning allowed is the id: a reverse-DNS id needs a domain of our own.
+    appstream=$(appstreamcli validate --no-net "$installed/metainfo/quelmar.metainfo.xml" 2>&1) || true
+    grep -E '^[EW]:' <<<"$appstream" | grep -v 'cid-desktopapp-is-not-rdns' &&
+        fail "appstreamcli: $appstream"
+    grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" ||
+        fail "appstreamcli said nothing expected: $appstream"
+
+    manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar.1.gz" 2>&1) || fail "man -l failed: $manual"
+    grep -q '^NAME' <<<"$manual" && grep -q 'takes no command line' <<<"$manual" ||
+        fail "manual page did not render: $manual"
+fi
+
 # Every option of the console program is in its manual page.
 manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar-table.1.gz" 2>&1) ||
     fail "man -l failed: $manual"
@@ -65,27 +112,73 @@ done
 grep -q '^EXIT STATUS' <<<"$manual" && grep -q '^STRINGS FILE' <<<"$manual" ||
     fail "quelmar-table(1) lacks its exit status or strings file: $manual"
 
-# The package is built from a Release build of its own.
+# The packages are built from a Release build of their own, configured as
+# this tree is.
 release=$build/package-release
-cmake -S "$source_dir" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$work/configure.log" || fail "configuring the Release build failed: $(cat "$work/configure.log")"
+settings=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DQUELMAR_BUILD_WINDOW="$with_window")
+[ "$with_window" = ON ] || settings+=(-DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON --no-warn-unused-cli)
+cmake -S "$source_dir" -B "$release" -G Ninja "${settings[@]}" >"$work/configure.log" ||
+    fail "configuring the Release build failed: $(cat "$work/configure.log")"
 cmake --build "$release" >"$work/build.log" || fail "Release build failed: $(cat "$work/build.log")"
 (cd "$work" && cpack -G DEB --config "$release/CPackConfig.cmake" -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/*.deb)
-[ "$(dpkg-deb -f "$deb" Package)" = quelmar ] || fail "wrong package name"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.2.0.2 ] || fail "wrong version"
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-translations-l10n; do
-    grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
-done
-grep -q "fonts-noto-cjk" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "no CJK font recommended"
-dpkg -x "$deb" "$work/root"
-check_files "$work/root" "the .deb"
-for program in quelmar quelmar-table; do
-    file "$work/root/usr/bin/$program" | grep -q ', stripped' || fail "the packaged $program is not stripped"
-done
 
-findings=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -v 'running with root privileges') || true
+architecture=$(dpkg --print-architecture)
+packages=(quelmar-table)
+[ "$with_window" = ON ] && packages+=(quelmar)
+expected_debs=$(for package in "${packages[@]}"; do echo "${package}_1.2.0.2_$architecture.deb"; done | sort)
+debs=$(find "$work/package" -maxdepth 1 -name '*.deb' -printf '%f\n' | sort)
+[ "$debs" = "$expected_debs" ] || fail "CPack wrote ${debs//$'\n'/ }, not ${expected_debs//$'\n'/ }"
+
+check_stripped() {
+    file "$1" | grep -q ', stripped' || fail "the packaged $(basename "$1") is not stripped"
+}
+
+# The packages' name, version, and a description of lines Debian can show.
+check_control() {
+    local deb=$1 package=$2
+    [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "$deb: wrong package name"
+    [ "$(dpkg-deb -f "$deb" Version)" = 1.2.0.2 ] || fail "$deb: wrong version"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] || fail "$deb: wrong architecture"
+    local long
+    long=$(dpkg-deb -f "$deb" Description | awk 'length > 79')
+    [ -z "$long" ] || fail "$package: description lines of 80 columns or more: $long"
+}
+
+table_deb=$work/package/quelmar-table_1.2.0.2_$architecture.deb
+check_control "$table_deb" quelmar-table
+depends=$(dpkg-deb -f "$table_deb" Depends)
+# Only the C and C++ runtimes: no Qt, no fonts, nothing of the window.
+names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep . | sort -u | tr '\n' ' ')
+[ "$names" = "libc6 libgcc-s1 libstdc++6 " ] || fail "quelmar-table Depends on more than the runtimes: $depends"
+for field in Recommends Pre-Depends; do
+    [ -z "$(dpkg-deb -f "$table_deb" "$field")" ] || fail "quelmar-table has a $field field"
+done
+dpkg -x "$table_deb" "$work/table-root"
+check_files "$work/table-root" "quelmar-table's package" "${table_files[@]}"
+check_no_qt "$work/table-root/usr/bin/quelmar-table"
+check_stripped "$work/table-root/usr/bin/quelmar-table"
+summary="quelmar-table: $depends"
+
+if [ "$with_window" = ON ]; then
+    window_deb=$work/package/quelmar_1.2.0.2_$architecture.deb
+    check_control "$window_deb" quelmar
+    window_depends=$(dpkg-deb -f "$window_deb" Depends)
+    for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-translations-l10n; do
+        grep -q "\b$needed\b" <<<"$window_depends" || fail "quelmar's Depends lacks $needed: $window_depends"
+    done
+    grep -q 'quelmar-table' <<<"$window_depends" && fail "quelmar Depends on quelmar-table: $window_depends"
+    recommends=$(dpkg-deb -f "$window_deb" Recommends)
+    for wanted in fonts-noto-cjk quelmar-table; do
+        grep -q "\b$wanted\b" <<<"$recommends" || fail "quelmar does not recommend $wanted: $recommends"
+    done
+    dpkg -x "$window_deb" "$work/window-root"
+    check_files "$work/window-root" "quelmar's package" "${window_files[@]}"
+    check_stripped "$work/window-root/usr/bin/quelmar"
+    summary="quelmar: $window_depends; $summary"
+fi
+
+findings=$(lintian --tag-display-limit 0 "$work"/package/*.deb 2>&1 | grep -v 'running with root privileges') ||
+    true
 grep -E '^[EW]:' <<<"$findings" && fail "lintian: $findings"
-echo "installed and packaged: $(basename "$deb"), Depends: $depends"
+echo "installed and packaged: ${debs//$'\n'/ }; Depends of $summary"
 [ -z "$findings" ] || echo "lintian notes: $findings"

@@ -26,14 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     std::vector<std::string> arguments{"quelmar-table"};
     const std::uint8_t choice = data[0];
-    for (const auto &[bit, option] : {std::pair{1, "--strings"}, std::pair{2, "--bytes"},
-                                      std::pair{4, "--unique"}, std::pair{8, "--gb2312"}}) {
+    for (const auto &[bit, option] :
+         {std::pair{1, "--strings"}, std::pair{2, "--bytes"}, std::pair{4, "--unique"},
+          std::pair{8, "--gb2312"}, std::pair{32, "--ascii"}}) {
         if ((choice & bit) != 0) {
             arguments.emplace_back(option);
         }
     }
     if ((choice & 16) != 0) {
         arguments.insert(arguments.end(), {"--encoding", "gbk"});
+    }
+    if ((choice & 64) != 0) {
+        arguments.insert(arguments.end(), {"--from", "gbk"});
     }
     MemoryConsole console(std::string(reinterpret_cast<const char *>(data + 1), size - 1));
     const int status = runTableProgram(arguments, console);

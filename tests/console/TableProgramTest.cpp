@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,17 @@ constexpr std::string_view kTwelve =
 // The window's table, as UTF-8, for the text a user would paste.
 class SameAsWindow : public testing::TestWithParam<std::u16string_view> {};
 
+// Where the window's table ends in its terminator, a file still ends in a
+// line break.
 TEST_P(SameAsWindow, givesTheWindowsTableByteForByte) {
     const std::u16string text(GetParam());
     const Result result = run({}, text_encoding::toUtf8(text));
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, text_encoding::toUtf8(Module1::CodeTableText(removeLineBreaks(text))));
+    std::string window = text_encoding::toUtf8(Module1::CodeTableText(removeLineBreaks(text)));
+    if (window.ends_with("0};")) {
+        window += "\r\n";
+    }
+    EXPECT_EQ(result.output, window);
     EXPECT_EQ(result.errors, "");
 }
 
@@ -188,6 +195,87 @@ const OutputCase kOutputCases[] = {
      {"--gb2312"},
      "·—中0",
      "unsigned short table[] = {\r\n0xA1A4,0xA1AA,0xD6D0,0x30,0};    //·—中0\r\n"},
+    // As one firmware stores its menu entry ESD设置.
+    {"ascii_beside_chinese",
+     {"--ascii"},
+     "ESD设置",
+     "unsigned short table[] = {\r\n0x45,0x53,0x44,0xC9E8,0xD6C3,0};    //ESD设置\r\n"},
+    {"ascii_with_gb2312_and_bytes",
+     {"--ascii", "--gb2312", "--bytes"},
+     "SD卡",
+     "unsigned char table[] = {\r\n0x53,0x44,0xBF,0xA8,0};    //SD卡\r\n"},
+    {"ascii_question_mark_is_its_own_code",
+     {"--ascii"},
+     "温度?",
+     "unsigned short table[] = {\r\n0xCEC2,0xB6C8,0x3F,0};    //温度?\r\n"},
+    {"ascii_comment_ending_in_backslash_is_guarded",
+     {"--ascii"},
+     "a\\",
+     "unsigned short table[] = {\r\n0x61,0x5C,0};    //a\\\u3000\r\n"},
+    {"ascii_comment_ending_in_trigraph_is_guarded",
+     {"--ascii"},
+     "ok?\?/",
+     "unsigned short table[] = {\r\n0x6F,0x6B,0x3F,0x3F,0x2F,0};    //ok?\?/\u3000\r\n"},
+    {"ascii_trigraph_guarded_in_gbk",
+     {"--ascii", "--encoding", "gbk"},
+     "中?\?/",
+     "unsigned short table[] = {\r\n0xD6D0,0x3F,0x3F,0x2F,0};    //\xD6\xD0?\?/\xA1\xA1\r\n"},
+    {"ascii_trigraph_inside_a_comment_is_left_alone",
+     {"--ascii"},
+     "?\?/x",
+     "unsigned short table[] = {\r\n0x3F,0x3F,0x2F,0x78,0};    //?\?/x\r\n"},
+    {"full_last_line_still_ends",
+     {},
+     "欢迎使用液晶显示模块",
+     "unsigned short table[] = {\r\n"
+     "0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,"
+     "    //欢迎使用液晶显示模块\r\n"
+     "0};\r\n"},
+    {"full_last_line_still_ends_with_bytes",
+     {"--bytes", "--ascii"},
+     "USB设备已弹出!!",
+     "unsigned char table[] = {\r\n"
+     "0x55,0x53,0x42,0xC9,0xE8,0xB1,0xB8,0xD2,0xD1,0xB5,0xAF,0xB3,0xF6,0x21,0x21,"
+     "    //USB设备已弹出!!\r\n"
+     "0};\r\n"},
+    {"full_last_line_still_ends_with_unique",
+     {"--unique"},
+     "欢迎使用液晶显示模块欢迎",
+     "unsigned short table[] = {\r\n"
+     "0xBBB6,0xBEA7,0xBFE9,0xC4A3,0xCAB9,0xCABE,0xCFD4,0xD2BA,0xD3AD,0xD3C3,"
+     "    //欢晶块模使示显液迎用\r\n"
+     "0};\r\n"},
+    {"strings_last_table_full",
+     {"--strings"},
+     "a=中\nb=欢迎使用液晶显示模块\n",
+     "unsigned short a[] = {\r\n0xD6D0,0};    //中\r\n"
+     "\r\n"
+     "unsigned short b[] = {\r\n"
+     "0xBBB6,0xD3AD,0xCAB9,0xD3C3,0xD2BA,0xBEA7,0xCFD4,0xCABE,0xC4A3,0xBFE9,"
+     "    //欢迎使用液晶显示模块\r\n"
+     "0};\r\n"},
+    {"prefix_compiler_words_pass",
+     {"--prefix", "const volatile PROGMEM"},
+     "中",
+     "const volatile PROGMEM unsigned short table[] = {\r\n0xD6D0,0};    //中\r\n"},
+    {"prefix_code_for_c51",
+     {"--prefix", "code"},
+     "中",
+     "code unsigned short table[] = {\r\n0xD6D0,0};    //中\r\n"},
+    {"from_gbk",
+     {"--from", "gbk"},
+     "\xD6\xD0\xCE\xC4\r\n",
+     "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n"},
+    {"from_gbk_to_gbk_keeps_every_byte",
+     {"--from", "GBK", "--encoding", "gbk", "--ascii"},
+     "\x80\xDF\x5C"
+     "OK",
+     "unsigned short table[] = {\r\n0x80,0xDF5C,0x4F,0x4B,0};    //\x80\xDF\x5C"
+     "OK\r\n"},
+    {"byte_order_mark_decides_over_from_gbk",
+     {"--from", "gbk"},
+     "\xEF\xBB\xBF中文",
+     "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n"},
 };
 
 class Output : public testing::TestWithParam<OutputCase> {};
@@ -205,99 +293,149 @@ struct RefusalCase {
     const char *name;
     std::vector<std::string> arguments;
     std::string_view input;
-    std::string errors; // after "quelmar-table: FILE"
+    std::string errors; // FILE: stands for the input's name
 };
 
 void PrintTo(const RefusalCase &row, std::ostream *out) {
     *out << row.name;
 }
 
-const std::string kLetters = " cannot go in a table: letters, the digits 1 to 9 and the signs "
-                             ":;<=>?@[\\]^_` would show wrongly on the LCD\n";
+const std::string kLetters =
+    " cannot go in a table: letters, the digits 1 to 9 and the signs :;<=>?@[\\]^_` would show "
+    "wrongly on the LCD (--ascii accepts them where the module shows ASCII)\n";
 
 const RefusalCase kRefusals[] = {
-    {"letter_after_chinese", {}, "中文A", ":1:3: 'A' (U+0041)" + kLetters},
+    {"letter_after_chinese", {}, "中文A", "FILE:1:3: error: 'A' (U+0041)" + kLetters},
     {"every_refused_character_with_its_line",
      {},
      "中1\n文y?z",
-     ":1:2: '1' (U+0031)" + kLetters + "FILE:2:2: 'y' (U+0079)" + kLetters +
-         "FILE:2:3: '?' (U+003F)" + kLetters},
-    {"emoji_is_one_code_point", {}, "中😀文", ":1:2: '😀' (U+1F600) is not in code page 936\n"},
-    {"katakana_middle_dot", {}, "・", ":1:1: '・' (U+30FB) is not in code page 936\n"},
-    {"no_break_space", {}, "中\xC2\xA0", ":1:2: '\xC2\xA0' (U+00A0) is not in code page 936\n"},
+     "FILE:1:2: error: '1' (U+0031)" + kLetters + "FILE:2:2: error: 'y' (U+0079)" + kLetters +
+         "FILE:2:3: error: '?' (U+003F)" + kLetters},
+    {"emoji_is_one_code_point",
+     {},
+     "中😀文",
+     "FILE:1:2: error: '😀' (U+1F600) is not in code page 936\n"},
+    {"katakana_middle_dot", {}, "・", "FILE:1:1: error: '・' (U+30FB) is not in code page 936\n"},
+    {"no_break_space",
+     {},
+     "中\xC2\xA0",
+     "FILE:1:2: error: '\xC2\xA0' (U+00A0) is not in code page 936\n"},
     {"supplementary_ideograph",
      {},
      "\xF0\xA0\x80\x80",
-     ":1:1: '𠀀' (U+20000) is not in code page 936\n"},
+     "FILE:1:1: error: '𠀀' (U+20000) is not in code page 936\n"},
     {"lone_surrogate_in_utf16",
      {},
      std::string_view("\xFF\xFE\x2D\x4E\x00\xD8", 6),
-     ":1:2: U+D800 is half of a surrogate pair, not in code page 936\n"},
+     "FILE:1:2: error: U+D800 is half of a surrogate pair, not in code page 936\n"},
     {"nul",
      {},
      std::string_view("中\0", 4),
-     ":1:2: U+0000 cannot go in a table: a NUL code would end the zero-terminated table early, "
+     "FILE:1:2: error: U+0000 cannot go in a table: a NUL code would end the zero-terminated table "
+     "early, "
      "and the firmware would lose the rest\n"},
-    {"invalid_utf8", {}, "中\n文\xC3\x28", ":2:2: invalid UTF-8 at byte offset 7 (byte 0xC3)\n"},
-    {"overlong_utf8", {}, "\xC0\xAF", ":1:1: invalid UTF-8 at byte offset 0 (byte 0xC0)\n"},
+    {"invalid_utf8",
+     {},
+     "中\n文\xC3\x28",
+     "FILE:2:2: error: invalid UTF-8 at byte offset 7 (byte 0xC3)"
+     "; if the file was saved as GBK (\"ANSI\" on a Chinese Windows system), use --from gbk\n"},
+    {"overlong_utf8",
+     {},
+     "\xC0\xAF",
+     "FILE:1:1: error: invalid UTF-8 at byte offset 0 (byte 0xC0)"
+     "; if the file was saved as GBK (\"ANSI\" on a Chinese Windows system), use --from gbk\n"},
     {"utf8_encoded_surrogate",
      {},
      "\xED\xA0\x80",
-     ":1:1: invalid UTF-8 at byte offset 0 (byte 0xED)\n"},
+     "FILE:1:1: error: invalid UTF-8 at byte offset 0 (byte 0xED)"
+     "; if the file was saved as GBK (\"ANSI\" on a Chinese Windows system), use --from gbk\n"},
+    {"invalid_gbk",
+     {"--from", "gbk"},
+     "\xD6\xD0\n\x81\x20",
+     "FILE:2:1: error: invalid GBK at byte offset 3 (bytes 0x81 0x20)\n"},
+    {"utf16_without_byte_order_mark",
+     {},
+     std::string_view("\x2D\x4E\x87\x65\x41\x00\x42\x00", 8),
+     "FILE:1:1: error: the text looks like UTF-16 LE without a byte order mark (a NUL at every "
+     "other byte); save it as UTF-8, or as UTF-16 with a byte order mark (Notepad's \"UTF-8\" or "
+     "\"UTF-16 LE\")\n"},
     {"odd_utf16",
      {},
      std::string_view("\xFF\xFE\x2D\x4E\x2D", 5),
-     ":1:2: UTF-16 text ends in half a character (byte offset 4)\n"},
-    {"only_line_breaks", {}, "\r\n\n\r", ": there is nothing to convert\n"},
-    {"empty_file", {}, "", ": there is nothing to convert\n"},
+     "FILE:1:2: error: UTF-16 text ends in half a character (byte offset 4)\n"},
+    {"only_line_breaks", {}, "\r\n\n\r", "quelmar-table: FILE: there is nothing to convert\n"},
+    {"empty_file", {}, "", "quelmar-table: FILE: there is nothing to convert\n"},
     {"gb2312_refuses_gbk_extension",
      {"--gb2312"},
      "中喆€運",
-     ":1:2: '喆' (U+5586, code 0x86B4) is not in GB2312: a GB2312 font cannot show it\n"
-     "FILE:1:3: '€' (U+20AC, code 0x80) is not in GB2312: a GB2312 font cannot show it\n"
-     "FILE:1:4: '運' (U+904B, code 0xDF5C) is not in GB2312: a GB2312 font cannot show it\n"},
+     "FILE:1:2: error: '喆' (U+5586, code 0x86B4) is not in GB2312: a GB2312 font cannot show it\n"
+     "FILE:1:3: error: '€' (U+20AC, code 0x80) is not in GB2312: a GB2312 font cannot show it\n"
+     "FILE:1:4: error: '運' (U+904B, code 0xDF5C) is not in GB2312: a GB2312 font cannot show "
+     "it\n"},
     {"gb2312_in_strings_file",
      {"--gb2312", "--strings"},
      "name = 朱镕基",
-     ":1:9: '镕' (U+9555, code 0xE946) is not in GB2312: a GB2312 font cannot show it\n"},
+     "FILE:1:9: error: '镕' (U+9555, code 0xE946) is not in GB2312: a GB2312 font cannot show "
+     "it\n"},
     {"strings_line_without_equals",
      {"--strings"},
      "a=中\n  标题\n",
-     ":2:3: expected NAME=TEXT, but the line has no '='\n"},
+     "FILE:2:3: error: expected NAME=TEXT, but the line has no '='\n"},
     {"strings_name_not_identifier",
      {"--strings"},
      "1st=中\nmenu-item=文\n标题=中\n",
-     ":1:1: '1st' is not a C identifier\nFILE:2:1: 'menu-item' is not a C identifier\n"
-     "FILE:3:1: '标题' is not a C identifier\n"},
+     "FILE:1:1: error: '1st' is not a C identifier\nFILE:2:1: error: 'menu-item' is not a C "
+     "identifier\n"
+     "FILE:3:1: error: '标题' is not a C identifier\n"},
     {"strings_duplicate_name",
      {"--strings"},
      "a=中\n\nb=文\n a =中\n",
-     ":4:2: 'a' is already defined on line 1\n"},
-    {"strings_empty_text", {"--strings"}, "a=中\nb = \t\n", ":2:3: 'b' has no text after '='\n"},
+     "FILE:4:2: error: 'a' is already defined on line 1\n"},
+    {"strings_empty_text",
+     {"--strings"},
+     "a=中\nb = \t\n",
+     "FILE:2:3: error: 'b' has no text after '='\n"},
     {"strings_refused_character_column_in_its_line",
      {"--strings"},
      "ok=确定\n  menu = 菜单A\n",
-     ":2:12: 'A' (U+0041)" + kLetters},
+     "FILE:2:12: error: 'A' (U+0041)" + kLetters},
     {"strings_second_equals_sign_is_text",
      {"--strings"},
      "sum=一=二",
-     ":1:6: '=' (U+003D)" + kLetters},
+     "FILE:1:6: error: '=' (U+003D)" + kLetters},
     {"strings_only_comments",
      {"--strings"},
      "# nothing\n\n",
-     ": there is nothing to convert: no NAME=TEXT line\n"},
+     "quelmar-table: FILE: there is nothing to convert: no NAME=TEXT line\n"},
+    {"ascii_still_refuses_what_code_page_936_lacks",
+     {"--ascii"},
+     "OK・",
+     "FILE:1:3: error: '・' (U+30FB) is not in code page 936\n"},
+    {"ascii_with_gb2312_still_refuses_gbk_extension",
+     {"--ascii", "--gb2312"},
+     "A喆",
+     "FILE:1:2: error: '喆' (U+5586, code 0x86B4) is not in GB2312: a GB2312 font cannot show "
+     "it\n"},
+    {"strings_keyword_names",
+     {"--strings"},
+     "int = 确定\nclass=返回\n _Bool=中\nnew_item=文\n",
+     "FILE:1:1: error: 'int' is a C or C++ keyword, not a name for a table\n"
+     "FILE:2:1: error: 'class' is a C or C++ keyword, not a name for a table\n"
+     "FILE:3:2: error: '_Bool' is a C or C++ keyword, not a name for a table\n"},
     {"strings_errors_in_line_order",
      {"--strings"},
      "a=A\nb\n",
-     ":1:3: 'A' (U+0041)" + kLetters + "FILE:2:1: expected NAME=TEXT, but the line has no '='\n"},
+     "FILE:1:3: error: 'A' (U+0041)" + kLetters +
+         "FILE:2:1: error: expected NAME=TEXT, but the line has no '='\n"},
 };
 
 class Refusal : public ScratchFolder, public testing::WithParamInterface<RefusalCase> {};
 
 std::string withFileName(std::string_view errors, const std::string &file) {
-    std::string expected = "quelmar-table: " + file + std::string(errors);
-    for (std::size_t at; (at = expected.find("FILE:")) != std::string::npos;) {
-        expected.replace(at, 4, "quelmar-table: " + file);
+    std::string expected(errors);
+    for (std::size_t at = 0; (at = expected.find("FILE:", at)) != std::string::npos;) {
+        expected.replace(at, 4, file);
+        at += file.size();
     }
     return expected;
 }
@@ -335,7 +473,7 @@ TEST(RefusalList, showsTwentyThenHowManyMore) {
         lines.push_back(result.errors.substr(start, end - start));
     }
     ASSERT_EQ(lines.size(), 21u);
-    EXPECT_EQ(lines[19].substr(0, 21), "quelmar-table: -:1:20");
+    EXPECT_EQ(lines[19].substr(0, 14), "-:1:20: error:");
     EXPECT_EQ(lines[20], "quelmar-table: -: 5 more errors not shown");
 }
 
@@ -358,9 +496,25 @@ const UsageCase kUsageErrors[] = {
     {"prefix_with_star", {"--prefix", "const *"}, "not C identifiers separated by single spaces"},
     {"prefix_empty", {"--prefix", ""}, "not C identifiers separated by single spaces"},
     {"unknown_encoding", {"--encoding", "big5"}, "big5"},
-    {"strings_with_name", {"--strings", "--name", "t"}, "excludes"},
+    {"strings_with_name",
+     {"--strings", "--name", "t"},
+     "--strings and --name cannot be used together"},
     {"unknown_option", {"--verbose"}, "--verbose"},
-    {"two_files", {"a.txt", "b.txt"}, "b.txt"},
+    {"two_files", {"a.txt", "b.txt"}, "unexpected argument 'b.txt'"},
+    {"unknown_options_named_in_the_order_given", {"--bar", "--foo"}, "unknown option '--bar'"},
+    {"name_c_keyword", {"--name", "int"}, "'int' is a C or C++ keyword"},
+    {"name_cpp_keyword", {"-n", "new"}, "'new' is a C or C++ keyword"},
+    {"prefix_type_word", {"--prefix", "static int"}, "'int' names a type"},
+    {"prefix_unsigned", {"--prefix", "const unsigned"}, "'unsigned' names a type"},
+    {"prefix_bool", {"--prefix", "_Bool"}, "'_Bool' names a type"},
+    {"static_with_header",
+     {"--prefix", "static const", "--header", "t.h"},
+     "--prefix static and --header cannot be used together"},
+    {"empty_output", {"-o", ""}, "the file name is empty"},
+    {"empty_header", {"--header", ""}, "the file name is empty"},
+    {"output_twice", {"-o", "a.c", "-o", "b.c"}, "--output is given more than once"},
+    {"output_without_value", {"-o"}, "--output needs a value"},
+    {"unknown_input_encoding", {"--from", "latin1"}, "'latin1' is neither utf-8 nor gbk"},
 };
 
 class UsageError : public testing::TestWithParam<UsageCase> {};
@@ -380,9 +534,97 @@ TEST(Information, versionAndHelpGoToStandardOutput) {
     EXPECT_EQ(run({"--version"}).output, "1.2.0.2\n");
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char *option : {"--output", "--name", "--prefix", "--strings", "--bytes", "--unique",
-                               "--encoding", "--gb2312", "--version"}) {
+    for (const char *option :
+         {"--output", "--header", "--name", "--prefix", "--strings", "--bytes", "--unique",
+          "--ascii", "--gb2312", "--from", "--encoding", "--version"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.output.find("[FILE]"), std::string::npos) << help.output;
+    EXPECT_EQ(help.output.find("FILE FILE"), std::string::npos) << help.output;
+}
+
+struct FailedOutputCase {
+    const char *name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const FailedOutputCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const FailedOutputCase kFailedOutputs[] = {
+    {"help", {"--help"}},
+    {"version", {"--version"}},
+    {"table", {}},
+};
+
+class FailedStandardOutput : public testing::TestWithParam<FailedOutputCase> {};
+
+// As with --help >/dev/full: a program that could not say what it was asked
+// must not report success.
+TEST_P(FailedStandardOutput, exitsWithOneAndSaysSo) {
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.begin(), "quelmar-table");
+    MemoryConsole console("中文");
+    console.outputFailure = "No space left on device";
+    EXPECT_EQ(runTableProgram(arguments, console), 1);
+    EXPECT_EQ(console.errors,
+              "quelmar-table: cannot write to standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, FailedStandardOutput, testing::ValuesIn(kFailedOutputs),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(ArgumentVector, thatIsEmptyReadsStandardInput) {
+    MemoryConsole console("中文");
+    EXPECT_EQ(runTableProgram({}, console), 0) << console.errors;
+    EXPECT_EQ(console.output, "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n");
+}
+
+TEST(RefusalList, countsOneMoreErrorInTheSingular) {
+    const Result result = run({}, std::string(21, 'A'));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("\nquelmar-table: -: 1 more error not shown\n"), std::string::npos)
+        << result.errors;
+}
+
+// What editors make of a message: VS Code's $gcc problem matcher and Vim's
+// default errorformat entry %f:%l:%c: %m.
+struct EditorPattern {
+    const char *name;
+    std::regex pattern;
+    std::size_t file;
+    std::size_t line;
+    std::size_t column;
+};
+
+TEST(Messages, areReadByEditorsAtTheirFileLineAndColumn) {
+    const EditorPattern patterns[] = {
+        {"vscode_gcc",
+         std::regex(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)"), 1, 2, 3},
+        {"vim_errorformat", std::regex(R"(^(.+):(\d+):(\d+): (.*)$)"), 1, 2, 3},
+    };
+    const std::string file = "固件/菜单 v2.txt";
+    MemoryConsole console("ok=确定\n  menu = 菜单A\nbad line\n");
+    EXPECT_EQ(runTableProgram({"quelmar-table", "--strings", "-"}, console), 1);
+    // Standard input is named -: put a real name in its place.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = console.errors.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        ASSERT_EQ(console.errors.compare(start, 2, "-:"), 0) << console.errors;
+        lines.push_back(file + console.errors.substr(start + 1, end - start - 1));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    const std::pair<int, int> places[] = {{2, 12}, {3, 1}};
+    for (const EditorPattern &editor : patterns) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::smatch match;
+            ASSERT_TRUE(std::regex_match(lines[i], match, editor.pattern))
+                << editor.name << ": " << lines[i];
+            EXPECT_EQ(match[editor.file], file) << editor.name;
+            EXPECT_EQ(std::stoi(match[editor.line]), places[i].first) << editor.name;
+            EXPECT_EQ(std::stoi(match[editor.column]), places[i].second) << editor.name;
+        }
     }
 }
 
@@ -416,6 +658,114 @@ TEST_F(OutputFile, missingInputIsReportedWithTheSystemsReason) {
     EXPECT_EQ(result.status, 1);
     const std::string start = "quelmar-table: " + u8(input) + ": cannot read: ";
     EXPECT_EQ(result.errors.substr(0, start.size()), start);
+}
+
+TEST_F(OutputFile, thatIsTheInputIsRefusedAndTheInputKept) {
+    const fs::path input = folder / "lcd_strings.txt";
+    writeAll(input, "ok=确定\n");
+    const fs::path symlink = folder / "link.txt";
+    const fs::path hardLink = folder / "hard.txt";
+    fs::create_hard_link(input, hardLink);
+    std::vector<fs::path> outputs = {input, hardLink};
+    // Windows lets only some users make symbolic links.
+    std::error_code failed;
+    fs::create_symlink(input.filename(), symlink, failed);
+    if (!failed) {
+        outputs.push_back(symlink);
+    }
+    for (const fs::path &output : outputs) {
+        for (const char *option : {"-o", "--header"}) {
+            const Result result = run({"--strings", option, u8(output), u8(input)});
+            EXPECT_EQ(result.status, 1) << option << " " << u8(output);
+            EXPECT_NE(result.errors.find("is the input file too"), std::string::npos)
+                << result.errors;
+            EXPECT_EQ(readAll(input), "ok=确定\n") << option << " " << u8(output);
+        }
+    }
+    EXPECT_EQ(entries().size(), outputs.size());
+}
+
+TEST_F(OutputFile, namedByAnEmptyEqualsIsRefusedAndTheNextArgumentKept) {
+    const fs::path next = folder / "lcd_strings.txt";
+    writeAll(next, "ok=确定\n");
+    const Result result = run({"--strings", "--output=", u8(next)});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.errors.find("--output needs a value"), std::string::npos) << result.errors;
+    EXPECT_EQ(readAll(next), "ok=确定\n");
+    EXPECT_EQ(entries().size(), 1u);
+}
+
+constexpr std::string_view kMenu = "# menu\ntitle = 欢迎使用液晶显示模块\nok = 确定\nsign = a\\\n";
+
+constexpr std::string_view kMenuHeader =
+    "// The tables written by quelmar-table, for the files that use them.\r\n"
+    "#ifndef LCD_STRINGS_H\r\n"
+    "#define LCD_STRINGS_H\r\n"
+    "\r\n"
+    "#ifdef __cplusplus\r\n"
+    "extern \"C\" {\r\n"
+    "#endif\r\n"
+    "\r\n"
+    "// 欢迎使用液晶显示模块\r\n"
+    "extern const unsigned short title[11];\r\n"
+    "\r\n"
+    "// 确定\r\n"
+    "extern const unsigned short ok[3];\r\n"
+    "\r\n"
+    "// a\\\u3000\r\n"
+    "extern const unsigned short sign[3];\r\n"
+    "\r\n"
+    "#ifdef __cplusplus\r\n"
+    "}\r\n"
+    "#endif\r\n"
+    "\r\n"
+    "#endif\r\n";
+
+TEST_F(OutputFile, headerDeclaresEveryTableWithItsLength) {
+    const fs::path input = folder / "lcd_strings.txt";
+    writeAll(input, kMenu);
+    const Result result =
+        run({"--strings", "--ascii", "--prefix", "const", "-o", u8(folder / "lcd_strings.c"),
+             "--header", u8(folder / "lcd_strings.h"), u8(input)});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(readAll(folder / "lcd_strings.h"), kMenuHeader);
+    EXPECT_EQ(readAll(folder / "lcd_strings.c").substr(0, 33),
+              "const unsigned short title[] = {\r");
+    EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(OutputFile, headerCountsBytesAndGivesAGuardToAnyName) {
+    const fs::path input = folder / "menu.txt";
+    writeAll(input, "中A");
+    const Result result = run({"--bytes", "--ascii", "--name", "menu", "--prefix", "__code",
+                               "--header", u8(folder / u8"2 菜单-v1.h"), u8(input)});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "__code unsigned char menu[] = {\r\n0xD6,0xD0,0x41,0};    //中A\r\n");
+    const std::string header = readAll(folder / u8"2 菜单-v1.h");
+    EXPECT_NE(header.find("#ifndef HEADER_2____V1_H\r\n#define HEADER_2____V1_H\r\n"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("// 中A\r\nextern __code unsigned char menu[4];\r\n"), std::string::npos)
+        << header;
+}
+
+TEST_F(OutputFile, andHeaderAreWrittenBothOrNeither) {
+    const fs::path input = folder / "lcd_strings.txt";
+    const fs::path table = folder / "lcd_strings.c";
+    writeAll(input, kMenu);
+    writeAll(table, "earlier table\n");
+    const Result result = run({"--strings", "--ascii", "-o", u8(table), "--header",
+                               u8(folder / "missing" / "lcd_strings.h"), u8(input)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("missing"), std::string::npos) << result.errors;
+    EXPECT_EQ(readAll(table), "earlier table\n");
+    EXPECT_EQ(entries().size(), 2u);
+
+    const Result refused =
+        run({"--strings", "-o", u8(table), "--header", u8(folder / "lcd_strings.h"), u8(input)});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(readAll(table), "earlier table\n");
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#include "CommandLine.h"
+
+#include "Messages.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+// CLI11 says "--output: 1 required FILE missing" and "--output: At Most 1
+// required but received 2"; these say it plainly.
+std::string mismatch(const std::string &what) {
+    const std::string option = what.substr(0, what.find(':'));
+    if (what.find("missing") != std::string::npos) {
+        return option + " needs a value";
+    }
+    if (what.find("received") != std::string::npos) {
+        return option + " is given more than once";
+    }
+    return what;
+}
+
+// "--a excludes --b", in the order the user gave them.
+std::string excluded(const std::string &what, const std::vector<std::string> &arguments) {
+    const std::size_t split = what.find(" excludes ");
+    if (split == std::string::npos) {
+        return what;
+    }
+    std::string first = what.substr(0, split);
+    std::string second = what.substr(split + 10);
+    const auto position = [&](const std::string &option) {
+        return std::find_if(arguments.begin(), arguments.end(),
+                            [&](const std::string &argument) {
+                                return argument == option || argument.starts_with(option + "=");
+                            }) -
+               arguments.begin();
+    };
+    if (position(second) < position(first)) {
+        std::swap(first, second);
+    }
+    return first + " and " + second + " cannot be used together";
+}
+
+std::string extra(const std::string &argument) {
+    if (argument.size() > 1 && argument.front() == '-') {
+        return "unknown option '" + argument + "'";
+    }
+    return "unexpected argument '" + argument + "': only one FILE can be given";
+}
+
+} // namespace
+
+std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
+                                    const std::vector<std::string> &arguments, Console &console) {
+    std::vector<std::string> given;
+    if (!arguments.empty()) {
+        given.assign(arguments.begin() + 1, arguments.end());
+    }
+    for (const std::string &argument : given) {
+        if (argument == "--") {
+            break;
+        }
+        if (argument.size() > 3 && argument.starts_with("--") && argument.back() == '=' &&
+            argument.find('=') == argument.size() - 1) {
+            return messages::reportUsage(console, program,
+                                         argument.substr(0, argument.size() - 1) +
+                                             " needs a value, and there is none after the '='");
+        }
+    }
+    app.allow_extras();
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(given.rbegin(), given.rend());
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp &) {
+        std::string error;
+        if (!console.writeOutput(app.help(), &error)) {
+            return messages::reportFailure(console, program,
+                                           "cannot write to standard output: " + error);
+        }
+        return 0;
+    } catch (const CLI::CallForVersion &) {
+        std::string error;
+        if (!console.writeOutput(app.version() + "\n", &error)) {
+            return messages::reportFailure(console, program,
+                                           "cannot write to standard output: " + error);
+        }
+        return 0;
+    } catch (const CLI::ArgumentMismatch &failure) {
+        return messages::reportUsage(console, program, mismatch(failure.what()));
+    } catch (const CLI::ExcludesError &failure) {
+        return messages::reportUsage(console, program, excluded(failure.what(), given));
+    } catch (const CLI::ParseError &failure) {
+        return messages::reportUsage(console, program, failure.what());
+    }
+    if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
+        return messages::reportUsage(console, program, extra(extras.front()));
+    }
+    return std::nullopt;
+}
+
+int finishStandardOutput(Console &console, std::string_view program, int status) {
+    std::string error;
+    // A failure already reported is not reported twice.
+    if (!console.finishOutput(&error) && status == 0) {
+        return messages::reportFailure(console, program,
+                                       "cannot write to standard output: " + error);
+    }
+    return status;
+}

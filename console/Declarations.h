@@ -1,0 +1,27 @@
+#pragma once
+
+#include "EncodedTableSink.h"
+#include "TableFormat.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One table as another source file sees it.
+struct DeclaredTable {
+    std::string_view name;
+    // Elements, the final 0 included, so that sizeof gives the table's size.
+    std::size_t elements;
+    // Screened characters, for the comment above it.
+    std::u16string_view text;
+};
+
+// The include guard of a header: its file name in capitals, every other
+// character an underscore (lcd_strings.h gives LCD_STRINGS_H).
+std::string includeGuardOf(std::string_view headerPath);
+
+// A header declaring each table extern, with the words of the prefix, for
+// C and C++ alike; lines end in CR LF, as the tables' do.
+void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
+                       TableEntries entries, const std::vector<DeclaredTable> &tables);

@@ -1,0 +1,921 @@
+#include "Files.h"
+#include "OutputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr bool kPosix = false;
+#else
+constexpr bool kPosix = true;
+#endif
+
+constexpr std::string_view kOld = "old text\n";
+constexpr std::string_view kNew = "unsigned short table[] = {\r\n0xD6D0,0};    //中\r\n";
+
+std::string u8(const fs::path &path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::string contentOf(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path &path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The whole round a program makes; the first message, or "" when all went well.
+std::string writeThrough(const std::string &path, std::string_view bytes) {
+    OutputFile file(path);
+    std::string error;
+    if (!file.open(&error) || !file.write(bytes, &error) || !file.finish(&error) ||
+        !file.commit(&error)) {
+        return error.empty() ? "failed without a message" : error;
+    }
+    return {};
+}
+
+// A folder of its own for each test, removed with all in it.
+class Scratch : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("quelmar-output-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                folder = candidate;
+            }
+        }
+        ASSERT_FALSE(folder.empty());
+    }
+
+    void TearDown() override {
+        // A test may have taken the write permission off a folder.
+        std::error_code ignored;
+        for (auto entry = fs::recursive_directory_iterator(folder, ignored);
+             entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
+            if (entry->is_directory() && !entry->is_symlink()) {
+                fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add,
+                                ignored);
+            }
+        }
+        fs::remove_all(folder, ignored);
+    }
+
+    // A name in the scratch folder as a program would be given it.
+    std::string name(std::string_view relative) const {
+        return u8(folder) + "/" + std::string(relative);
+    }
+
+    // Every name under the folder, marked with what it is: / a folder, @ a
+    // link, | a pipe, = a socket, % a device.
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
+            std::string relative = fs::relative(entry.path(), folder).generic_string();
+            switch (entry.symlink_status().type()) {
+            case fs::file_type::directory:
+                relative += "/";
+                break;
+            case fs::file_type::symlink:
+                relative += "@";
+                break;
+            case fs::file_type::fifo:
+                relative += "|";
+                break;
+            case fs::file_type::socket:
+                relative += "=";
+                break;
+            case fs::file_type::character:
+            case fs::file_type::block:
+                relative += "%";
+                break;
+            default:
+                break;
+            }
+            names.insert(relative);
+        }
+        return names;
+    }
+
+    fs::path folder;
+};
+
+// A link whose text starts with / points below the scratch folder by its full name.
+struct Link {
+    std::string name;
+    std::string text;
+};
+
+struct Layout {
+    std::vector<std::string> folders;
+    std::vector<std::string> files; // each holds kOld
+    std::vector<Link> links;
+};
+
+class LaidOut : public Scratch {
+protected:
+    void lay(const Layout &layout) {
+        for (const std::string &made : layout.folders) {
+            fs::create_directories(folder / made);
+        }
+        for (const std::string &file : layout.files) {
+            put(folder / file, kOld);
+        }
+        for (const Link &link : layout.links) {
+            const std::string text = link.text.starts_with('/') ? u8(folder) + link.text : link.text;
+            fs::create_symlink(text, folder / link.name);
+        }
+    }
+
+    // The listing the layout alone makes.
+    static std::set<std::string> listingOf(const Layout &layout) {
+        std::set<std::string> names;
+        for (const std::string &made : layout.folders) {
+            for (fs::path part = made; !part.empty(); part = part.parent_path()) {
+                names.insert(part.generic_string() + "/");
+            }
+        }
+        for (const std::string &file : layout.files) {
+            names.insert(file);
+        }
+        for (const Link &link : layout.links) {
+            names.insert(link.name + "@");
+        }
+        return names;
+    }
+
+    void expectLinksKept(const Layout &layout) {
+        for (const Link &link : layout.links) {
+            const std::string text = link.text.starts_with('/') ? u8(folder) + link.text : link.text;
+            ASSERT_TRUE(fs::is_symlink(folder / link.name)) << link.name;
+            EXPECT_EQ(fs::read_symlink(folder / link.name).string(), text) << link.name;
+        }
+    }
+};
+
+struct ReplaceCase {
+    const char *name;
+    Layout layout;
+    std::string open;    // the name given
+    std::string written; // the file that must hold the new text
+    bool posixOnly;
+};
+
+void PrintTo(const ReplaceCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ReplaceCase kReplacements[] = {
+    {"new_file", {}, "lcd.c", "lcd.c", false},
+    {"existing_file", {{}, {"lcd.c"}, {}}, "lcd.c", "lcd.c", false},
+    {"new_file_in_a_subfolder", {{"out"}, {}, {}}, "out/lcd.c", "out/lcd.c", false},
+    // The longest name most file systems take: the temporary's name is no longer.
+    {"name_of_255_bytes", {{}, {std::string(253, 'n') + ".c"}, {}}, std::string(253, 'n') + ".c",
+     std::string(253, 'n') + ".c", true},
+    {"relative_link", {{}, {"target.c"}, {{"lcd.c", "target.c"}}}, "lcd.c", "target.c", true},
+    {"absolute_link", {{}, {"target.c"}, {{"lcd.c", "/target.c"}}}, "lcd.c", "target.c", true},
+    {"link_into_a_subfolder",
+     {{"sub"}, {"sub/target.c"}, {{"lcd.c", "sub/target.c"}}},
+     "lcd.c",
+     "sub/target.c",
+     true},
+    {"chain_each_link_relative_to_its_own_folder",
+     {{"sub", "other"}, {"other/target.c"}, {{"lcd.c", "sub/step.c"}, {"sub/step.c", "../other/target.c"}}},
+     "lcd.c",
+     "other/target.c",
+     true},
+    {"chain_of_absolute_then_relative_links",
+     {{"sub"}, {"sub/c.c"}, {{"a.c", "/sub/b.c"}, {"sub/b.c", "c.c"}}},
+     "a.c",
+     "sub/c.c",
+     true},
+    {"dangling_link_creates_its_target", {{}, {}, {{"lcd.c", "missing.c"}}}, "lcd.c", "missing.c", true},
+    {"dangling_link_into_a_subfolder",
+     {{"sub"}, {}, {{"lcd.c", "sub/new.c"}}},
+     "lcd.c",
+     "sub/new.c",
+     true},
+    {"file_in_a_linked_folder",
+     {{"real"}, {"real/lcd.c"}, {{"dir", "real"}}},
+     "dir/lcd.c",
+     "real/lcd.c",
+     true},
+    {"link_in_a_linked_folder_relative_to_that_folder",
+     {{"real"}, {"real/target.c"}, {{"dir", "real"}, {"real/lcd.c", "target.c"}}},
+     "dir/lcd.c",
+     "real/target.c",
+     true},
+};
+
+class Replacement : public LaidOut, public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(Replacement, putsTheNewTextInTheFileTheNameLeadsToAndKeepsEveryLink) {
+    const ReplaceCase &row = GetParam();
+    if (row.posixOnly && !kPosix) {
+        GTEST_SKIP() << "symbolic links and long names are not tested on Windows";
+    }
+    lay(row.layout);
+    ASSERT_EQ(writeThrough(name(row.open), kNew), "");
+
+    std::set<std::string> expected = listingOf(row.layout);
+    expected.insert(row.written);
+    EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(contentOf(folder / row.written), kNew);
+    for (const std::string &file : row.layout.files) {
+        if (file != row.written) {
+            EXPECT_EQ(contentOf(folder / file), kOld) << file;
+        }
+    }
+    expectLinksKept(row.layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Replacement, testing::ValuesIn(kReplacements),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char *name;
+    Layout layout;
+    std::string open;
+    std::string message; // {F} stands for the scratch folder
+    bool posixOnly;
+};
+
+void PrintTo(const ErrorCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ErrorCase kErrors[] = {
+    {"missing_folder",
+     {},
+     "missing/lcd.c",
+     "{F}/missing/lcd.c: cannot write: the folder {F}/missing does not exist",
+     false},
+    {"missing_folders",
+     {},
+     "a/b/lcd.c",
+     "{F}/a/b/lcd.c: cannot write: the folder {F}/a/b does not exist",
+     false},
+    {"a_folder", {{"sub"}, {}, {}}, "sub", "{F}/sub: cannot write: it is a folder", false},
+    {"a_folder_with_a_slash", {{"sub"}, {}, {}}, "sub/", "{F}/sub/: cannot write: it is a folder",
+     false},
+    {"a_file_as_a_folder",
+     {{}, {"notes.txt"}, {}},
+     "notes.txt/lcd.c",
+     "{F}/notes.txt/lcd.c: cannot write: {F}/notes.txt is not a folder",
+     false},
+    {"links_in_a_loop",
+     {{}, {}, {{"a.c", "b.c"}, {"b.c", "a.c"}}},
+     "a.c",
+     "{F}/a.c: cannot write: Too many levels of symbolic links",
+     true},
+    {"dangling_link_into_a_missing_folder",
+     {{}, {}, {{"lcd.c", "gone/lcd.c"}}},
+     "lcd.c",
+     "{F}/lcd.c: cannot write: the folder gone does not exist",
+     true},
+    {"link_to_a_folder",
+     {{"sub"}, {}, {{"lcd.c", "sub"}}},
+     "lcd.c",
+     "{F}/lcd.c: cannot write: it is a folder",
+     true},
+};
+
+class Refusal : public LaidOut, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(Refusal, namesWhatRefusedAndLeavesTheFolderAsItWas) {
+    const ErrorCase &row = GetParam();
+    if (row.posixOnly && !kPosix) {
+        GTEST_SKIP() << "symbolic links are not tested on Windows";
+    }
+    lay(row.layout);
+    std::string message = row.message;
+    for (std::size_t at; (at = message.find("{F}")) != std::string::npos;) {
+        message.replace(at, 3, u8(folder));
+    }
+    EXPECT_EQ(writeThrough(name(row.open), kNew), message);
+    EXPECT_EQ(listing(), listingOf(row.layout));
+    for (const std::string &file : row.layout.files) {
+        EXPECT_EQ(contentOf(folder / file), kOld) << file;
+    }
+    expectLinksKept(row.layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Refusal, testing::ValuesIn(kErrors),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where a program may stop before it commits.
+enum class StopAfter { Open, Write, Finish };
+
+struct StopCase {
+    const char *name;
+    StopAfter stop;
+    bool existing;
+};
+
+void PrintTo(const StopCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const StopCase kStops[] = {
+    {"after_open_of_a_new_file", StopAfter::Open, false},
+    {"after_write_of_a_new_file", StopAfter::Write, false},
+    {"after_finish_of_a_new_file", StopAfter::Finish, false},
+    {"after_open_of_an_existing_file", StopAfter::Open, true},
+    {"after_write_of_an_existing_file", StopAfter::Write, true},
+    {"after_finish_of_an_existing_file", StopAfter::Finish, true},
+};
+
+class Uncommitted : public Scratch, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(Uncommitted, fileGoneLeavesTheFolderAsItWas) {
+    const StopCase &row = GetParam();
+    if (row.existing) {
+        put(folder / "lcd.c", kOld);
+    }
+    const std::set<std::string> before = listing();
+    {
+        OutputFile file(name("lcd.c"));
+        std::string error;
+        ASSERT_TRUE(file.open(&error)) << error;
+        if (row.stop != StopAfter::Open) {
+            ASSERT_TRUE(file.write(kNew, &error)) << error;
+        }
+        if (row.stop == StopAfter::Finish) {
+            ASSERT_TRUE(file.finish(&error)) << error;
+        }
+    }
+    EXPECT_EQ(listing(), before);
+    if (row.existing) {
+        EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, Uncommitted, testing::ValuesIn(kStops),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Scratch, replacementStaysBesideTheOldFileUntilCommitted) {
+    put(folder / "lcd.c", kOld);
+    OutputFile file(name("lcd.c"));
+    std::string error;
+    ASSERT_TRUE(file.open(&error) && file.write(kNew, &error) && file.finish(&error)) << error;
+
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    const std::set<std::string> during = listing();
+    ASSERT_EQ(during.size(), 2u);
+    const std::string temporary = *during.begin() == "lcd.c" ? *during.rbegin() : *during.begin();
+    EXPECT_TRUE(temporary.starts_with(".quelmar-")) << temporary;
+    EXPECT_EQ(contentOf(folder / temporary), kNew);
+
+    ASSERT_TRUE(file.commit(&error)) << error;
+    EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+}
+
+TEST_F(Scratch, twoFilesOpenAtOnceEachGetTheirOwnText) {
+    put(folder / "lcd.c", kOld);
+    OutputFile table(name("lcd.c"));
+    OutputFile header(name("lcd.h"));
+    std::string error;
+    ASSERT_TRUE(table.open(&error) && header.open(&error)) << error;
+    ASSERT_TRUE(table.write("table", &error) && header.write("header", &error)) << error;
+    ASSERT_TRUE(table.finish(&error) && header.finish(&error)) << error;
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    ASSERT_TRUE(table.commit(&error) && header.commit(&error)) << error;
+    EXPECT_EQ(listing(), (std::set<std::string>{"lcd.c", "lcd.h"}));
+    EXPECT_EQ(contentOf(folder / "lcd.c"), "table");
+    EXPECT_EQ(contentOf(folder / "lcd.h"), "header");
+}
+
+struct ReadCase {
+    const char *name;
+    std::string bytes;
+};
+
+void PrintTo(const ReadCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+std::string pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    }
+    return bytes;
+}
+
+const ReadCase kReads[] = {
+    {"empty", ""},
+    {"one_line", "中文\r\n"},
+    {"with_nul_bytes", std::string("a\0b\0", 4)},
+    {"three_mebibytes_and_a_bit", pattern(3 * 1024 * 1024 + 17)},
+};
+
+class Reading : public Scratch, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(Reading, givesEveryByteOfTheFile) {
+    put(folder / "input.txt", GetParam().bytes);
+    std::string bytes = "left over";
+    std::string error;
+    ASSERT_TRUE(files::readFile(name("input.txt"), bytes, &error)) << error;
+    EXPECT_EQ(bytes, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Reading, testing::ValuesIn(kReads),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct ReadErrorCase {
+    const char *name;
+    std::string open;
+    std::string message; // after "{F}/"
+};
+
+void PrintTo(const ReadErrorCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ReadErrorCase kReadErrors[] = {
+    {"missing_file", "missing.txt", "missing.txt: cannot read: No such file or directory"},
+    {"a_folder", "sub", "sub: cannot read: it is a folder"},
+};
+
+class ReadingRefused : public Scratch, public testing::WithParamInterface<ReadErrorCase> {};
+
+TEST_P(ReadingRefused, namesTheFileAndTheReason) {
+    fs::create_directory(folder / "sub");
+    std::string bytes = "kept";
+    std::string error;
+    EXPECT_FALSE(files::readFile(name(GetParam().open), bytes, &error));
+    EXPECT_EQ(error, u8(folder) + "/" + GetParam().message);
+    EXPECT_EQ(bytes, "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ReadingRefused, testing::ValuesIn(kReadErrors),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct SameFileCase {
+    const char *name;
+    std::string a;
+    std::string b;
+    bool same;
+    bool posixOnly;
+};
+
+void PrintTo(const SameFileCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// The scratch folder holds a.txt, b.txt (the same text), hard.txt (a hard
+// link to a.txt), link.txt (a symbolic link to a.txt) and the folder sub.
+const SameFileCase kSameFiles[] = {
+    {"one_name_twice", "a.txt", "a.txt", true, false},
+    {"a_name_and_its_hard_link", "a.txt", "hard.txt", true, false},
+    {"a_name_and_its_symbolic_link", "link.txt", "a.txt", true, true},
+    {"a_longer_way_to_the_same_name", "sub/../a.txt", "a.txt", true, false},
+    {"two_files_with_the_same_text", "a.txt", "b.txt", false, false},
+    {"a_file_and_a_missing_one", "a.txt", "missing.txt", false, false},
+    {"two_missing_files", "missing.txt", "missing.txt", false, false},
+    {"a_file_and_its_folder", "a.txt", ".", false, false},
+};
+
+class SameFile : public Scratch, public testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFile, isTrueOnlyForOneExistingFile) {
+    const SameFileCase &row = GetParam();
+    if (row.posixOnly && !kPosix) {
+        GTEST_SKIP() << "symbolic links are not tested on Windows";
+    }
+    put(folder / "a.txt", kOld);
+    put(folder / "b.txt", kOld);
+    fs::create_directory(folder / "sub");
+    fs::create_hard_link(folder / "a.txt", folder / "hard.txt");
+    if (kPosix) {
+        fs::create_symlink("a.txt", folder / "link.txt");
+    }
+    EXPECT_EQ(files::sameFile(name(row.a), name(row.b)), row.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SameFile, testing::ValuesIn(kSameFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+mode_t modeOf(const fs::path &path) {
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    return status.st_mode;
+}
+
+struct ModeCase {
+    const char *name;
+    mode_t mode;
+};
+
+void PrintTo(const ModeCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ModeCase kModes[] = {
+    {"owner_and_group_read", 0640}, {"owner_only", 0600},  {"program", 0755},
+    {"read_only", 0444},            {"everyone", 0666},    {"others_but_not_group", 0604},
+    {"set_user_id", 04750},
+};
+
+class KeptMode : public Scratch, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(KeptMode, replacementHasTheOldFilesPermissions) {
+    put(folder / "lcd.c", kOld);
+    ASSERT_EQ(::chmod((folder / "lcd.c").c_str(), GetParam().mode), 0);
+    ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+    EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptMode, testing::ValuesIn(kModes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct UmaskCase {
+    const char *name;
+    mode_t umask;
+    mode_t mode;
+};
+
+void PrintTo(const UmaskCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// What a shell's > makes: 0666 less the umask.
+const UmaskCase kUmasks[] = {
+    {"usual", 022, 0644},
+    {"group_writes", 002, 0664},
+    {"others_kept_out", 027, 0640},
+    {"private", 077, 0600},
+};
+
+class NewFileMode : public Scratch, public testing::WithParamInterface<UmaskCase> {};
+
+TEST_P(NewFileMode, isWhatTheUmaskAllows) {
+    const mode_t before = ::umask(GetParam().umask);
+    const std::string error = writeThrough(name("lcd.c"), kNew);
+    ::umask(before);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode, testing::ValuesIn(kUmasks),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Scratch, replacementKeepsTheOwnerAndGroupWhenRoot) {
+    if (!isRoot()) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    put(folder / "lcd.c", kOld);
+    ASSERT_EQ(::chown((folder / "lcd.c").c_str(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod((folder / "lcd.c").c_str(), 0640), 0);
+    ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "lcd.c").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4242u);
+    EXPECT_EQ(status.st_gid, 4343u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// Runs `body` in a child process as the user and group nobody, and gives
+// back what it returned; root cannot be kept out of a folder any other way.
+std::string asNobody(const std::function<std::string()> &body) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string result = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? body() : "no setuid";
+        const ssize_t written = ::write(pipe[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string result;
+    char chunk[4096];
+    for (ssize_t count; (count = ::read(pipe[0], chunk, sizeof chunk)) > 0;) {
+        result.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+TEST_F(Scratch, folderWithoutWritePermissionIsNamedAndKeepsItsFile) {
+    fs::create_directory(folder / "sub");
+    put(folder / "sub" / "lcd.c", kOld);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((folder / "sub").c_str(), 0555), 0);
+    const std::string path = name("sub/lcd.c");
+    const auto attempt = [&] {
+        OutputFile file(path);
+        std::string error;
+        return file.open(&error) ? std::string("opened") : error;
+    };
+    // Root may write anywhere, so the attempt is made as nobody.
+    const std::string message = isRoot() ? asNobody(attempt) : attempt();
+    EXPECT_EQ(message, u8(folder) + "/sub: cannot create a temporary file in this folder: "
+                                    "Permission denied");
+    EXPECT_EQ(listing(), (std::set<std::string>{"sub/", "sub/lcd.c"}));
+    EXPECT_EQ(contentOf(folder / "sub" / "lcd.c"), kOld);
+}
+
+TEST_F(Scratch, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
+    if (!isRoot()) {
+        GTEST_SKIP() << "needs a file of another user in a folder anyone may write";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    put(folder / "lcd.c", kOld);
+    ASSERT_EQ(::chmod((folder / "lcd.c").c_str(), 0640), 0);
+    const std::string path = name("lcd.c");
+    EXPECT_EQ(asNobody([&] { return writeThrough(path, kNew); }), "");
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "lcd.c").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+}
+
+TEST_F(Scratch, failedWriteRemovesTheTemporaryAndKeepsTheFile) {
+    put(folder / "lcd.c", kOld);
+    const std::string path = name("lcd.c");
+    // In a child: a file size limit of 100 bytes, and SIGXFSZ ignored so that
+    // the write fails instead of ending the process.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string result = writeThrough(path, std::string(4096, 'x'));
+        const ssize_t written = ::write(pipe[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string message;
+    char chunk[4096];
+    for (ssize_t count; (count = ::read(pipe[0], chunk, sizeof chunk)) > 0;) {
+        message.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(message, path + ": cannot write: File too large");
+    EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+}
+
+TEST_F(Scratch, readerOfTheOldFileKeepsReadingItWhole) {
+    put(folder / "lcd.c", kOld);
+    std::ifstream reader(folder / "lcd.c", std::ios::binary);
+    ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()),
+              kOld);
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+}
+
+TEST_F(Scratch, pipeIsWrittenInPlaceForItsReader) {
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        const int descriptor = ::open((folder / "pipe").c_str(), O_RDONLY);
+        char chunk[4096];
+        for (ssize_t count; (count = ::read(descriptor, chunk, sizeof chunk)) > 0;) {
+            received.append(chunk, static_cast<std::size_t>(count));
+        }
+        ::close(descriptor);
+    });
+    const std::string big = pattern(1024 * 1024);
+    EXPECT_EQ(writeThrough(name("pipe"), big), "");
+    reader.join();
+    EXPECT_EQ(received, big);
+    EXPECT_EQ(listing(), std::set<std::string>{"pipe|"});
+}
+
+TEST_F(Scratch, characterDeviceIsWrittenInPlace) {
+    if (!isRoot()) {
+        GTEST_SKIP() << "only root can make a device node";
+    }
+    // Linux's null device (1, 3), in the scratch folder.
+    ASSERT_EQ(::mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    EXPECT_EQ(writeThrough(name("null"), pattern(1024 * 1024)), "");
+    struct stat status {};
+    ASSERT_EQ(::lstat((folder / "null").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_rdev, makedev(1, 3));
+    EXPECT_EQ(listing(), std::set<std::string>{"null%"});
+}
+
+TEST_F(Scratch, deviceThatRefusesTheBytesGivesTheSystemsReason) {
+    if (!isRoot()) {
+        GTEST_SKIP() << "only root can make a device node";
+    }
+    // Linux's full device (1, 7): every write fails with ENOSPC.
+    ASSERT_EQ(::mknod((folder / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    EXPECT_EQ(writeThrough(name("full"), kNew),
+              name("full") + ": cannot write: No space left on device");
+    EXPECT_EQ(listing(), std::set<std::string>{"full%"});
+}
+
+TEST_F(Scratch, socketIsRefusedByName) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = name("socket");
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(writeThrough(path, kNew), path + ": cannot write: it is a socket");
+    ::close(listener);
+    EXPECT_EQ(listing(), std::set<std::string>{"socket="});
+}
+
+struct DescriptorCase {
+    const char *name;
+    int flags;
+    std::string_view after;
+};
+
+void PrintTo(const DescriptorCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// /proc/self/fd/N, which /dev/stdout leads to: the program's own descriptor
+// is written where it stands, as after > and >>.
+const DescriptorCase kDescriptors[] = {
+    {"opened_as_by_a_truncating_redirection", O_WRONLY | O_TRUNC, kNew},
+    {"opened_as_by_an_appending_redirection", O_WRONLY | O_APPEND,
+     "old text\nunsigned short table[] = {\r\n0xD6D0,0};    //中\r\n"},
+};
+
+class DescriptorName : public Scratch, public testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P(DescriptorName, writesThroughTheDescriptorInPlace) {
+    if (!fs::exists("/proc/self/fd")) {
+        GTEST_SKIP() << "no /proc";
+    }
+    put(folder / "log.txt", kOld);
+    struct stat before {};
+    ASSERT_EQ(::stat((folder / "log.txt").c_str(), &before), 0);
+    const int descriptor = ::open((folder / "log.txt").c_str(), GetParam().flags);
+    ASSERT_GE(descriptor, 0);
+    EXPECT_EQ(writeThrough("/proc/self/fd/" + std::to_string(descriptor), kNew), "");
+    ::close(descriptor);
+
+    struct stat after {};
+    ASSERT_EQ(::stat((folder / "log.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(contentOf(folder / "log.txt"), GetParam().after);
+    EXPECT_EQ(listing(), std::set<std::string>{"log.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirections, DescriptorName, testing::ValuesIn(kDescriptors),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DescriptorOfAPipe, isWrittenAsThePipe) {
+    if (!fs::exists("/proc/self/fd")) {
+        GTEST_SKIP() << "no /proc";
+    }
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(writeThrough("/proc/self/fd/" + std::to_string(ends[1]), "through"), "");
+    ::close(ends[1]);
+    char received[16] = {};
+    EXPECT_EQ(::read(ends[0], received, sizeof received), 7);
+    EXPECT_EQ(std::string(received), "through");
+    ::close(ends[0]);
+}
+
+TEST_F(Scratch, readingAPipeGivesAllItsWriterSent) {
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const std::string sent = pattern(300 * 1024);
+    std::thread writer([&] {
+        const int descriptor = ::open((folder / "pipe").c_str(), O_WRONLY);
+        for (std::string_view rest = sent; !rest.empty();) {
+            const ssize_t count = ::write(descriptor, rest.data(), std::min<std::size_t>(rest.size(), 1000));
+            if (count <= 0) {
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(count));
+        }
+        ::close(descriptor);
+    });
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(files::readFile(name("pipe"), bytes, &error)) << error;
+    writer.join();
+    EXPECT_EQ(bytes, sent);
+}
+
+#else
+
+// Held open by "another program": this test, with no sharing at all, as an
+// editor or a spreadsheet holds its file.
+class HeldOpen {
+public:
+    explicit HeldOpen(const fs::path &path)
+        : handle(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldOpen() { CloseHandle(handle); }
+    HeldOpen(const HeldOpen &) = delete;
+    HeldOpen &operator=(const HeldOpen &) = delete;
+    bool held() const { return handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle;
+};
+
+TEST_F(Scratch, fileHeldOpenBeforeOpenIsNamedInPlainWords) {
+    put(folder / "lcd.c", kOld);
+    std::string message;
+    {
+        const HeldOpen editor(folder / "lcd.c");
+        ASSERT_TRUE(editor.held());
+        message = writeThrough(name("lcd.c"), kNew);
+    }
+    EXPECT_EQ(message, name("lcd.c") + ": cannot write: the file is open in another program");
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
+}
+
+TEST_F(Scratch, fileHeldOpenBeforeCommitIsNamedInPlainWords) {
+    put(folder / "lcd.c", kOld);
+    std::string error;
+    {
+        OutputFile file(name("lcd.c"));
+        ASSERT_TRUE(file.open(&error) && file.write(kNew, &error) && file.finish(&error)) << error;
+        const HeldOpen editor(folder / "lcd.c");
+        ASSERT_TRUE(editor.held());
+        EXPECT_FALSE(file.commit(&error));
+    }
+    EXPECT_EQ(error, name("lcd.c") + ": cannot write: the file is open in another program");
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
+}
+
+TEST_F(Scratch, readOnlyFileIsRefusedInPlainWords) {
+    put(folder / "lcd.c", kOld);
+    ASSERT_NE(SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    EXPECT_EQ(writeThrough(name("lcd.c"), kNew), name("lcd.c") + ": cannot write: the file is read-only");
+    SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
+}
+
+TEST_F(Scratch, hiddenFileStaysHidden) {
+    put(folder / "lcd.c", kOld);
+    ASSERT_NE(SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+    ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
+    EXPECT_NE(GetFileAttributesW((folder / "lcd.c").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+}
+
+TEST(NulDevice, isWrittenInPlace) {
+    EXPECT_EQ(writeThrough("NUL", kNew), "");
+}
+
+#endif
+
+} // namespace
