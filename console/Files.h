@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
 #include <string>
-#include <string_view>
 
 // Files by UTF-8 name, in binary; on Windows the name is passed on as UTF-16,
 // so any file name works whatever the system's code page. Files are written
@@ -20,20 +17,5 @@ bool sameFile(const std::string &a, const std::string &b);
 
 // The system's reason for errno, as UTF-8.
 std::string reason(int error);
-
-// The older interface, which leaves errno set on failure.
-class FileContent {
-public:
-    bool read(const std::string &path);
-    std::string_view bytes() const { return content; }
-
-private:
-    std::string content;
-};
-// Fails if the file already exists.
-std::FILE *createNew(const std::string &path);
-// Puts `from` in place of `to` in one step, replacing any file there.
-bool replace(const std::string &from, const std::string &to);
-void remove(const std::string &path);
 
 } // namespace files

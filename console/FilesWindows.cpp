@@ -81,35 +81,4 @@ std::string reason(int error) {
     return windows_text::utf8(_wcserror(error));
 }
 
-bool FileContent::read(const std::string &path) {
-    const int failure = readAll(path, content);
-    errno = failure;
-    return failure == 0;
-}
-
-std::FILE *createNew(const std::string &path) {
-    const int descriptor = _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                                  _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    std::FILE *file = _fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        _close(descriptor);
-    }
-    return file;
-}
-
-bool replace(const std::string &from, const std::string &to) {
-    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
-        return true;
-    }
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-    return false;
-}
-
-void remove(const std::string &path) {
-    _wremove(wide(path).c_str());
-}
-
 } // namespace files

@@ -32,6 +32,7 @@ struct Registered {
     char name[32];
 };
 std::array<Registered, 16> registry;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr std::array kStopSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ};
 std::array<struct sigaction, kStopSignals.size()> previousActions;
@@ -193,11 +194,11 @@ bool follow(const std::string &path, Destination &destination) {
         if (!S_ISLNK(destination.status.st_mode)) {
             break;
         }
-        fs::path text;
         if (links == kMostLinks) {
             errno = ELOOP;
             return false;
         }
+        fs::path text;
         if (!readLink(name, text)) {
             return false;
         }
@@ -244,11 +245,9 @@ bool OutputFile::openNative(std::string *error) {
     case Destination::Kind::InPlace: {
         // As a shell's redirection: a device or a pipe is written as it is,
         // and a name for one of this program's descriptors writes to that.
-        const int descriptor =
-            destination.descriptor >= 0
-                ? ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0)
-                : ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC |
-                                           (S_ISREG(destination.status.st_mode) ? O_TRUNC : 0));
+        const int descriptor = destination.descriptor >= 0
+                                   ? ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0)
+                                   : ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0) {
             return fail(error, cannotWrite(files::reason(errno)));
         }

@@ -116,6 +116,12 @@ bool OutputFile::openNative(std::string *error) {
         if (GetFileInformationByHandle(existing, &information) != 0) {
             attributes = information.dwFileAttributes;
         }
+        // Where writing a read-only file is let through (Wine, as root), it
+        // is still not replaced.
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            CloseHandle(existing);
+            return fail(error, cannotWrite("the file is read-only"));
+        }
         // A symbolic link stays: the file it names is replaced.
         const DWORD own = GetFileAttributesW(name.c_str());
         if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {

@@ -39,12 +39,10 @@ bool isPrintableAscii(char32_t codePoint) {
 }
 
 bool passes(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
-    if (rules.ascii && isPrintableAscii(codePoint)) {
-        return true;
-    }
-    return codePoint != 0 && codePoint <= 0xFFFF && !isSurrogate(codePoint) &&
-           (code != '?' || codePoint == u'?') && !IsRefused(code) &&
-           (!rules.gb2312Only || isShownByGb2312Font(code));
+    return (codePoint != 0 && codePoint <= 0xFFFF && !isSurrogate(codePoint) &&
+            (code != '?' || codePoint == u'?') && !IsRefused(code) &&
+            (!rules.gb2312Only || isShownByGb2312Font(code))) ||
+           (rules.ascii && isPrintableAscii(codePoint));
 }
 
 // Why a character that does not pass is refused.

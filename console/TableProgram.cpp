@@ -150,6 +150,9 @@ void setUpOptions(CLI::App &app, Options &options) {
 
 // What the options cannot say one at a time; empty when they go together.
 std::string combinationError(const Options &options) {
+    if (options.header == "-") {
+        return "--header cannot be standard output: the tables go there";
+    }
     if (!options.header.empty()) {
         for (const std::string_view word : wordsOf(options.prefix)) {
             if (word == "static") {

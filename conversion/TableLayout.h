@@ -29,7 +29,7 @@ constexpr bool endsInBackslash(CodeValue code) {
 // The same splice in any encoding: a last byte 0x5C, or the trigraph ??/,
 // which strict C89 and C99 modes read as a backslash.
 inline bool joinsNextLine(std::u16string_view characters, CodeValue lastCode) {
-    return endsInBackslash(lastCode) || characters.ends_with(u"?\?/");
+    return endsInBackslash(lastCode) || (lastCode == '/' && characters.ends_with(u"?\?/"));
 }
 
 template <typename Sink>

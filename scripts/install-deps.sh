@@ -8,12 +8,14 @@
 # later: the sanitizers' runtime is the one of the clang installed.
 set -euo pipefail
 
-# The tests compile tables with gcc, clang and sdcc, and build a firmware-like
-# project with make; CPack finds the programs' libraries with file and
-# dpkg-shlibdeps.
+# The tests compile tables with gcc, clang and sdcc, build a firmware-like
+# project with make, read previews back with libpng and render glyphs from
+# the fonts of Debian's packages; CPack finds the programs' libraries with
+# file and dpkg-shlibdeps.
 console_packages=(
-    cmake ninja-build gcc g++ libcli11-dev
-    libgtest-dev clang sdcc make dpkg-dev file
+    cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev
+    libgtest-dev libpng-dev clang sdcc make dpkg-dev file
+    unifont xfonts-unifont xfonts-intl-chinese fonts-droid-fallback
 )
 packages=(
     "${console_packages[@]}" clang-format

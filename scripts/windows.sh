@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows program, from Linux: installs the cross toolchain and Wine, builds
-# Qt for Windows once (scripts/windows-qt.sh), cross-builds the program and its
-# tests with MinGW-w64, runs the tests under Wine, and writes the portable zip
+# The Windows programs, from Linux: installs the cross toolchain and Wine,
+# builds Qt (scripts/windows-qt.sh) and FreeType (scripts/windows-freetype.sh)
+# for Windows once, cross-builds the programs and their tests with MinGW-w64,
+# runs the tests under Wine, and writes the portable zip
 # build/windows/quelmar-<version>-windows-x64.zip. Run again, it rebuilds only
 # what changed. On any failure it stops with one line saying why, and leaves
 # no zip behind.
@@ -24,6 +25,9 @@ export QUELMAR_HOST_QT_CMAKE_DIR
 QUELMAR_HOST_QT_CMAKE_DIR=$(dirname "$(dirname "${host_config%%$'\n'*}")")
 QUELMAR_WINDOWS_QT=$(scripts/windows-qt.sh) || fail "no Qt for Windows (see the message above)"
 export QUELMAR_WINDOWS_QT
+QUELMAR_WINDOWS_FREETYPE=$(scripts/windows-freetype.sh) ||
+    fail "no FreeType for Windows (see the message above)"
+export QUELMAR_WINDOWS_FREETYPE
 
 # Wine, found once for every script and test: Debian 12 runs 64-bit programs
 # with wine64, later releases with wine itself.

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
 namespace {
 
 struct Rgba {
@@ -280,12 +285,6 @@ void put32(Bytes &out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 
-void put32BigEndian(Bytes &out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
 std::size_t rowBytes(int size, int bitsPerPixel) {
     return static_cast<std::size_t>((size * bitsPerPixel + 31) / 32 * 4);
 }
@@ -359,60 +358,25 @@ Bytes iconBitmap(const Image &image, int bitsPerPixel) {
     return out;
 }
 
-std::uint32_t crc32(const std::uint8_t *data, std::size_t length) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
-
-void putChunk(Bytes &out, const char *type, const Bytes &data) {
-    put32BigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32BigEndian(out, crc32(out.data() + start, out.size() - start));
-}
-
-// RGBA PNG in stored (uncompressed) deflate blocks: byte-for-byte the same on
-// every machine, with no compression library to vary.
+// RGBA PNG by stb_image_write, whose deflate is its own: byte for byte the
+// same on every machine, with no compression library to vary. Empty if it
+// failed.
 Bytes png(const Image &image) {
-    Bytes raw;
-    for (int y = 0; y < image.size; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.size; ++x) {
-            const Rgba c = image.at(x, y);
-            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
-        }
+    Bytes rgba;
+    rgba.reserve(image.pixels.size() * 4);
+    for (const Rgba &c : image.pixels) {
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
     }
-    Bytes zlib{0x78, 0x01};
-    for (std::size_t start = 0; start < raw.size(); start += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - start);
-        zlib.push_back(start + length == raw.size() ? 1 : 0);
-        put16(zlib, static_cast<unsigned>(length));
-        put16(zlib, static_cast<unsigned>(~length & 0xFFFF));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(start),
-                    raw.begin() + static_cast<std::ptrdiff_t>(start + length));
+    Bytes out;
+    const auto append = [](void *context, void *data, int size) {
+        const auto *bytes = static_cast<const std::uint8_t *>(data);
+        auto &sink = *static_cast<Bytes *>(context);
+        sink.insert(sink.end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &out, image.size, image.size, 4, rgba.data(),
+                               image.size * 4) == 0) {
+        out.clear();
     }
-    std::uint32_t a = 1, b = 0;
-    for (const std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32BigEndian(zlib, b << 16 | a);
-
-    Bytes header;
-    put32BigEndian(header, static_cast<std::uint32_t>(image.size));
-    put32BigEndian(header, static_cast<std::uint32_t>(image.size));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    putChunk(out, "IHDR", header);
-    putChunk(out, "IDAT", zlib);
-    putChunk(out, "IEND", {});
     return out;
 }
 
@@ -442,6 +406,9 @@ Bytes icon() {
     for (const IconImage &entry : kIconImages) {
         const Image image = render(entry.size);
         images.push_back(entry.size == 256 ? png(image) : iconBitmap(image, entry.bitsPerPixel));
+        if (images.back().empty()) {
+            return {};
+        }
     }
     Bytes out;
     put16(out, 0);
@@ -472,7 +439,11 @@ bool write(const std::filesystem::path &path, const std::string &text) {
     return static_cast<bool>(file);
 }
 
+// Empty bytes are an image that could not be encoded.
 bool write(const std::filesystem::path &path, const Bytes &bytes) {
+    if (bytes.empty()) {
+        return false;
+    }
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

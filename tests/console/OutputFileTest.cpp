@@ -1,10 +1,12 @@
-#include "Files.h"
 #include "OutputFile.h"
+#include "Files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -29,6 +31,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each row's tests are named after the row.
+struct RowName {
+    template <typename Row> std::string operator()(const testing::TestParamInfo<Row> &row) const {
+        return row.param.name;
+    }
+};
+constexpr RowName rowName;
 
 #ifdef _WIN32
 constexpr bool kPosix = false;
@@ -66,7 +76,7 @@ std::string writeThrough(const std::string &path, std::string_view bytes) {
 }
 
 // A folder of its own for each test, removed with all in it.
-class Scratch : public testing::Test {
+class ScratchFolder : public testing::Test {
 protected:
     void SetUp() override {
         std::random_device random;
@@ -85,7 +95,7 @@ protected:
         std::error_code ignored;
         for (auto entry = fs::recursive_directory_iterator(folder, ignored);
              entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
-            if (entry->is_directory() && !entry->is_symlink()) {
+            if (entry->symlink_status(ignored).type() == fs::file_type::directory) {
                 fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add,
                                 ignored);
             }
@@ -103,7 +113,7 @@ protected:
     std::set<std::string> listing() const {
         std::set<std::string> names;
         for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
-            std::string relative = fs::relative(entry.path(), folder).generic_string();
+            std::string relative = entry.path().lexically_relative(folder).generic_string();
             switch (entry.symlink_status().type()) {
             case fs::file_type::directory:
                 relative += "/";
@@ -132,6 +142,8 @@ protected:
     fs::path folder;
 };
 
+using OutputFiles = ScratchFolder;
+
 // A link whose text starts with / points below the scratch folder by its full name.
 struct Link {
     std::string name;
@@ -144,7 +156,7 @@ struct Layout {
     std::vector<Link> links;
 };
 
-class LaidOut : public Scratch {
+class LaidOut : public ScratchFolder {
 protected:
     void lay(const Layout &layout) {
         for (const std::string &made : layout.folders) {
@@ -154,7 +166,8 @@ protected:
             put(folder / file, kOld);
         }
         for (const Link &link : layout.links) {
-            const std::string text = link.text.starts_with('/') ? u8(folder) + link.text : link.text;
+            const std::string text =
+                link.text.starts_with('/') ? u8(folder) + link.text : link.text;
             fs::create_symlink(text, folder / link.name);
         }
     }
@@ -178,7 +191,8 @@ protected:
 
     void expectLinksKept(const Layout &layout) {
         for (const Link &link : layout.links) {
-            const std::string text = link.text.starts_with('/') ? u8(folder) + link.text : link.text;
+            const std::string text =
+                link.text.starts_with('/') ? u8(folder) + link.text : link.text;
             ASSERT_TRUE(fs::is_symlink(folder / link.name)) << link.name;
             EXPECT_EQ(fs::read_symlink(folder / link.name).string(), text) << link.name;
         }
@@ -202,8 +216,11 @@ const ReplaceCase kReplacements[] = {
     {"existing_file", {{}, {"lcd.c"}, {}}, "lcd.c", "lcd.c", false},
     {"new_file_in_a_subfolder", {{"out"}, {}, {}}, "out/lcd.c", "out/lcd.c", false},
     // The longest name most file systems take: the temporary's name is no longer.
-    {"name_of_255_bytes", {{}, {std::string(253, 'n') + ".c"}, {}}, std::string(253, 'n') + ".c",
-     std::string(253, 'n') + ".c", true},
+    {"name_of_255_bytes",
+     {{}, {std::string(253, 'n') + ".c"}, {}},
+     std::string(253, 'n') + ".c",
+     std::string(253, 'n') + ".c",
+     true},
     {"relative_link", {{}, {"target.c"}, {{"lcd.c", "target.c"}}}, "lcd.c", "target.c", true},
     {"absolute_link", {{}, {"target.c"}, {{"lcd.c", "/target.c"}}}, "lcd.c", "target.c", true},
     {"link_into_a_subfolder",
@@ -212,7 +229,9 @@ const ReplaceCase kReplacements[] = {
      "sub/target.c",
      true},
     {"chain_each_link_relative_to_its_own_folder",
-     {{"sub", "other"}, {"other/target.c"}, {{"lcd.c", "sub/step.c"}, {"sub/step.c", "../other/target.c"}}},
+     {{"sub", "other"},
+      {"other/target.c"},
+      {{"lcd.c", "sub/step.c"}, {"sub/step.c", "../other/target.c"}}},
      "lcd.c",
      "other/target.c",
      true},
@@ -221,7 +240,11 @@ const ReplaceCase kReplacements[] = {
      "a.c",
      "sub/c.c",
      true},
-    {"dangling_link_creates_its_target", {{}, {}, {{"lcd.c", "missing.c"}}}, "lcd.c", "missing.c", true},
+    {"dangling_link_creates_its_target",
+     {{}, {}, {{"lcd.c", "missing.c"}}},
+     "lcd.c",
+     "missing.c",
+     true},
     {"dangling_link_into_a_subfolder",
      {{"sub"}, {}, {{"lcd.c", "sub/new.c"}}},
      "lcd.c",
@@ -239,9 +262,9 @@ const ReplaceCase kReplacements[] = {
      true},
 };
 
-class Replacement : public LaidOut, public testing::WithParamInterface<ReplaceCase> {};
+class ReplacedFile : public LaidOut, public testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(Replacement, putsTheNewTextInTheFileTheNameLeadsToAndKeepsEveryLink) {
+TEST_P(ReplacedFile, putsTheNewTextInTheFileTheNameLeadsToAndKeepsEveryLink) {
     const ReplaceCase &row = GetParam();
     if (row.posixOnly && !kPosix) {
         GTEST_SKIP() << "symbolic links and long names are not tested on Windows";
@@ -261,8 +284,7 @@ TEST_P(Replacement, putsTheNewTextInTheFileTheNameLeadsToAndKeepsEveryLink) {
     expectLinksKept(row.layout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Replacement, testing::ValuesIn(kReplacements),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ReplacedFile, testing::ValuesIn(kReplacements), rowName);
 
 struct ErrorCase {
     const char *name;
@@ -288,7 +310,10 @@ const ErrorCase kErrors[] = {
      "{F}/a/b/lcd.c: cannot write: the folder {F}/a/b does not exist",
      false},
     {"a_folder", {{"sub"}, {}, {}}, "sub", "{F}/sub: cannot write: it is a folder", false},
-    {"a_folder_with_a_slash", {{"sub"}, {}, {}}, "sub/", "{F}/sub/: cannot write: it is a folder",
+    {"a_folder_with_a_slash",
+     {{"sub"}, {}, {}},
+     "sub/",
+     "{F}/sub/: cannot write: it is a folder",
      false},
     {"a_file_as_a_folder",
      {{}, {"notes.txt"}, {}},
@@ -303,7 +328,7 @@ const ErrorCase kErrors[] = {
     {"dangling_link_into_a_missing_folder",
      {{}, {}, {{"lcd.c", "gone/lcd.c"}}},
      "lcd.c",
-     "{F}/lcd.c: cannot write: the folder gone does not exist",
+     "{F}/lcd.c: cannot write: the folder {F}/gone does not exist",
      true},
     {"link_to_a_folder",
      {{"sub"}, {}, {{"lcd.c", "sub"}}},
@@ -312,9 +337,9 @@ const ErrorCase kErrors[] = {
      true},
 };
 
-class Refusal : public LaidOut, public testing::WithParamInterface<ErrorCase> {};
+class RefusedOutput : public LaidOut, public testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(Refusal, namesWhatRefusedAndLeavesTheFolderAsItWas) {
+TEST_P(RefusedOutput, namesWhatRefusedAndLeavesTheFolderAsItWas) {
     const ErrorCase &row = GetParam();
     if (row.posixOnly && !kPosix) {
         GTEST_SKIP() << "symbolic links are not tested on Windows";
@@ -332,8 +357,7 @@ TEST_P(Refusal, namesWhatRefusedAndLeavesTheFolderAsItWas) {
     expectLinksKept(row.layout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Refusal, testing::ValuesIn(kErrors),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, RefusedOutput, testing::ValuesIn(kErrors), rowName);
 
 // Where a program may stop before it commits.
 enum class StopAfter { Open, Write, Finish };
@@ -357,9 +381,9 @@ const StopCase kStops[] = {
     {"after_finish_of_an_existing_file", StopAfter::Finish, true},
 };
 
-class Uncommitted : public Scratch, public testing::WithParamInterface<StopCase> {};
+class UncommittedFile : public ScratchFolder, public testing::WithParamInterface<StopCase> {};
 
-TEST_P(Uncommitted, fileGoneLeavesTheFolderAsItWas) {
+TEST_P(UncommittedFile, fileGoneLeavesTheFolderAsItWas) {
     const StopCase &row = GetParam();
     if (row.existing) {
         put(folder / "lcd.c", kOld);
@@ -382,10 +406,9 @@ TEST_P(Uncommitted, fileGoneLeavesTheFolderAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, Uncommitted, testing::ValuesIn(kStops),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops, UncommittedFile, testing::ValuesIn(kStops), rowName);
 
-TEST_F(Scratch, replacementStaysBesideTheOldFileUntilCommitted) {
+TEST_F(OutputFiles, replacementStaysBesideTheOldFileUntilCommitted) {
     put(folder / "lcd.c", kOld);
     OutputFile file(name("lcd.c"));
     std::string error;
@@ -403,7 +426,7 @@ TEST_F(Scratch, replacementStaysBesideTheOldFileUntilCommitted) {
     EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
 }
 
-TEST_F(Scratch, twoFilesOpenAtOnceEachGetTheirOwnText) {
+TEST_F(OutputFiles, twoFilesOpenAtOnceEachGetTheirOwnText) {
     put(folder / "lcd.c", kOld);
     OutputFile table(name("lcd.c"));
     OutputFile header(name("lcd.h"));
@@ -442,9 +465,9 @@ const ReadCase kReads[] = {
     {"three_mebibytes_and_a_bit", pattern(3 * 1024 * 1024 + 17)},
 };
 
-class Reading : public Scratch, public testing::WithParamInterface<ReadCase> {};
+class ReadFile : public ScratchFolder, public testing::WithParamInterface<ReadCase> {};
 
-TEST_P(Reading, givesEveryByteOfTheFile) {
+TEST_P(ReadFile, givesEveryByteOfTheFile) {
     put(folder / "input.txt", GetParam().bytes);
     std::string bytes = "left over";
     std::string error;
@@ -452,8 +475,7 @@ TEST_P(Reading, givesEveryByteOfTheFile) {
     EXPECT_EQ(bytes, GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Reading, testing::ValuesIn(kReads),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ReadFile, testing::ValuesIn(kReads), rowName);
 
 struct ReadErrorCase {
     const char *name;
@@ -470,9 +492,9 @@ const ReadErrorCase kReadErrors[] = {
     {"a_folder", "sub", "sub: cannot read: it is a folder"},
 };
 
-class ReadingRefused : public Scratch, public testing::WithParamInterface<ReadErrorCase> {};
+class RefusedRead : public ScratchFolder, public testing::WithParamInterface<ReadErrorCase> {};
 
-TEST_P(ReadingRefused, namesTheFileAndTheReason) {
+TEST_P(RefusedRead, namesTheFileAndTheReason) {
     fs::create_directory(folder / "sub");
     std::string bytes = "kept";
     std::string error;
@@ -481,8 +503,7 @@ TEST_P(ReadingRefused, namesTheFileAndTheReason) {
     EXPECT_EQ(bytes, "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, ReadingRefused, testing::ValuesIn(kReadErrors),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedRead, testing::ValuesIn(kReadErrors), rowName);
 
 struct SameFileCase {
     const char *name;
@@ -509,7 +530,7 @@ const SameFileCase kSameFiles[] = {
     {"a_file_and_its_folder", "a.txt", ".", false, false},
 };
 
-class SameFile : public Scratch, public testing::WithParamInterface<SameFileCase> {};
+class SameFile : public ScratchFolder, public testing::WithParamInterface<SameFileCase> {};
 
 TEST_P(SameFile, isTrueOnlyForOneExistingFile) {
     const SameFileCase &row = GetParam();
@@ -526,8 +547,7 @@ TEST_P(SameFile, isTrueOnlyForOneExistingFile) {
     EXPECT_EQ(files::sameFile(name(row.a), name(row.b)), row.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SameFile, testing::ValuesIn(kSameFiles),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, SameFile, testing::ValuesIn(kSameFiles), rowName);
 
 #ifndef _WIN32
 
@@ -551,12 +571,16 @@ void PrintTo(const ModeCase &row, std::ostream *out) {
 }
 
 const ModeCase kModes[] = {
-    {"owner_and_group_read", 0640}, {"owner_only", 0600},  {"program", 0755},
-    {"read_only", 0444},            {"everyone", 0666},    {"others_but_not_group", 0604},
+    {"owner_and_group_read", 0640},
+    {"owner_only", 0600},
+    {"program", 0755},
+    {"read_only", 0444},
+    {"everyone", 0666},
+    {"others_but_not_group", 0604},
     {"set_user_id", 04750},
 };
 
-class KeptMode : public Scratch, public testing::WithParamInterface<ModeCase> {};
+class KeptMode : public ScratchFolder, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(KeptMode, replacementHasTheOldFilesPermissions) {
     put(folder / "lcd.c", kOld);
@@ -566,8 +590,7 @@ TEST_P(KeptMode, replacementHasTheOldFilesPermissions) {
     EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KeptMode, testing::ValuesIn(kModes),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, KeptMode, testing::ValuesIn(kModes), rowName);
 
 struct UmaskCase {
     const char *name;
@@ -587,7 +610,7 @@ const UmaskCase kUmasks[] = {
     {"private", 077, 0600},
 };
 
-class NewFileMode : public Scratch, public testing::WithParamInterface<UmaskCase> {};
+class NewFileMode : public ScratchFolder, public testing::WithParamInterface<UmaskCase> {};
 
 TEST_P(NewFileMode, isWhatTheUmaskAllows) {
     const mode_t before = ::umask(GetParam().umask);
@@ -597,10 +620,9 @@ TEST_P(NewFileMode, isWhatTheUmaskAllows) {
     EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode, testing::ValuesIn(kUmasks),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode, testing::ValuesIn(kUmasks), rowName);
 
-TEST_F(Scratch, replacementKeepsTheOwnerAndGroupWhenRoot) {
+TEST_F(OutputFiles, replacementKeepsTheOwnerAndGroupWhenRoot) {
     if (!isRoot()) {
         GTEST_SKIP() << "only root can give a file to another user";
     }
@@ -615,9 +637,10 @@ TEST_F(Scratch, replacementKeepsTheOwnerAndGroupWhenRoot) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-// Runs `body` in a child process as the user and group nobody, and gives
-// back what it returned; root cannot be kept out of a folder any other way.
-std::string asNobody(const std::function<std::string()> &body) {
+// Runs `body` in a child process, as the user and group nobody when asked
+// (root cannot be kept out of a folder any other way), and gives back what
+// it returned.
+std::string inChild(const std::function<std::string()> &body, bool asNobody) {
     int pipe[2];
     if (::pipe(pipe) != 0) {
         return "no pipe";
@@ -625,7 +648,8 @@ std::string asNobody(const std::function<std::string()> &body) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        std::string result = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? body() : "no setuid";
+        const bool dropped = !asNobody || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+        const std::string result = dropped ? body() : "no setuid";
         const ssize_t written = ::write(pipe[1], result.data(), result.size());
         ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
     }
@@ -641,26 +665,37 @@ std::string asNobody(const std::function<std::string()> &body) {
     return result;
 }
 
-TEST_F(Scratch, folderWithoutWritePermissionIsNamedAndKeepsItsFile) {
+TEST_F(OutputFiles, folderWithoutWritePermissionIsNamedAndKeepsItsFile) {
     fs::create_directory(folder / "sub");
     put(folder / "sub" / "lcd.c", kOld);
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chmod((folder / "sub").c_str(), 0555), 0);
     const std::string path = name("sub/lcd.c");
+    const std::string inside = u8(folder / "sub");
+    // By its name, then from inside it: the current folder by its full name.
     const auto attempt = [&] {
-        OutputFile file(path);
-        std::string error;
-        return file.open(&error) ? std::string("opened") : error;
+        std::string messages;
+        for (const std::string &given : {path, std::string("lcd.c")}) {
+            if (given == "lcd.c" && ::chdir(inside.c_str()) != 0) {
+                return std::string("no chdir");
+            }
+            OutputFile file(given);
+            std::string error;
+            messages += (file.open(&error) ? std::string("opened") : error) + "\n";
+        }
+        return messages;
     };
-    // Root may write anywhere, so the attempt is made as nobody.
-    const std::string message = isRoot() ? asNobody(attempt) : attempt();
-    EXPECT_EQ(message, u8(folder) + "/sub: cannot create a temporary file in this folder: "
-                                    "Permission denied");
+    // Root may write anywhere, so the attempts are made as nobody, in a
+    // child process that may also change its folder.
+    const std::string messages = inChild(attempt, isRoot());
+    const std::string expected =
+        inside + ": cannot create a temporary file in this folder: Permission denied\n";
+    EXPECT_EQ(messages, expected + expected);
     EXPECT_EQ(listing(), (std::set<std::string>{"sub/", "sub/lcd.c"}));
     EXPECT_EQ(contentOf(folder / "sub" / "lcd.c"), kOld);
 }
 
-TEST_F(Scratch, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
+TEST_F(OutputFiles, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
     if (!isRoot()) {
         GTEST_SKIP() << "needs a file of another user in a folder anyone may write";
     }
@@ -668,7 +703,7 @@ TEST_F(Scratch, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
     put(folder / "lcd.c", kOld);
     ASSERT_EQ(::chmod((folder / "lcd.c").c_str(), 0640), 0);
     const std::string path = name("lcd.c");
-    EXPECT_EQ(asNobody([&] { return writeThrough(path, kNew); }), "");
+    EXPECT_EQ(inChild([&] { return writeThrough(path, kNew); }, true), "");
     struct stat status {};
     ASSERT_EQ(::stat((folder / "lcd.c").c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, 65534u);
@@ -676,38 +711,25 @@ TEST_F(Scratch, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
     EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
 }
 
-TEST_F(Scratch, failedWriteRemovesTheTemporaryAndKeepsTheFile) {
+TEST_F(OutputFiles, failedWriteRemovesTheTemporaryAndKeepsTheFile) {
     put(folder / "lcd.c", kOld);
     const std::string path = name("lcd.c");
-    // In a child: a file size limit of 100 bytes, and SIGXFSZ ignored so that
-    // the write fails instead of ending the process.
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit {100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string result = writeThrough(path, std::string(4096, 'x'));
-        const ssize_t written = ::write(pipe[1], result.data(), result.size());
-        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    std::string message;
-    char chunk[4096];
-    for (ssize_t count; (count = ::read(pipe[0], chunk, sizeof chunk)) > 0;) {
-        message.append(chunk, static_cast<std::size_t>(count));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    // A file size limit of 100 bytes, and SIGXFSZ ignored so that the write
+    // fails instead of ending the process.
+    const std::string message = inChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit { 100, 100 };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return writeThrough(path, std::string(4096, 'x'));
+        },
+        false);
     EXPECT_EQ(message, path + ": cannot write: File too large");
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
     EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
 }
 
-TEST_F(Scratch, readerOfTheOldFileKeepsReadingItWhole) {
+TEST_F(OutputFiles, readerOfTheOldFileKeepsReadingItWhole) {
     put(folder / "lcd.c", kOld);
     std::ifstream reader(folder / "lcd.c", std::ios::binary);
     ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
@@ -716,25 +738,32 @@ TEST_F(Scratch, readerOfTheOldFileKeepsReadingItWhole) {
     EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
 }
 
-TEST_F(Scratch, pipeIsWrittenInPlaceForItsReader) {
+TEST_F(OutputFiles, pipeIsWrittenInPlaceForItsReader) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    // The reader is there first, so opening to write does not wait; it reads
+    // once the writer is there, so an end of file means the writer is done.
+    const int descriptor = ::open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(descriptor, 0);
+    OutputFile file(name("pipe"));
+    std::string error;
+    ASSERT_TRUE(file.open(&error)) << error;
     std::string received;
     std::thread reader([&] {
-        const int descriptor = ::open((folder / "pipe").c_str(), O_RDONLY);
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
         char chunk[4096];
         for (ssize_t count; (count = ::read(descriptor, chunk, sizeof chunk)) > 0;) {
             received.append(chunk, static_cast<std::size_t>(count));
         }
-        ::close(descriptor);
     });
     const std::string big = pattern(1024 * 1024);
-    EXPECT_EQ(writeThrough(name("pipe"), big), "");
+    EXPECT_TRUE(file.write(big, &error) && file.finish(&error) && file.commit(&error)) << error;
     reader.join();
+    ::close(descriptor);
     EXPECT_EQ(received, big);
     EXPECT_EQ(listing(), std::set<std::string>{"pipe|"});
 }
 
-TEST_F(Scratch, characterDeviceIsWrittenInPlace) {
+TEST_F(OutputFiles, characterDeviceIsWrittenInPlace) {
     if (!isRoot()) {
         GTEST_SKIP() << "only root can make a device node";
     }
@@ -748,7 +777,7 @@ TEST_F(Scratch, characterDeviceIsWrittenInPlace) {
     EXPECT_EQ(listing(), std::set<std::string>{"null%"});
 }
 
-TEST_F(Scratch, deviceThatRefusesTheBytesGivesTheSystemsReason) {
+TEST_F(OutputFiles, deviceThatRefusesTheBytesGivesTheSystemsReason) {
     if (!isRoot()) {
         GTEST_SKIP() << "only root can make a device node";
     }
@@ -759,7 +788,7 @@ TEST_F(Scratch, deviceThatRefusesTheBytesGivesTheSystemsReason) {
     EXPECT_EQ(listing(), std::set<std::string>{"full%"});
 }
 
-TEST_F(Scratch, socketIsRefusedByName) {
+TEST_F(OutputFiles, socketIsRefusedByName) {
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
     sockaddr_un address{};
@@ -791,7 +820,7 @@ const DescriptorCase kDescriptors[] = {
      "old text\nunsigned short table[] = {\r\n0xD6D0,0};    //中\r\n"},
 };
 
-class DescriptorName : public Scratch, public testing::WithParamInterface<DescriptorCase> {};
+class DescriptorName : public ScratchFolder, public testing::WithParamInterface<DescriptorCase> {};
 
 TEST_P(DescriptorName, writesThroughTheDescriptorInPlace) {
     if (!fs::exists("/proc/self/fd")) {
@@ -812,8 +841,7 @@ TEST_P(DescriptorName, writesThroughTheDescriptorInPlace) {
     EXPECT_EQ(listing(), std::set<std::string>{"log.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Redirections, DescriptorName, testing::ValuesIn(kDescriptors),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Redirections, DescriptorName, testing::ValuesIn(kDescriptors), rowName);
 
 TEST(DescriptorOfAPipe, isWrittenAsThePipe) {
     if (!fs::exists("/proc/self/fd")) {
@@ -829,13 +857,14 @@ TEST(DescriptorOfAPipe, isWrittenAsThePipe) {
     ::close(ends[0]);
 }
 
-TEST_F(Scratch, readingAPipeGivesAllItsWriterSent) {
+TEST_F(OutputFiles, readingAPipeGivesAllItsWriterSent) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     const std::string sent = pattern(300 * 1024);
     std::thread writer([&] {
         const int descriptor = ::open((folder / "pipe").c_str(), O_WRONLY);
         for (std::string_view rest = sent; !rest.empty();) {
-            const ssize_t count = ::write(descriptor, rest.data(), std::min<std::size_t>(rest.size(), 1000));
+            const ssize_t count =
+                ::write(descriptor, rest.data(), std::min<std::size_t>(rest.size(), 1000));
             if (count <= 0) {
                 break;
             }
@@ -867,7 +896,7 @@ private:
     HANDLE handle;
 };
 
-TEST_F(Scratch, fileHeldOpenBeforeOpenIsNamedInPlainWords) {
+TEST_F(OutputFiles, fileHeldOpenBeforeOpenIsNamedInPlainWords) {
     put(folder / "lcd.c", kOld);
     std::string message;
     {
@@ -880,7 +909,7 @@ TEST_F(Scratch, fileHeldOpenBeforeOpenIsNamedInPlainWords) {
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
 }
 
-TEST_F(Scratch, fileHeldOpenBeforeCommitIsNamedInPlainWords) {
+TEST_F(OutputFiles, fileHeldOpenBeforeCommitIsNamedInPlainWords) {
     put(folder / "lcd.c", kOld);
     std::string error;
     {
@@ -895,16 +924,17 @@ TEST_F(Scratch, fileHeldOpenBeforeCommitIsNamedInPlainWords) {
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
 }
 
-TEST_F(Scratch, readOnlyFileIsRefusedInPlainWords) {
+TEST_F(OutputFiles, readOnlyFileIsRefusedInPlainWords) {
     put(folder / "lcd.c", kOld);
     ASSERT_NE(SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_READONLY), 0);
-    EXPECT_EQ(writeThrough(name("lcd.c"), kNew), name("lcd.c") + ": cannot write: the file is read-only");
+    EXPECT_EQ(writeThrough(name("lcd.c"), kNew),
+              name("lcd.c") + ": cannot write: the file is read-only");
     SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
 }
 
-TEST_F(Scratch, hiddenFileStaysHidden) {
+TEST_F(OutputFiles, hiddenFileStaysHidden) {
     put(folder / "lcd.c", kOld);
     ASSERT_NE(SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
     ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");

@@ -3,6 +3,7 @@
 #include "LineBreaks.h"
 #include "MemoryConsole.h"
 #include "Module1.h"
+#include "OutputFile.h"
 #include "TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +40,16 @@ std::string u8(const fs::path &path) {
 // Through the program's own file layer: on Windows, libstdc++'s streams open
 // a path in the system's code page, which may lack its Chinese characters.
 std::string readAll(const fs::path &path) {
-    files::FileContent content;
-    return content.read(u8(path)) ? std::string(content.bytes()) : std::string();
+    std::string bytes;
+    return files::readFile(u8(path), bytes, nullptr) ? bytes : std::string();
 }
 
 void writeAll(const fs::path &path, std::string_view bytes) {
-    std::FILE *file = files::createNew(u8(path));
-    ASSERT_NE(file, nullptr) << u8(path);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    ::OutputFile file(u8(path));
+    std::string error;
+    ASSERT_TRUE(file.open(&error) && file.write(bytes, &error) && file.finish(&error) &&
+                file.commit(&error))
+        << error;
 }
 
 // A folder of its own for each test, so build trees can run side by side.
@@ -512,6 +514,7 @@ const UsageCase kUsageErrors[] = {
      "--prefix static and --header cannot be used together"},
     {"empty_output", {"-o", ""}, "the file name is empty"},
     {"empty_header", {"--header", ""}, "the file name is empty"},
+    {"header_to_standard_output", {"--header", "-"}, "--header cannot be standard output"},
     {"output_twice", {"-o", "a.c", "-o", "b.c"}, "--output is given more than once"},
     {"output_without_value", {"-o"}, "--output needs a value"},
     {"unknown_input_encoding", {"--from", "latin1"}, "'latin1' is neither utf-8 nor gbk"},
@@ -628,9 +631,9 @@ TEST(Messages, areReadByEditorsAtTheirFileLineAndColumn) {
     }
 }
 
-using OutputFile = ScratchFolder;
+using OutputFileOption = ScratchFolder;
 
-TEST_F(OutputFile, isReplacedWholeAndLeavesNoTemporaryFile) {
+TEST_F(OutputFileOption, isReplacedWholeAndLeavesNoTemporaryFile) {
     const fs::path input = folder / u8"菜单.txt";
     const fs::path output = folder / u8"输出.c";
     writeAll(input, "欢迎使用液晶显示模块测试\n");
@@ -642,7 +645,7 @@ TEST_F(OutputFile, isReplacedWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries().size(), 2u);
 }
 
-TEST_F(OutputFile, thatCannotBeWrittenIsReportedWithTheSystemsReason) {
+TEST_F(OutputFileOption, thatCannotBeWrittenIsReportedWithTheSystemsReason) {
     const fs::path output = folder / "missing folder" / "out.c";
     const Result result = run({"-o", u8(output)}, "中文");
     EXPECT_EQ(result.status, 1);
@@ -652,7 +655,7 @@ TEST_F(OutputFile, thatCannotBeWrittenIsReportedWithTheSystemsReason) {
     EXPECT_FALSE(fs::exists(output));
 }
 
-TEST_F(OutputFile, missingInputIsReportedWithTheSystemsReason) {
+TEST_F(OutputFileOption, missingInputIsReportedWithTheSystemsReason) {
     const fs::path input = folder / u8"不存在.txt";
     const Result result = run({u8(input)});
     EXPECT_EQ(result.status, 1);
@@ -660,7 +663,7 @@ TEST_F(OutputFile, missingInputIsReportedWithTheSystemsReason) {
     EXPECT_EQ(result.errors.substr(0, start.size()), start);
 }
 
-TEST_F(OutputFile, thatIsTheInputIsRefusedAndTheInputKept) {
+TEST_F(OutputFileOption, thatIsTheInputIsRefusedAndTheInputKept) {
     const fs::path input = folder / "lcd_strings.txt";
     writeAll(input, "ok=确定\n");
     const fs::path symlink = folder / "link.txt";
@@ -685,7 +688,7 @@ TEST_F(OutputFile, thatIsTheInputIsRefusedAndTheInputKept) {
     EXPECT_EQ(entries().size(), outputs.size());
 }
 
-TEST_F(OutputFile, namedByAnEmptyEqualsIsRefusedAndTheNextArgumentKept) {
+TEST_F(OutputFileOption, namedByAnEmptyEqualsIsRefusedAndTheNextArgumentKept) {
     const fs::path next = folder / "lcd_strings.txt";
     writeAll(next, "ok=确定\n");
     const Result result = run({"--strings", "--output=", u8(next)});
@@ -721,7 +724,7 @@ constexpr std::string_view kMenuHeader =
     "\r\n"
     "#endif\r\n";
 
-TEST_F(OutputFile, headerDeclaresEveryTableWithItsLength) {
+TEST_F(OutputFileOption, headerDeclaresEveryTableWithItsLength) {
     const fs::path input = folder / "lcd_strings.txt";
     writeAll(input, kMenu);
     const Result result =
@@ -734,7 +737,7 @@ TEST_F(OutputFile, headerDeclaresEveryTableWithItsLength) {
     EXPECT_EQ(entries().size(), 3u);
 }
 
-TEST_F(OutputFile, headerCountsBytesAndGivesAGuardToAnyName) {
+TEST_F(OutputFileOption, headerCountsBytesAndGivesAGuardToAnyName) {
     const fs::path input = folder / "menu.txt";
     writeAll(input, "中A");
     const Result result = run({"--bytes", "--ascii", "--name", "menu", "--prefix", "__code",
@@ -749,7 +752,7 @@ TEST_F(OutputFile, headerCountsBytesAndGivesAGuardToAnyName) {
         << header;
 }
 
-TEST_F(OutputFile, andHeaderAreWrittenBothOrNeither) {
+TEST_F(OutputFileOption, andHeaderAreWrittenBothOrNeither) {
     const fs::path input = folder / "lcd_strings.txt";
     const fs::path table = folder / "lcd_strings.c";
     writeAll(input, kMenu);

@@ -44,7 +44,7 @@ status=0
 "$wine" "$table" -o "$(windows_path "$work/输出.c")" "$(windows_path "$work/英文.txt")" \
     </dev/null 2>"$work/errors" || status=$?
 [ "$status" = 1 ] || fail "a refused character exited with $status"
-message="quelmar-table: $(windows_path "$work/英文.txt"):1:3: 'A' (U+0041) cannot go in a table"
+message="$(windows_path "$work/英文.txt"):1:3: error: 'A' (U+0041) cannot go in a table"
 grep -qF "$message" "$work/errors" || fail "the refusal read: $(cat "$work/errors")"
 [ "$(xxd -p "$work/输出.c")" = "$expected" ] || fail "a refusal changed the -o file"
 

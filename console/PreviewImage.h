@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A picture of a firmware's strings as the LCD module shows them, one row a
+// string: its name in a plain pixel font, then its cells on the module's green.
+//
+// Geometry, in screen pixels, with s = scale and a margin m = 2s:
+// - L is the widest label and C the widest string (the widths of its glyphs
+//   summed), G the tallest glyph of every label and string, n the number of
+//   lines; L, C and G in module pixels.
+// - The image is (L + C)s + 5m = (L + C + 10)s wide and
+//   n(Gs + 3m) + m = (n(G + 6) + 2)s high.
+// - Line i's row starts at y = m + i(G + 6)s. Its label starts at (m, y + m);
+//   its panel, (C s + 2m) × (G s + 2m), at (L s + 2m, y); its cells at
+//   (L s + 3m, y + m). Glyphs sit side by side, touching, top-aligned.
+// - A module pixel is an s × s square. A cell's lit pixel fills the top-left
+//   (s − g) × (s − g) of it, g = 1 when s ≥ 3 and 0 below: a gap of panel on
+//   its right and bottom, as between an LCD's dots. A label's lit pixel fills
+//   its whole square, so that the label reads as no part of the module.
+// - With displayWidth D, the display's edge is the one screen column
+//   x = L s + 3m + D s, from y = m down to the image's height − m, drawn over
+//   whatever is there. A display of more than C + 1 pixels ends beyond every
+//   panel: every string fits, and no edge is drawn.
+// - Colours (8-bit RGB): the background and label strip #E8E8E4, a label's
+//   lit pixels #4A4A4A, the panel #9BBC0F, a cell's lit pixels #1E2A14, the
+//   edge #E02020.
+//
+// The image is at most kMaxPreviewSide pixels on a side, the most libpng reads
+// unless told otherwise, and kMaxPreviewPixels in all: the PNG encoder counts
+// in int, and a larger preview helps no one.
+
+// One glyph's pixels, row-major, 1 lit, 0 dark.
+struct PreviewCell {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::vector<std::uint8_t> lit;
+};
+
+// One string: its label (its NAME, drawn from the same font's half-width
+// glyphs) and its cells.
+struct PreviewLine {
+    std::vector<PreviewCell> label;
+    std::vector<PreviewCell> cells;
+};
+
+struct PreviewStyle {
+    std::size_t scale = 4;                   // screen pixels per module pixel
+    std::optional<std::size_t> displayWidth; // module pixels: draw a line at the display's edge
+};
+
+inline constexpr std::size_t kMaxPreviewSide = 1'000'000;
+inline constexpr std::size_t kMaxPreviewPixels = std::size_t{1} << 26;
+
+// The PNG's bytes, the same for the same lines and style; false with a
+// message when the scale is 0, a grid's pixels do not match its size, the
+// image would be too large or encoding failed.
+bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style, std::string &png,
+                std::string *error);

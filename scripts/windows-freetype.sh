@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Builds FreeType for Windows once from Debian's freetype source (the same
+# version as the host's libfreetype-dev, so both builds read fonts alike) and
+# prints where it is installed, and nothing else, on standard output;
+# scripts/windows.sh calls it.
+# The build is a cache outside the clone, keyed by the source version, this
+# script and its helper, the toolchain file and the cross compiler. A build
+# that did not finish leaves no mark and is redone.
+#
+# A static library: only quelmar-font.exe uses it, so a DLL would only add a
+# file to deploy and to find when the tests run under Wine. The gzip module
+# uses FreeType's own copy of zlib's inflate code (FT_DISABLE_ZLIB), so
+# .pcf.gz fonts open with no zlib of ours. bzip2, PNG, HarfBuzz and Brotli
+# stay out: .pcf.bz2, colour bitmaps, WOFF2 and shaping-aware hinting serve
+# no LCD module's glyphs, and each would be one more library to build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+script=$root/scripts/windows-freetype.sh
+helper=$root/scripts/source-package.sh
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+fail() {
+    echo "windows-freetype.sh: $*" >&2
+    exit 1
+}
+# shellcheck source=scripts/source-package.sh
+. "$helper"
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+missing=()
+for package in libfreetype-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+    cmake ninja-build dpkg-dev; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}" >&2
+    { "${as_root[@]}" apt-get update -q &&
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+            --no-install-recommends "${missing[@]}"; } >&2 ||
+        fail "could not install ${missing[*]}"
+fi
+
+host_version=$(dpkg-query -W -f='${Version}' libfreetype-dev)
+options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_BZIP2=ON
+    -DFT_DISABLE_PNG=ON
+    -DFT_DISABLE_HARFBUZZ=ON
+    -DFT_DISABLE_BROTLI=ON
+)
+
+key=$(
+    {
+        echo "$host_version"
+        cat "$script" "$helper" "$toolchain"
+        x86_64-w64-mingw32-gcc-posix --version | head -n 1
+        dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    } | sha256sum | cut -c1-12
+)
+upstream=${host_version%%+*}
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quelmar
+prefix=$cache/freetype-$upstream-mingw-w64-$key
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# Two runs at once build it once: the second waits, then finds it finished.
+mkdir -p "$cache"
+exec 9>"$cache/freetype.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+echo "Building FreeType $upstream for Windows into $prefix (once; later runs reuse it)" >&2
+work=$cache/work-freetype-$key
+logs=$cache/freetype-build-logs
+rm -rf "$prefix" "$work"
+mkdir -p "$work" "$logs"
+trap 'rm -rf "$work"; [ -f "$prefix/.complete" ] || rm -rf "$prefix"' EXIT
+
+source_dir=$(source_package freetype "$host_version" "$work" "$logs")
+cmake -S "$source_dir" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "${options[@]}" >"$logs/configure.log" 2>&1 ||
+    fail "configuring FreeType for Windows failed (see $logs/configure.log)"
+cmake --build "$work/build" >"$logs/build.log" 2>&1 ||
+    fail "building FreeType for Windows failed (see $logs/build.log)"
+cmake --install "$work/build" >"$logs/install.log" 2>&1 ||
+    fail "installing FreeType for Windows failed (see $logs/install.log)"
+
+# The license texts travel with every program linked to it: FreeType's choice
+# of licenses, the FTL chosen here, the notice of the zlib code inside, and
+# Debian's record of every file's license (the BDF and PCF drivers' among them).
+licenses=$prefix/share/licenses/freetype
+mkdir -p "$licenses"
+cp "$source_dir/LICENSE.TXT" "$licenses/LICENSE.txt"
+cp "$source_dir/docs/FTL.TXT" "$licenses/FTL.txt"
+sed -n '1,/\*\//p' "$source_dir/src/gzip/zlib.h" >"$licenses/zlib.txt"
+cp "$source_dir/debian/copyright" "$licenses/copyright.txt"
+touch "$prefix/.complete"
+echo "$prefix"
