@@ -1,16 +1,15 @@
 #include "TableProgram.h"
 
-#include "CNames.h"
 #include "CommandLine.h"
 #include "Declarations.h"
 #include "EncodedTableSink.h"
-#include "Files.h"
+#include "InputText.h"
 #include "Messages.h"
+#include "OptionChecks.h"
 #include "OutputFile.h"
 #include "Screening.h"
 #include "StringsFile.h"
 #include "TableLayout.h"
-#include "TextInput.h"
 #include "UniqueCharacters.h"
 
 #include <CLI/CLI.hpp>
@@ -40,58 +39,6 @@ struct Options {
     bool toStandardOutput() const { return output.empty() || output == "-"; }
 };
 
-std::vector<std::string_view> wordsOf(std::string_view words) {
-    std::vector<std::string_view> split;
-    for (std::size_t start = 0;;) {
-        const std::size_t space = words.find(' ', start);
-        split.push_back(words.substr(start, space - start));
-        if (space == std::string_view::npos) {
-            return split;
-        }
-        start = space + 1;
-    }
-}
-
-std::string checkedName(const std::string &name) {
-    if (!c_names::isIdentifier(name)) {
-        return "'" + name + "' is not a C identifier";
-    }
-    if (c_names::isKeyword(name)) {
-        return "'" + name + "' is a C or C++ keyword, not a name for a table";
-    }
-    return {};
-}
-
-std::string checkedPrefix(const std::string &prefix) {
-    for (const std::string_view word : wordsOf(prefix)) {
-        if (!c_names::isIdentifier(word)) {
-            return "'" + prefix + "' is not C identifiers separated by single spaces";
-        }
-        if (c_names::isTypeWord(word)) {
-            return "'" + std::string(word) +
-                   "' names a type: the prefix goes before the table's own type";
-        }
-    }
-    return {};
-}
-
-std::string checkedFileName(const std::string &path) {
-    return path.empty() ? "the file name is empty" : std::string();
-}
-
-std::string checkedEncoding(const std::string &name) {
-    return name == "utf-8" || name == "gbk" ? std::string()
-                                            : "'" + name + "' is neither utf-8 nor gbk";
-}
-
-// Encodings are named in any case, as iconv takes them.
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 void setUpOptions(CLI::App &app, Options &options) {
     app.description("Writes the C array of code page 936 (GBK) codes of a text, ten to a line, "
                     "each line commented with its characters: the table Quelmar's window shows.");
@@ -112,19 +59,19 @@ void setUpOptions(CLI::App &app, Options &options) {
     app.add_option("-o,--output", options.output,
                    "Write to FILE, whole or not at all, instead of standard output")
         ->type_name("FILE")
-        ->check(check(checkedFileName));
+        ->check(check(option_checks::fileName));
     app.add_option("--header", options.header,
                    "Also write FILE.h declaring every table extern, for the files that use them")
         ->type_name("FILE.h")
-        ->check(check(checkedFileName));
+        ->check(check(option_checks::fileName));
     CLI::Option *name =
         app.add_option("-n,--name", options.name, "Name of the array (default: table)")
             ->type_name("NAME")
-            ->check(check(checkedName));
+            ->check(check(option_checks::arrayName));
     app.add_option("--prefix", options.prefix,
                    "Words before the type, such as const or __code (sdcc)")
         ->type_name("WORDS")
-        ->check(check(checkedPrefix));
+        ->check(check(option_checks::prefix));
     app.add_flag("--strings", options.strings,
                  "FILE holds NAME=TEXT lines: one table a line, named NAME")
         ->excludes(name);
@@ -140,48 +87,12 @@ void setUpOptions(CLI::App &app, Options &options) {
     app.add_option("--from", options.from,
                    "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
         ->type_name("ENCODING")
-        ->transform(lowerCase)
-        ->check(check(checkedEncoding));
+        ->transform(option_checks::lowerCase)
+        ->check(check(option_checks::encodingName));
     app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
         ->type_name("ENCODING")
-        ->transform(lowerCase)
-        ->check(check(checkedEncoding));
-}
-
-// What the options cannot say one at a time; empty when they go together.
-std::string combinationError(const Options &options) {
-    if (options.header == "-") {
-        return "--header cannot be standard output: the tables go there";
-    }
-    if (!options.header.empty()) {
-        for (const std::string_view word : wordsOf(options.prefix)) {
-            if (word == "static") {
-                return "--prefix static and --header cannot be used together: other files "
-                       "cannot use a static table";
-            }
-        }
-    }
-    return {};
-}
-
-// The input must survive the run: neither output may be the input file, nor
-// the two outputs one file.
-std::string sameFileError(const Options &options) {
-    const auto same = [](const std::string &a, const std::string &b) {
-        return a == b || files::sameFile(a, b);
-    };
-    const bool fileInput = options.input != "-";
-    if (fileInput && !options.toStandardOutput() && same(options.input, options.output)) {
-        return options.output + ": is the input file too; its table would overwrite it";
-    }
-    if (fileInput && !options.header.empty() && same(options.input, options.header)) {
-        return options.header + ": is the input file too; its header would overwrite it";
-    }
-    if (!options.header.empty() && !options.toStandardOutput() &&
-        same(options.output, options.header)) {
-        return options.header + ": is the output file too: give --header another name";
-    }
-    return {};
+        ->transform(option_checks::lowerCase)
+        ->check(check(option_checks::encodingName));
 }
 
 struct Table {
@@ -323,38 +234,23 @@ std::vector<Table> tablesOf(std::u16string text, const Options &options,
     return tables;
 }
 
-InputEncoding inputEncodingOf(const Options &options) {
-    if (options.from.empty()) {
-        return InputEncoding::Detect;
-    }
-    return options.from == "gbk" ? InputEncoding::Gbk : InputEncoding::Utf8;
-}
-
 int convert(const Options &options, Console &console) {
-    if (const std::string error = combinationError(options); !error.empty()) {
+    if (const std::string error = option_checks::prefixWithHeader(options.prefix, options.header);
+        !error.empty()) {
         return messages::reportUsage(console, kProgram, error);
     }
-    if (const std::string error = sameFileError(options); !error.empty()) {
+    const std::vector<std::string> outputs{options.output, options.header};
+    if (const std::string error = option_checks::sameFiles(options.input, outputs);
+        !error.empty()) {
         return messages::reportFailure(console, kProgram, error);
     }
-    std::string bytes;
-    std::string error;
-    if (options.input == "-" ? !console.readInput(bytes, &error)
-                             : !files::readFile(options.input, bytes, &error)) {
-        return messages::reportFailure(console, kProgram,
-                                       options.input == "-" ? "-: cannot read: " + error : error);
-    }
-    std::variant<std::u16string, Diagnostic> decoded = decodeText(bytes, inputEncodingOf(options));
-    // A long text's peak memory is its text, not its bytes as well.
-    std::string().swap(bytes);
-    if (const auto *failure = std::get_if<Diagnostic>(&decoded)) {
-        DiagnosticList one;
-        one.add(*failure);
-        return messages::reportAll(console, kProgram, options.input, one);
+    std::u16string text;
+    if (int status = 1; !readInputText(options.input, option_checks::inputEncoding(options.from),
+                                       kProgram, console, text, &status)) {
+        return status;
     }
     DiagnosticList diagnostics;
-    const std::vector<Table> tables =
-        tablesOf(std::get<std::u16string>(std::move(decoded)), options, diagnostics);
+    const std::vector<Table> tables = tablesOf(std::move(text), options, diagnostics);
     if (!diagnostics.empty()) {
         return messages::reportAll(console, kProgram, options.input, diagnostics);
     }
