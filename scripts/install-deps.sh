@@ -15,7 +15,7 @@ set -euo pipefail
 console_packages=(
     cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev
     libgtest-dev libpng-dev clang sdcc make dpkg-dev file
-    unifont xfonts-unifont xfonts-intl-chinese fonts-droid-fallback
+    unifont xfonts-unifont xfonts-intl-chinese xfonts-wqy fonts-wqy-zenhei fonts-droid-fallback
 )
 packages=(
     "${console_packages[@]}" clang-format

@@ -1,14 +1,22 @@
+#pragma once
+
+#include "Console.h"
 #include "StandardConsole.h"
-#include "TableProgram.h"
 
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#endif
 
-// Arguments arrive as UTF-16, so file names work on any system code page.
-int wmain(int argc, wchar_t **argv) {
+// The process's arguments as UTF-8 for a program of the console layer, run
+// on the process's own standard streams. On Windows they arrive as UTF-16
+// (wmain), so file names work on any system code page.
+using ConsoleProgram = int (*)(const std::vector<std::string> &, Console &);
+
+#ifdef _WIN32
+inline int runConsoleProgram(ConsoleProgram program, int argc, wchar_t **argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
         const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
@@ -18,11 +26,11 @@ int wmain(int argc, wchar_t **argv) {
         arguments.push_back(std::move(argument));
     }
     StandardConsole console;
-    return runTableProgram(arguments, console);
+    return program(arguments, console);
 }
 #else
-int main(int argc, char **argv) {
+inline int runConsoleProgram(ConsoleProgram program, int argc, char **argv) {
     StandardConsole console;
-    return runTableProgram({argv, argv + argc}, console);
+    return program({argv, argv + argc}, console);
 }
 #endif

@@ -1,0 +1,661 @@
+#include "FontProgram.h"
+
+#include "CodeValue.h"
+#include "CommandLine.h"
+#include "Cp936Decoding.h"
+#include "EncodedTableSink.h"
+#include "Font.h"
+#include "Gb2312Table.h"
+#include "GlyphRendering.h"
+#include "GlyphSource.h"
+#include "InputText.h"
+#include "Messages.h"
+#include "OptionChecks.h"
+#include "OutputFile.h"
+#include "PreviewImage.h"
+#include "Screening.h"
+#include "StringsFile.h"
+#include "TextEncoding.h"
+#include "UniqueCharacters.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr std::string_view kProgram = "quelmar-font";
+constexpr std::string_view kVersion = QUELMAR_VERSION;
+
+struct Options {
+    std::string input = "-";
+    std::string font;
+    long face = 0;
+    int size = 0;
+    std::string output;
+    std::string header;
+    std::string binary;
+    std::string preview;
+    std::size_t previewScale = 4;
+    std::string name = "font";
+    std::string prefix;
+    std::string encoding = "utf-8";
+    std::string from;
+    std::string scan = "rows";
+    std::string bitOrder;
+    std::string missing = "error";
+    std::optional<std::size_t> maxBytes;
+    std::optional<std::size_t> maxWidth;
+    bool strings = false;
+    bool ascii = false;
+    bool gb2312 = false;
+    bool allGb2312 = false;
+    bool invert = false;
+    bool crop = false;
+    bool noPictures = false;
+};
+
+std::string checkedScan(const std::string &name) {
+    return scanNamed(name) ? std::string()
+                           : "'" + name + "' is none of rows, columns, pages, row-bands";
+}
+
+std::string checkedBitOrder(const std::string &name) {
+    return name == "msb" || name == "lsb" ? std::string() : "'" + name + "' is neither msb nor lsb";
+}
+
+std::string checkedMissing(const std::string &name) {
+    return name == "error" || name == "blank" ? std::string()
+                                              : "'" + name + "' is neither error nor blank";
+}
+
+void setUpOptions(CLI::App &app, Options &options) {
+    app.description("Writes the glyphs of a text's characters from a font, indexed by their code "
+                    "page 936 (GBK) codes, as C arrays for displays without a Chinese font.");
+    app.footer("A strings file (--strings) holds one NAME=TEXT a line, as for quelmar-table.\n"
+               "Exit status: 0 when everything was written, 1 for refused input, a glyph that "
+               "is missing or does not fit, or a file that could not be read or written, 2 for "
+               "a wrong option.");
+    app.set_version_flag("--version", std::string(kVersion));
+    const auto check = [](std::string (*rule)(const std::string &)) {
+        return CLI::Validator(rule, "");
+    };
+    app.add_option("FILE", options.input,
+                   "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
+                   "standard input")
+        ->type_name("");
+    app.add_option("--font", options.font, "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font")
+        ->type_name("FONTFILE")
+        ->required()
+        ->check(check(option_checks::fileName));
+    app.add_option("--face", options.face, "Face of a TTC or OTC font (default: 0)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--size", options.size,
+                   "Cell height in pixels; single-byte characters get "
+                   "cells half as wide")
+        ->type_name("PX")
+        ->required()
+        ->check(CLI::Range(1, 1024));
+    app.add_option("-o,--output", options.output,
+                   "Write the C file to FILE, whole or not at all, instead of standard output")
+        ->type_name("FILE")
+        ->check(check(option_checks::fileName));
+    app.add_option("--header", options.header, "Also write FILE.h declaring the arrays extern")
+        ->type_name("FILE.h")
+        ->check(check(option_checks::fileName));
+    app.add_option("-n,--name", options.name,
+                   "Base of the array names: NAME_index, NAME_glyphs (default: font)")
+        ->type_name("NAME")
+        ->check(check(option_checks::arrayName));
+    app.add_option("--prefix", options.prefix, "Words before the types, such as const or __code")
+        ->type_name("WORDS")
+        ->check(check(option_checks::prefix));
+    app.add_flag("--strings", options.strings, "FILE holds NAME=TEXT lines");
+    app.add_flag("--ascii", options.ascii,
+                 "Accept printable ASCII, drawn in half-width cells, for modules that show ASCII");
+    app.add_flag("--gb2312", options.gb2312,
+                 "Refuse every character that a GB2312-only font cannot show");
+    app.add_flag("--all-gb2312", options.allGb2312,
+                 "The 7,445 characters of GB2312 instead of a text's, for a whole font image");
+    app.add_option("--from", options.from, "Bytes of the input: utf-8 (default) or gbk")
+        ->type_name("ENCODING")
+        ->transform(option_checks::lowerCase)
+        ->check(check(option_checks::encodingName));
+    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
+        ->type_name("ENCODING")
+        ->transform(option_checks::lowerCase)
+        ->check(check(option_checks::encodingName));
+    app.add_option("--scan", options.scan,
+                   "rows (default), columns, pages or row-bands: the order of the bytes")
+        ->type_name("ORDER")
+        ->check(check(checkedScan));
+    app.add_option("--bit-order", options.bitOrder,
+                   "msb or lsb: the bit of a byte that holds its first pixel (default: msb for "
+                   "rows and row-bands, lsb for columns and pages)")
+        ->type_name("ORDER")
+        ->transform(option_checks::lowerCase)
+        ->check(check(checkedBitOrder));
+    app.add_flag("--invert", options.invert, "A lit pixel is 0, not 1");
+    app.add_flag("--crop", options.crop, "Cut a glyph that does not fit its cell, not refuse it");
+    app.add_flag("--no-pictures", options.noPictures,
+                 "Leave each glyph's picture out of the C file");
+    app.add_option("--max-bytes", options.maxBytes,
+                   "Fail when the glyph data is larger than N bytes")
+        ->type_name("N");
+    app.add_option("--max-width", options.maxWidth,
+                   "Refuse a string wider than PX pixels, the display's width")
+        ->type_name("PX")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--binary", options.binary,
+                   "With --all-gb2312, also write the font image in GB2312 zone and position "
+                   "order to FILE.bin")
+        ->type_name("FILE.bin")
+        ->check(check(option_checks::fileName));
+    app.add_option("--missing", options.missing,
+                   "error (default) or blank: what a GB2312 character the font lacks gives with "
+                   "--all-gb2312")
+        ->type_name("WHAT")
+        ->check(check(checkedMissing));
+    app.add_option("--preview", options.preview, "Also draw every string as the module shows it")
+        ->type_name("FILE.png")
+        ->check(check(option_checks::fileName));
+    app.add_option("--preview-scale", options.previewScale,
+                   "Screen pixels a module pixel in the preview (default: 4)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 64));
+}
+
+std::string usageError(const Options &options) {
+    if (const std::string error = option_checks::prefixWithHeader(options.prefix, options.header);
+        !error.empty()) {
+        return error;
+    }
+    if (!options.binary.empty() && !options.allGb2312) {
+        return "--binary needs --all-gb2312: a font image holds every GB2312 cell";
+    }
+    if (options.allGb2312 && (options.strings || options.input != "-")) {
+        return "--all-gb2312 reads no FILE: its characters are GB2312's";
+    }
+    if (options.allGb2312 && (!options.preview.empty() || options.maxWidth)) {
+        return "--all-gb2312 has no strings to preview or measure";
+    }
+    if (options.binary == "-" || options.preview == "-") {
+        return "only the C file can go to standard output";
+    }
+    return {};
+}
+
+// A string of the input: its characters and where they stand.
+struct InputString {
+    std::string name;
+    std::u16string text;
+    std::size_t line;
+    std::size_t column;
+};
+
+struct Place {
+    std::size_t line;
+    std::size_t column;
+};
+
+// The lines of a text, each a string of its own: each line is a row of the
+// display.
+std::vector<InputString> linesOf(std::u16string_view text, const std::string &name) {
+    std::vector<InputString> lines;
+    std::size_t start = 0;
+    std::size_t number = 1;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'\r' || text[i] == u'\n') {
+            if (i > start) {
+                lines.push_back({name, std::u16string(text.substr(start, i - start)), number, 1});
+            }
+            if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() &&
+                text[i + 1] == u'\n') {
+                ++i;
+            }
+            start = i + 1;
+            ++number;
+        }
+    }
+    return lines;
+}
+
+bool readStrings(const Options &options, Console &console, std::vector<InputString> &strings,
+                 int *status) {
+    std::u16string text;
+    if (!readInputText(options.input, option_checks::inputEncoding(options.from), kProgram, console,
+                       text, status)) {
+        return false;
+    }
+    const ScreeningRules rules{.gb2312Only = options.gb2312, .ascii = options.ascii};
+    DiagnosticList diagnostics;
+    if (options.strings) {
+        StringsFile file = parseStringsFile(text);
+        DiagnosticList refused;
+        for (NamedText &named : file.strings) {
+            screenText(named.text, named.line, named.textColumn, rules, refused);
+            strings.push_back(
+                {std::move(named.name), std::move(named.text), named.line, named.textColumn});
+        }
+        diagnostics = std::move(file.diagnostics);
+        diagnostics.mergeByLine(refused);
+    } else {
+        screenText(text, 1, 1, rules, diagnostics);
+        strings = linesOf(text, options.name);
+    }
+    if (diagnostics.empty() && strings.empty()) {
+        diagnostics.add({0, 0, "there is nothing to draw"});
+    }
+    if (!diagnostics.empty()) {
+        *status = messages::reportAll(console, kProgram, options.input, diagnostics);
+        return false;
+    }
+    return true;
+}
+
+std::u16string allGb2312Characters() {
+    std::u16string characters;
+    const Cp936Decoding &decoding = Cp936Decoding::instance();
+    for (std::uint32_t code = 0; code < 0x10000; ++code) {
+        if ((gb2312::kCells[code / 64] >> (code % 64) & 1) != 0) {
+            if (const std::optional<char16_t> unit =
+                    decoding.unitOf(static_cast<std::uint16_t>(code))) {
+                characters.push_back(*unit);
+            }
+        }
+    }
+    return characters;
+}
+
+std::uint16_t codeOf(char16_t unit) {
+    return static_cast<std::uint16_t>(CodeOf(std::u16string_view(&unit, 1), 1));
+}
+
+std::vector<GlyphCharacter> glyphCharacters(std::u16string_view characters) {
+    std::vector<GlyphCharacter> glyphs;
+    glyphs.reserve(characters.size());
+    for (const char16_t unit : characters) {
+        glyphs.push_back({unit, codeOf(unit)});
+    }
+    return glyphs;
+}
+
+// "'喆' (U+5586)", as the refusals name a character.
+std::string named(char16_t unit) {
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(unit));
+    std::string text = "'";
+    text_encoding::appendUtf8(text, unit);
+    return text + "' (" + number + ")";
+}
+
+std::string fileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+struct Drawn {
+    GlyphArray array;
+    std::vector<GlyphError> errors;
+    std::size_t errorCount = 0;
+    std::size_t outlineGlyphs = 0;
+};
+
+bool draw(const Font &font, std::u16string characters, std::string name, const Options &options,
+          const Layout &layout, bool pictures, Drawn &drawn, std::string *error) {
+    const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
+    RenderOptions render{.layout = layout, .crop = options.crop, .keepPictures = pictures};
+    RenderedGlyphs rendered;
+    std::string failure;
+    if (!renderGlyphs(font, glyphs, render, &rendered, &failure) && rendered.errors.empty()) {
+        *error = failure;
+        return false;
+    }
+    drawn.errors = std::move(rendered.errors);
+    drawn.errorCount = rendered.errorCount;
+    drawn.outlineGlyphs = rendered.outlineGlyphs;
+    const int height = font.sizePx();
+    drawn.array.name = std::move(name);
+    drawn.array.characters = std::move(characters);
+    drawn.array.bytesPerGlyph =
+        drawn.array.characters.empty()
+            ? bytesPerGlyph(layout.scan, cellWidth(0x8080, height), height)
+            : bytesPerGlyph(layout.scan, cellWidth(glyphs.front().gbCode, height), height);
+    drawn.array.bytes = std::move(rendered.bytes);
+    drawn.array.pictures = std::move(rendered.pictures);
+    return true;
+}
+
+bool isMissing(const GlyphError &error) {
+    return error.message.find(": no glyph for ") != std::string::npos;
+}
+
+// The glyphs' errors at the first place of each character, or unlocated for
+// GB2312's whole set.
+void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
+                    const Options &options, DiagnosticList &diagnostics) {
+    const std::string font = fileNameOf(options.font);
+    for (const GlyphError &error : drawn.errors) {
+        const char16_t unit = drawn.array.characters[error.index];
+        std::string message =
+            isMissing(error) ? named(unit) + " has no glyph in " + font : error.message;
+        if (const auto place = places.find(unit); place != places.end()) {
+            diagnostics.add({place->second.line, place->second.column, std::move(message)});
+        } else {
+            diagnostics.add({0, 0, std::move(message)});
+        }
+    }
+    for (std::size_t i = drawn.errors.size(); i < drawn.errorCount; ++i) {
+        diagnostics.countUnkept();
+    }
+}
+
+// Each string must fit the display: the first character past its edge is
+// where the string is refused.
+void checkWidths(const std::vector<InputString> &strings, const Font &font, std::size_t maxWidth,
+                 DiagnosticList &diagnostics) {
+    for (const InputString &string : strings) {
+        std::size_t width = 0;
+        std::optional<std::size_t> past;
+        for (std::size_t i = 0; i < string.text.size(); ++i) {
+            width += static_cast<std::size_t>(cellWidth(codeOf(string.text[i]), font.sizePx()));
+            if (width > maxWidth && !past) {
+                past = i;
+            }
+        }
+        if (past) {
+            diagnostics.add({string.line, string.column + *past,
+                             "'" + string.name + "' is " + std::to_string(width) +
+                                 " px wide, more than the display's " + std::to_string(maxWidth) +
+                                 " px (--max-width)"});
+        }
+    }
+}
+
+Layout layoutOf(const Options &options) {
+    Layout layout;
+    layout.scan = *scanNamed(options.scan);
+    layout.bitOrder = options.bitOrder.empty()    ? defaultBitOrder(layout.scan)
+                      : options.bitOrder == "msb" ? BitOrder::msbFirst
+                                                  : BitOrder::lsbFirst;
+    layout.invert = options.invert;
+    return layout;
+}
+
+std::string layoutText(const Layout &layout) {
+    return std::string(scanName(layout.scan)) + ", " +
+           (layout.bitOrder == BitOrder::msbFirst ? "msb" : "lsb") + " first, a lit pixel is " +
+           (layout.invert ? "0" : "1");
+}
+
+// GB2312's 94 zones of 94 positions, every cell at its place; empty cells
+// are zeros.
+std::string fontImage(const GlyphArray &array) {
+    std::string image(94 * 94 * array.bytesPerGlyph, '\0');
+    for (std::size_t i = 0; i < array.characters.size(); ++i) {
+        const std::uint16_t code = codeOf(array.characters[i]);
+        const std::size_t zone = (code >> 8) - 0xA0u;
+        const std::size_t position = (code & 0xFFu) - 0xA0u;
+        const std::size_t cell = (zone - 1) * 94 + (position - 1);
+        std::copy_n(array.bytes.begin() + static_cast<std::ptrdiff_t>(i * array.bytesPerGlyph),
+                    array.bytesPerGlyph,
+                    image.begin() + static_cast<std::ptrdiff_t>(cell * array.bytesPerGlyph));
+    }
+    return image;
+}
+
+PreviewCell previewCellOf(const PixelGrid &grid) {
+    return {static_cast<std::size_t>(grid.width), static_cast<std::size_t>(grid.height),
+            grid.pixels};
+}
+
+// Each string's cells from the glyphs just drawn, and its label from the
+// font's own half-width glyphs; a label character the font lacks is left out.
+bool previewOf(const std::vector<InputString> &strings, const Font &font, const Drawn &full,
+               const Drawn &half, const Options &options, std::string &png, std::string *error) {
+    std::map<char16_t, const PixelGrid *> pictures;
+    for (const Drawn *drawn : {&full, &half}) {
+        for (std::size_t i = 0; i < drawn->array.pictures.size(); ++i) {
+            pictures[drawn->array.characters[i]] = &drawn->array.pictures[i];
+        }
+    }
+    std::u16string labelCharacters;
+    for (const InputString &string : strings) {
+        labelCharacters += std::u16string(string.name.begin(), string.name.end());
+    }
+    labelCharacters = uniqueCharacters(labelCharacters);
+    const std::vector<GlyphCharacter> labelGlyphs = glyphCharacters(labelCharacters);
+    RenderOptions render{.layout = Layout{}, .crop = true, .keepPictures = true};
+    RenderedGlyphs labels;
+    std::string ignored;
+    renderGlyphs(font, labelGlyphs, render, &labels, &ignored);
+    std::map<char16_t, PreviewCell> labelCells;
+    for (std::size_t i = 0; i < labelCharacters.size(); ++i) {
+        const bool failed = std::any_of(labels.errors.begin(), labels.errors.end(),
+                                        [&](const GlyphError &e) { return e.index == i; });
+        if (!failed && i < labels.pictures.size()) {
+            labelCells[labelCharacters[i]] = previewCellOf(labels.pictures[i]);
+        }
+    }
+    std::vector<PreviewLine> lines;
+    for (const InputString &string : strings) {
+        PreviewLine line;
+        for (const char c : string.name) {
+            if (const auto cell = labelCells.find(static_cast<char16_t>(c));
+                cell != labelCells.end()) {
+                line.label.push_back(cell->second);
+            }
+        }
+        for (const char16_t unit : string.text) {
+            line.cells.push_back(previewCellOf(*pictures.at(unit)));
+        }
+        lines.push_back(std::move(line));
+    }
+    const PreviewStyle style{.scale = options.previewScale, .displayWidth = options.maxWidth};
+    return previewPng(lines, style, png, error);
+}
+
+// Each output opened first, so that a wrong folder is known before any
+// work; all written and closed before any is put in place.
+class Outputs {
+public:
+    bool add(const std::string &path, std::string *error) {
+        files.push_back(std::make_unique<OutputFile>(path));
+        return files.back()->open(error);
+    }
+    OutputFile &last() { return *files.back(); }
+    bool commitAll(std::string *error) {
+        for (const auto &file : files) {
+            if (!file->commit(error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<OutputFile>> files;
+};
+
+template <typename Put>
+bool writeEncoded(OutputFile &file, OutputEncoding encoding, Put put, std::string *error) {
+    EncodedTableSink sink(encoding,
+                          [&](std::string_view bytes) { return file.write(bytes, error); });
+    put(sink);
+    return sink.finish() && file.finish(error);
+}
+
+int convert(const Options &options, Console &console) {
+    if (const std::string error = usageError(options); !error.empty()) {
+        return messages::reportUsage(console, kProgram, error);
+    }
+    const std::vector<std::string> outputs{options.output, options.header, options.binary,
+                                           options.preview};
+    if (const std::string error = option_checks::sameFiles(options.input, outputs);
+        !error.empty()) {
+        return messages::reportFailure(console, kProgram, error);
+    }
+    if (const std::string error = option_checks::sameFiles(options.font, outputs); !error.empty()) {
+        return messages::reportFailure(console, kProgram, error);
+    }
+
+    std::vector<InputString> strings;
+    std::u16string characters;
+    std::map<char16_t, Place> places;
+    if (options.allGb2312) {
+        characters = allGb2312Characters();
+    } else {
+        if (int status = 1; !readStrings(options, console, strings, &status)) {
+            return status;
+        }
+        std::u16string all;
+        for (const InputString &string : strings) {
+            all += string.text;
+            for (std::size_t i = 0; i < string.text.size(); ++i) {
+                places.emplace(string.text[i], Place{string.line, string.column + i});
+            }
+        }
+        characters = uniqueCharacters(all);
+    }
+
+    Font font;
+    std::string error;
+    if (!loadFont(options.font, options.face, options.size, &font, &error)) {
+        return messages::reportFailure(console, kProgram, error);
+    }
+    if (font.fromOutlines()) {
+        console.writeError(std::string(kProgram) + ": note: no " + std::to_string(options.size) +
+                           " px bitmap in " + fileNameOf(options.font) +
+                           ": outlines rendered; a bitmap font is sharper at this size\n");
+    }
+
+    // Double-byte characters in full cells, single bytes in half cells.
+    std::u16string fullCharacters;
+    std::u16string halfCharacters;
+    for (const char16_t unit : characters) {
+        (codeOf(unit) > 0xFF ? fullCharacters : halfCharacters).push_back(unit);
+    }
+    const Layout layout = layoutOf(options);
+    const bool pictures = !options.noPictures || !options.preview.empty();
+    Drawn full;
+    Drawn half;
+    if (!draw(font, fullCharacters, options.name + "_index", options, layout, pictures, full,
+              &error) ||
+        !draw(font, halfCharacters, options.name + "_half_index", options, layout, pictures, half,
+              &error)) {
+        return messages::reportFailure(console, kProgram, error);
+    }
+    DiagnosticList diagnostics;
+    const bool blankMissing = options.allGb2312 && options.missing == "blank";
+    if (blankMissing) {
+        std::erase_if(full.errors, isMissing);
+        full.errorCount = full.errors.size();
+    }
+    addGlyphErrors(full, places, options, diagnostics);
+    addGlyphErrors(half, places, options, diagnostics);
+    if (options.maxWidth) {
+        checkWidths(strings, font, *options.maxWidth, diagnostics);
+    }
+    if (!diagnostics.empty()) {
+        return messages::reportAll(console, kProgram,
+                                   options.allGb2312 ? options.font : options.input, diagnostics);
+    }
+    const std::size_t glyphBytes = full.array.bytes.size() + half.array.bytes.size();
+    if (options.maxBytes && glyphBytes > *options.maxBytes) {
+        return messages::reportFailure(console, kProgram,
+                                       "the glyph data is " + std::to_string(glyphBytes) +
+                                           " bytes, more than --max-bytes " +
+                                           std::to_string(*options.maxBytes));
+    }
+
+    std::vector<GlyphArray> arrays;
+    if (!full.array.characters.empty()) {
+        arrays.push_back(full.array);
+    }
+    if (!half.array.characters.empty()) {
+        arrays.push_back(half.array);
+    }
+    if (options.noPictures) {
+        for (GlyphArray &array : arrays) {
+            array.pictures.clear();
+        }
+    }
+    const FontInfo &info = font.info();
+    const GlyphSourceHead head{
+        .fontFile = fileNameOf(options.font),
+        .family = info.familyName + (info.styleName.empty() ? "" : " " + info.styleName),
+        .copyright = info.copyright,
+        .license = info.license,
+        .licenseUrl = info.licenseUrl,
+        .cells = std::to_string(options.size) + "x" + std::to_string(options.size) + " (" +
+                 std::to_string(cellWidth(0x41, options.size)) + "x" +
+                 std::to_string(options.size) + " for single-byte characters)",
+        .layout = layoutText(layout)};
+    const OutputEncoding encoding =
+        options.encoding == "gbk" ? OutputEncoding::Gbk : OutputEncoding::Utf8;
+
+    std::string png;
+    if (!options.preview.empty() && !previewOf(strings, font, full, half, options, png, &error)) {
+        return messages::reportFailure(console, kProgram, options.preview + ": " + error);
+    }
+    const bool sourceToStandardOutput =
+        (options.output.empty() || options.output == "-") && options.binary.empty();
+    Outputs files;
+    const auto putSource = [&](EncodedTableSink &sink) {
+        writeGlyphSource(sink, head, options.prefix, arrays);
+    };
+    if (!options.output.empty() && options.output != "-") {
+        if (!files.add(options.output, &error) ||
+            !writeEncoded(files.last(), encoding, putSource, &error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    if (!options.header.empty()) {
+        const auto putHeader = [&](EncodedTableSink &sink) {
+            writeGlyphHeader(sink, options.header, options.prefix, arrays);
+        };
+        if (!files.add(options.header, &error) ||
+            !writeEncoded(files.last(), encoding, putHeader, &error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    for (const auto &[path, bytes] :
+         {std::pair{options.binary, options.binary.empty() ? std::string() : fontImage(full.array)},
+          std::pair{options.preview, png}}) {
+        if (path.empty()) {
+            continue;
+        }
+        if (!files.add(path, &error) || !files.last().write(bytes, &error) ||
+            !files.last().finish(&error)) {
+            return messages::reportFailure(console, kProgram, error);
+        }
+    }
+    if (sourceToStandardOutput) {
+        EncodedTableSink sink(
+            encoding, [&](std::string_view bytes) { return console.writeOutput(bytes, &error); });
+        putSource(sink);
+        if (!sink.finish()) {
+            return messages::reportFailure(console, kProgram,
+                                           "cannot write to standard output: " + error);
+        }
+    }
+    if (!files.commitAll(&error)) {
+        return messages::reportFailure(console, kProgram, error);
+    }
+    return 0;
+}
+
+} // namespace
+
+int runFontProgram(const std::vector<std::string> &arguments, Console &console) {
+    Options options;
+    CLI::App app;
+    app.name(std::string(kProgram));
+    setUpOptions(app, options);
+    if (const std::optional<int> status = parseCommandLine(app, kProgram, arguments, console)) {
+        return finishStandardOutput(console, kProgram, *status);
+    }
+    return finishStandardOutput(console, kProgram, convert(options, console));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Console.h"
+
+#include <string>
+#include <vector>
+
+// quelmar-font: the glyphs of a text's or strings file's characters from a
+// font, indexed by their code page 936 codes, as a C file for firmware that
+// draws its own Chinese. Arguments are UTF-8, the program's name first.
+// Returns the exit status: 0 when everything was written, 1 for refused
+// input, a missing or oversized glyph, a limit passed or a file that could
+// not be read or written, 2 for a wrong option.
+int runFontProgram(const std::vector<std::string> &arguments, Console &console);

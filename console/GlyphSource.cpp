@@ -1,0 +1,176 @@
+#include "GlyphSource.h"
+
+#include "CodeValue.h"
+#include "Declarations.h"
+#include "TableLayout.h"
+#include "TextEncoding.h"
+#include "TextInput.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+using table_layout::kLineBreak;
+
+constexpr std::size_t kBytesPerLine = 16;
+
+std::string hexByte(std::uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(byte));
+    return text;
+}
+
+// A comment line of free text, such as a font's notice: in a GBK file a
+// character the code page lacks shows as '?', and no line ends in a splice.
+void putTextComment(EncodedTableSink &sink, std::string_view label, std::string_view utf8) {
+    const auto decoded = decodeText(utf8, InputEncoding::Utf8);
+    std::u16string text = std::holds_alternative<std::u16string>(decoded)
+                              ? std::get<std::u16string>(decoded)
+                              : std::u16string(u"?");
+    std::erase_if(text, [](char16_t unit) { return text_encoding::isSurrogate(unit); });
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) {
+            end = text.size();
+        }
+        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+        sink.ascii("// ");
+        sink.ascii(first ? label : std::string(label.size(), ' '));
+        sink.characters(line);
+        if (!line.empty() && table_layout::joinsNextLine(line, CodeOf(line, line.size()))) {
+            sink.characters(table_layout::kSpliceGuard);
+        }
+        sink.ascii(kLineBreak);
+        first = false;
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
+            ++start;
+        }
+        if (end == text.size()) {
+            break;
+        }
+    }
+}
+
+// NAME_index beside NAME_count and NAME_glyphs.
+std::string baseName(const GlyphArray &array) {
+    constexpr std::string_view suffix = "_index";
+    return array.name.ends_with(suffix) ? array.name.substr(0, array.name.size() - suffix.size())
+                                        : array.name;
+}
+
+std::string countName(const GlyphArray &array) {
+    return baseName(array) + "_count";
+}
+
+std::string glyphsName(const GlyphArray &array) {
+    return baseName(array) + "_glyphs";
+}
+
+void putGlyph(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
+    const std::u16string_view character = std::u16string_view(array.characters).substr(i, 1);
+    const auto code = static_cast<std::uint16_t>(CodeOf(character, 1));
+    char number[16];
+    std::snprintf(number, sizeof number, " 0x%X", static_cast<unsigned>(code));
+    // The code ends the line: a comment never ends in the character itself,
+    // whose last byte may be a backslash.
+    sink.ascii("// ");
+    sink.characters(character);
+    sink.ascii(number);
+    sink.ascii(kLineBreak);
+    if (i < array.pictures.size()) {
+        const PixelGrid &picture = array.pictures[i];
+        for (int y = 0; y < picture.height; ++y) {
+            std::string row = "// ";
+            for (int x = 0; x < picture.width; ++x) {
+                row.push_back(picture.lit(x, y) ? '#' : '.');
+            }
+            sink.ascii(row);
+            sink.ascii(kLineBreak);
+        }
+    }
+    std::string line = "{";
+    for (std::size_t k = 0; k < array.bytesPerGlyph; ++k) {
+        if (k != 0) {
+            line += k % kBytesPerLine == 0 ? ",\r\n " : ",";
+        }
+        line += hexByte(array.bytes[i * array.bytesPerGlyph + k]);
+    }
+    line += "},";
+    sink.ascii(line);
+    sink.ascii(kLineBreak);
+}
+
+std::string words(std::string_view prefix) {
+    return prefix.empty() ? std::string() : std::string(prefix) + " ";
+}
+
+} // namespace
+
+void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head, std::string_view prefix,
+                      const std::vector<GlyphArray> &arrays) {
+    sink.ascii("// Glyphs for the LCD, written by quelmar-font.");
+    sink.ascii(kLineBreak);
+    putTextComment(sink,
+                   "Font: ", head.fontFile + (head.family.empty() ? "" : " (" + head.family + ")"));
+    if (!head.copyright.empty()) {
+        putTextComment(sink, "Copyright: ", head.copyright);
+    }
+    if (!head.license.empty()) {
+        putTextComment(sink, "License: ", head.license);
+    }
+    if (!head.licenseUrl.empty()) {
+        putTextComment(sink, "License URL: ", head.licenseUrl);
+    }
+    sink.ascii("// Cells: " + head.cells + "; layout: " + head.layout + ".");
+    sink.ascii(kLineBreak);
+    for (const GlyphArray &array : arrays) {
+        const std::size_t total = array.bytesPerGlyph * array.characters.size();
+        sink.ascii("// " + glyphsName(array) + ": " + std::to_string(array.bytesPerGlyph) +
+                   " bytes a glyph, " + std::to_string(total) + " bytes in all.");
+        sink.ascii(kLineBreak);
+    }
+    for (const GlyphArray &array : arrays) {
+        sink.ascii(kLineBreak);
+        const TableFormat format{.name = array.name, .prefix = prefix};
+        table_layout::layOut(array.characters, format, sink);
+        if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
+            sink.ascii(kLineBreak);
+        }
+        sink.ascii("enum { " + countName(array) + " = " + std::to_string(array.characters.size()) +
+                   " };");
+        sink.ascii(kLineBreak);
+        sink.ascii(kLineBreak);
+        sink.ascii(words(prefix) + "unsigned char " + glyphsName(array) + "[][" +
+                   std::to_string(array.bytesPerGlyph) + "] = {");
+        sink.ascii(kLineBreak);
+        for (std::size_t i = 0; i < array.characters.size(); ++i) {
+            putGlyph(sink, array, i);
+        }
+        sink.ascii("};");
+        sink.ascii(kLineBreak);
+    }
+}
+
+void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
+                      const std::vector<GlyphArray> &arrays) {
+    const std::string guard = includeGuardOf(headerPath);
+    sink.ascii("// The glyphs written by quelmar-font, for the files that use them.\r\n");
+    sink.ascii("#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n");
+    sink.ascii("#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n");
+    for (const GlyphArray &array : arrays) {
+        const std::size_t count = array.characters.size();
+        sink.ascii("\r\n// " + std::to_string(count) + " glyphs of " +
+                   std::to_string(array.bytesPerGlyph) + " bytes, found by binary search in " +
+                   array.name + ".\r\n");
+        sink.ascii("enum { " + countName(array) + " = " + std::to_string(count) + " };\r\n");
+        sink.ascii("extern " + words(prefix) + "unsigned short " + array.name + "[" +
+                   std::to_string(count + 1) + "];\r\n");
+        sink.ascii("extern " + words(prefix) + "unsigned char " + glyphsName(array) + "[" +
+                   std::to_string(count) + "][" + std::to_string(array.bytesPerGlyph) + "];\r\n");
+    }
+    sink.ascii("\r\n#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n#endif\r\n");
+}

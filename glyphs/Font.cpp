@@ -1,0 +1,337 @@
+#include "Font.h"
+
+#include "FreeTypeSupport.h"
+#include "GlyphDrawer.h"
+#include "TextEncoding.h"
+
+#include FT_BDF_H
+#include FT_GZIP_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+constexpr int kSmallestSize = 4;
+constexpr int kLargestSize = 256;
+// Far beyond any font: a broken gzip trailer must not ask for gigabytes.
+constexpr std::uint32_t kLargestDecompressed = 512u << 20;
+
+bool fail(std::string *error, std::string message) {
+    *error = std::move(message);
+    return false;
+}
+
+// File names are UTF-8, also on Windows.
+std::filesystem::path pathOf(const std::string &utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool readWhole(const std::string &path, std::vector<unsigned char> &bytes, std::string *error) {
+    const std::filesystem::path file = pathOf(path);
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(file, failure);
+    if (failure) {
+        return fail(error, path + ": cannot read: " + failure.message());
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in ||
+        !in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(size))) {
+        return fail(error, path + ": cannot read the file");
+    }
+    return true;
+}
+
+// FreeType's gzip module needs an allocator of its own outside a library.
+void *allocate(FT_Memory, long size) {
+    return std::malloc(static_cast<std::size_t>(size));
+}
+void release(FT_Memory, void *block) {
+    std::free(block);
+}
+void *reallocate(FT_Memory, long, long size, void *block) {
+    return std::realloc(block, static_cast<std::size_t>(size));
+}
+
+bool isGzip(const std::vector<unsigned char> &bytes) {
+    return bytes.size() >= 18 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+// Decompressed once, for every face to read directly: FreeType's gzip stream
+// starts again from the top at each backward seek, which glyphs in GB order
+// ask for at nearly every glyph (25 s for GB 2312 from unifont.pcf.gz).
+bool gunzip(const std::string &path, std::vector<unsigned char> &bytes, std::string *error) {
+    // The gzip trailer ends with the decompressed size, little endian.
+    std::uint32_t size = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        size |= std::uint32_t{bytes[bytes.size() - 4 + i]} << (8 * i);
+    }
+    if (size == 0 || size > kLargestDecompressed) {
+        return fail(error, path + ": cannot decompress: the gzip trailer gives " +
+                               std::to_string(size) + " bytes");
+    }
+    std::vector<unsigned char> plain(size);
+    FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
+    FT_ULong length = size;
+    const FT_Error failure =
+        FT_Gzip_Uncompress(&memory, plain.data(), &length, bytes.data(), bytes.size());
+    if (failure != 0) {
+        return fail(error, path + ": cannot decompress: " + freeTypeErrorText(failure));
+    }
+    if (length != size) {
+        return fail(error, path + ": cannot decompress: " + std::to_string(length) +
+                               " bytes where the trailer gives " + std::to_string(size));
+    }
+    bytes = std::move(plain);
+    return true;
+}
+
+std::string faceCountText(long count) {
+    if (count == 1) {
+        return "1 face (index 0)";
+    }
+    return std::to_string(count) + " faces (0 to " + std::to_string(count - 1) + ")";
+}
+
+int strikePixels(const FT_Bitmap_Size &strike) {
+    return static_cast<int>(floorDiv(strike.y_ppem + 32, 64));
+}
+
+// The strike whose nominal pixel size is sizePx, else one that many rows tall.
+int strikeOfSize(FT_Face face, int sizePx) {
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        if (strikePixels(face->available_sizes[i]) == sizePx) {
+            return i;
+        }
+    }
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        if (face->available_sizes[i].height == sizePx) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string strikeSizesText(FT_Face face) {
+    std::string text;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(strikePixels(face->available_sizes[i]));
+    }
+    return text + " px";
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool chooseCharacterMap(const std::string &path, FT_Face face, CharacterMap *map,
+                        std::string *error) {
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+        *map = CharacterMap::unicode;
+        return true;
+    }
+    // FreeType gives a GB2312 bitmap font no Unicode charmap: its glyphs are
+    // found by GB code, as the X logical font description of its charset says.
+    const char *encoding = nullptr;
+    const char *registry = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr) {
+        return fail(error, path + ": the font has no Unicode character map");
+    }
+    const std::string name = upper(registry);
+    const std::string form = encoding != nullptr ? encoding : "";
+    if (name.starts_with("GB2312")) {
+        *map = form == "1" ? CharacterMap::gb2312Gr : CharacterMap::gb2312Gl;
+    } else if (name.starts_with("GBK") || name.starts_with("GB18030")) {
+        *map = CharacterMap::gbk;
+    } else {
+        return fail(error, path + ": the font has no Unicode character map, and its charset " +
+                               registry + "-" + form + " is not GB2312, GBK or GB18030");
+    }
+    if (face->num_charmaps == 0) {
+        return fail(error, path + ": the font has no character map");
+    }
+    return true;
+}
+
+// A bitmap font keeps its own ascent, so that cell-sized glyphs land as
+// drawn. A font with ideographs sits its em box in the cell as CJK fonts draw
+// it, 0.88 em above its bottom (Adobe's ideographic em box, the OpenType BASE
+// table's default); its embedded strikes too, whose line metrics Windows
+// ignores and fonts get wrong. Other fonts use their OS/2 typographic
+// ascender when it and the descender are one em apart, else their
+// ascender-to-descender line centred on the cell.
+int baselineOf(FT_Face face, int strike, CharacterMap map, int sizePx) {
+    if (strike >= 0 && !FT_IS_SCALABLE(face)) {
+        return static_cast<int>(floorDiv(face->size->metrics.ascender + 32, 64));
+    }
+    const long long px = sizePx;
+    if (map == CharacterMap::unicode && FT_Get_Char_Index(face, 0x4E00) != 0) {
+        return static_cast<int>(floorDiv(88 * px + 50, 100));
+    }
+    const long long em = face->units_per_EM;
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF &&
+        os2->sTypoAscender - os2->sTypoDescender == em) {
+        return static_cast<int>(floorDiv(2 * px * os2->sTypoAscender + em, 2 * em));
+    }
+    return static_cast<int>(
+        floorDiv(px * em + px * (face->ascender + face->descender) + em, 2 * em));
+}
+
+std::string bdfAtom(FT_Face face, const char *name) {
+    BDF_PropertyRec property{};
+    if (FT_Get_BDF_Property(face, name, &property) != 0 ||
+        property.type != BDF_PROPERTY_TYPE_ATOM || property.u.atom == nullptr) {
+        return {};
+    }
+    return property.u.atom;
+}
+
+// Windows English first, then any Windows or Unicode name (UTF-16BE), then a
+// Macintosh Roman one, of which only ASCII is kept.
+int nameRank(const FT_SfntName &name) {
+    if (name.platform_id == TT_PLATFORM_MICROSOFT) {
+        return name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 4 : 3;
+    }
+    if (name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+        return 2;
+    }
+    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) {
+        return 1;
+    }
+    return 0;
+}
+
+std::string nameText(const FT_SfntName &name) {
+    std::string text;
+    if (name.platform_id == TT_PLATFORM_MACINTOSH) {
+        for (FT_UInt i = 0; i < name.string_len; ++i) {
+            text += name.string[i] < 0x80 ? static_cast<char>(name.string[i]) : '?';
+        }
+        return text;
+    }
+    std::u16string units;
+    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
+        units += static_cast<char16_t>(name.string[i] << 8 | name.string[i + 1]);
+    }
+    return text_encoding::toUtf8(units);
+}
+
+std::string sfntName(FT_Face face, FT_UShort nameId) {
+    int bestRank = 0;
+    std::string best;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name{};
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != nameId) {
+            continue;
+        }
+        const int rank = nameRank(name);
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = nameText(name);
+        }
+    }
+    return best;
+}
+
+FontInfo infoOf(const std::string &path, FT_Face face, long faceCount) {
+    FontInfo info;
+    info.fileName = path;
+    info.familyName = face->family_name != nullptr ? face->family_name : "";
+    info.styleName = face->style_name != nullptr ? face->style_name : "";
+    info.faceCount = faceCount;
+    if (FT_IS_SFNT(face)) {
+        info.copyright = sfntName(face, TT_NAME_ID_COPYRIGHT);
+        info.license = sfntName(face, TT_NAME_ID_LICENSE);
+        info.licenseUrl = sfntName(face, TT_NAME_ID_LICENSE_URL);
+    } else {
+        info.copyright = bdfAtom(face, "COPYRIGHT");
+        info.license = bdfAtom(face, "NOTICE");
+    }
+    return info;
+}
+
+} // namespace
+
+bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error) {
+    if (sizePx != 0 && (sizePx < kSmallestSize || sizePx > kLargestSize)) {
+        return fail(error, path + ": a size of " + std::to_string(sizePx) + " px is outside " +
+                               std::to_string(kSmallestSize) + " to " +
+                               std::to_string(kLargestSize));
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!readWhole(path, *bytes, error) || (isGzip(*bytes) && !gunzip(path, *bytes, error))) {
+        return false;
+    }
+    if (bytes->empty()) {
+        return fail(error, path + ": the file is empty");
+    }
+    FT_Library rawLibrary = nullptr;
+    if (const FT_Error failure = FT_Init_FreeType(&rawLibrary); failure != 0) {
+        return fail(error, path + ": cannot start FreeType: " + freeTypeErrorText(failure));
+    }
+    const LibraryHandle library(rawLibrary);
+    FaceHandle face;
+    if (const FT_Error failure = openMemoryFace(library.get(), *bytes, 0, face); failure != 0) {
+        return fail(error, path + ": not a font FreeType reads: " + freeTypeErrorText(failure));
+    }
+    const long faceCount = face->num_faces;
+    if (faceIndex < 0 || faceIndex >= faceCount) {
+        return fail(error, path + ": no face " + std::to_string(faceIndex) + ": the file holds " +
+                               faceCountText(faceCount));
+    }
+    if (faceIndex != 0) {
+        face.reset();
+        if (const FT_Error failure = openMemoryFace(library.get(), *bytes, faceIndex, face);
+            failure != 0) {
+            return fail(error, path + ": cannot open face " + std::to_string(faceIndex) + ": " +
+                                   freeTypeErrorText(failure));
+        }
+    }
+
+    if (sizePx == 0) {
+        if (FT_IS_SCALABLE(face.get()) || face->num_fixed_sizes != 1) {
+            return fail(error, path + ": give a size: the font " +
+                                   (FT_IS_SCALABLE(face.get())
+                                        ? std::string("has outlines")
+                                        : "has bitmaps of " + strikeSizesText(face.get())));
+        }
+        sizePx = strikePixels(face->available_sizes[0]);
+    }
+    const int strike = strikeOfSize(face.get(), sizePx);
+    if (strike < 0 && !FT_IS_SCALABLE(face.get())) {
+        return fail(error, path + ": no " + std::to_string(sizePx) +
+                               " px bitmaps: the font's sizes are " + strikeSizesText(face.get()));
+    }
+    CharacterMap map = CharacterMap::unicode;
+    if (!chooseCharacterMap(path, face.get(), &map, error)) {
+        return false;
+    }
+
+    Font chosen;
+    chosen.bytes = bytes;
+    chosen.face = faceIndex;
+    chosen.size = sizePx;
+    chosen.strike = strike;
+    chosen.map = map;
+    if (const FT_Error failure = configureFace(face.get(), chosen); failure != 0) {
+        return fail(error, path + ": cannot set the size to " + std::to_string(sizePx) +
+                               " px: " + freeTypeErrorText(failure));
+    }
+    chosen.baselineRow = baselineOf(face.get(), strike, map, sizePx);
+    chosen.fontInfo = infoOf(path, face.get(), faceCount);
+    *font = std::move(chosen);
+    return true;
+}

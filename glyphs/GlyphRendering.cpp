@@ -1,0 +1,135 @@
+#include "GlyphRendering.h"
+
+#include "GlyphDrawer.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Opening a face costs about as much as drawing a few hundred glyphs.
+constexpr std::size_t kGlyphsPerThreadAtLeast = 256;
+
+// One thread's share: a run of consecutive characters, so that its errors
+// come in index order.
+struct Share {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string setupError;
+    std::vector<GlyphError> errors;
+    std::size_t errorCount = 0;
+    std::size_t outlineGlyphs = 0;
+    std::size_t croppedGlyphs = 0;
+};
+
+void drawShare(const Font &font, std::span<const GlyphCharacter> characters,
+               const RenderOptions &options, RenderedGlyphs &result, Share &share) {
+    GlyphDrawer drawer(font);
+    if (!drawer.open(&share.setupError)) {
+        return;
+    }
+    PixelGrid cell;
+    std::string error;
+    for (std::size_t i = share.begin; i < share.end; ++i) {
+        GlyphDrawer::Drawn drawn;
+        if (!drawer.draw(characters[i], options.crop, cell, &drawn, &error)) {
+            if (share.errors.size() < options.errorsKept) {
+                share.errors.push_back({i, error});
+            }
+            ++share.errorCount;
+            continue;
+        }
+        share.outlineGlyphs += drawn.fromOutline ? 1 : 0;
+        share.croppedGlyphs += drawn.cropped ? 1 : 0;
+        const std::span<std::uint8_t> out(result.bytes.data() + result.offsets[i],
+                                          result.offsets[i + 1] - result.offsets[i]);
+        packGlyph(cell, options.layout, out);
+        if (options.keepPictures) {
+            result.pictures[i] = cell;
+        }
+    }
+}
+
+unsigned threadCount(const RenderOptions &options, std::size_t glyphs) {
+    const unsigned wanted =
+        options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t useful =
+        std::max<std::size_t>(1, (glyphs + kGlyphsPerThreadAtLeast - 1) / kGlyphsPerThreadAtLeast);
+    return static_cast<unsigned>(std::min<std::size_t>(wanted, useful));
+}
+
+} // namespace
+
+int cellWidth(std::uint16_t gbCode, int sizePx) {
+    return gbCode > 0xFF ? sizePx : sizePx / 2;
+}
+
+bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
+                  const RenderOptions &options, RenderedGlyphs *result, std::string *error) {
+    if (!font.loaded()) {
+        *error = "no font loaded";
+        return false;
+    }
+    RenderedGlyphs rendered;
+    rendered.offsets.reserve(characters.size() + 1);
+    std::size_t total = 0;
+    for (const GlyphCharacter &character : characters) {
+        rendered.offsets.push_back(total);
+        total += bytesPerGlyph(options.layout.scan, cellWidth(character.gbCode, font.sizePx()),
+                               font.sizePx());
+    }
+    rendered.offsets.push_back(total);
+    rendered.bytes.assign(total, 0);
+    if (options.keepPictures) {
+        rendered.pictures.resize(characters.size());
+    }
+
+    const unsigned count = threadCount(options, characters.size());
+    std::vector<Share> shares(count);
+    for (unsigned t = 0; t < count; ++t) {
+        shares[t].begin = characters.size() * t / count;
+        shares[t].end = characters.size() * (t + 1) / count;
+    }
+    // Each thread writes only its own share's bytes, pictures and counts.
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    std::vector<unsigned> leftOver;
+    for (unsigned t = 1; t < count; ++t) {
+        try {
+            threads.emplace_back(drawShare, std::cref(font), characters, std::cref(options),
+                                 std::ref(rendered), std::ref(shares[t]));
+        } catch (const std::system_error &) {
+            leftOver.push_back(t);
+        }
+    }
+    drawShare(font, characters, options, rendered, shares[0]);
+    for (const unsigned t : leftOver) {
+        drawShare(font, characters, options, rendered, shares[t]);
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+
+    for (Share &share : shares) {
+        if (!share.setupError.empty()) {
+            *error = share.setupError;
+            return false;
+        }
+        for (GlyphError &glyphError : share.errors) {
+            if (rendered.errors.size() < options.errorsKept) {
+                rendered.errors.push_back(std::move(glyphError));
+            }
+        }
+        rendered.errorCount += share.errorCount;
+        rendered.outlineGlyphs += share.outlineGlyphs;
+        rendered.croppedGlyphs += share.croppedGlyphs;
+    }
+    *result = std::move(rendered);
+    if (result->errorCount > 0) {
+        *error = result->errors.empty() ? std::to_string(result->errorCount) + " glyphs failed"
+                                        : result->errors.front().message;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Font.h"
+#include "GlyphPacking.h"
+#include "PixelGrid.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// A character to draw: its code point, which a Unicode font is searched by,
+// and its code page 936 code, which a GB2312 font is searched by and which
+// decides its cell.
+struct GlyphCharacter {
+    char32_t codePoint;
+    std::uint16_t gbCode; // lead << 8 | trail; below 0x100 a single byte
+};
+
+// A double-byte character's cell is sizePx square; a single byte's (ASCII)
+// is half as wide: 8x16 beside 16x16.
+int cellWidth(std::uint16_t gbCode, int sizePx);
+
+struct RenderOptions {
+    Layout layout;
+    // Cut what falls outside the cell instead of failing the glyph.
+    bool crop = false;
+    // Fill RenderedGlyphs::pictures.
+    bool keepPictures = false;
+    // 0: one thread per hardware thread.
+    unsigned threads = 0;
+    // How many glyph errors are kept; all are counted.
+    std::size_t errorsKept = 20;
+};
+
+struct GlyphError {
+    std::size_t index; // into the characters
+    std::string message;
+};
+
+struct RenderedGlyphs {
+    // Glyph i is bytes[offsets[i]] up to bytes[offsets[i + 1]]: at i times
+    // its bytesPerGlyph when all cells are of one width. A glyph that failed
+    // is left zero.
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> offsets;
+    std::vector<PixelGrid> pictures; // one a glyph, when asked for
+    std::size_t outlineGlyphs = 0;   // rendered from outlines
+    std::size_t croppedGlyphs = 0;   // cut to their cells
+    std::vector<GlyphError> errors;  // the first ones, in index order
+    std::size_t errorCount = 0;
+};
+
+// Draws every character in its cell, on the font's one baseline, and packs it
+// in the layout. A glyph is centred by its advance, so that one as wide as its
+// cell lands where the font draws it, and moved in if its ink still crosses a
+// side; ink wider than the cell, or above or below it, fails the glyph unless
+// cropped (the middle columns kept). The characters are shared among threads,
+// each with its own FreeType face. Fails when any glyph did, with the first
+// glyph's message; the result holds the rest.
+bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
+                  const RenderOptions &options, RenderedGlyphs *result, std::string *error);
