@@ -54,6 +54,18 @@ if(EXISTS ${QT6_INSTALL_PREFIX}/licenses)
 else()
     message(WARNING "Qt's license texts are not in ${QT6_INSTALL_PREFIX}/licenses")
 endif()
+# quelmar-font.exe carries FreeType, linked statically; its license texts
+# travel with it, as scripts/windows-freetype.sh installs them beside it.
+find_package(Freetype REQUIRED)
+cmake_path(GET FREETYPE_INCLUDE_DIR_ft2build PARENT_PATH quelmar_freetype_include)
+cmake_path(GET quelmar_freetype_include PARENT_PATH quelmar_freetype_prefix)
+if(EXISTS ${quelmar_freetype_prefix}/share/licenses/freetype)
+    install(DIRECTORY ${quelmar_freetype_prefix}/share/licenses/freetype/
+        DESTINATION licenses/FreeType)
+else()
+    message(FATAL_ERROR
+        "FreeType's license texts are not in ${quelmar_freetype_prefix}/share/licenses/freetype")
+endif()
 
 # The programs and DLLs come with symbols and debug sections that no user
 # needs. Deferred to the end of the top folder, so it runs after every

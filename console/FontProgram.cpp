@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Cp936Decoding.h"
 #include "EncodedTableSink.h"
+#include "Files.h"
 #include "Font.h"
 #include "Gb2312Table.h"
 #include "GlyphRendering.h"
@@ -520,11 +521,16 @@ int convert(const Options &options, Console &console) {
         characters = uniqueCharacters(all);
     }
 
+    // Read by the console layer, which opens any file name on every system.
     Font font;
     std::string error;
-    if (!loadFont(options.font, options.face, options.size, &font, &error)) {
+    std::string fontBytes;
+    if (!files::readFile(options.font, fontBytes, &error) ||
+        !loadFont(options.font, std::vector<unsigned char>(fontBytes.begin(), fontBytes.end()),
+                  options.face, options.size, &font, &error)) {
         return messages::reportFailure(console, kProgram, error);
     }
+    std::string().swap(fontBytes);
     if (font.fromOutlines()) {
         console.writeError(std::string(kProgram) + ": note: no " + std::to_string(options.size) +
                            " px bitmap in " + fileNameOf(options.font) +

@@ -266,13 +266,20 @@ FontInfo infoOf(const std::string &path, FT_Face face, long faceCount) {
 } // namespace
 
 bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error) {
+    std::vector<unsigned char> fileBytes;
+    return readWhole(path, fileBytes, error) &&
+           loadFont(path, std::move(fileBytes), faceIndex, sizePx, font, error);
+}
+
+bool loadFont(const std::string &path, std::vector<unsigned char> fileBytes, long faceIndex,
+              int sizePx, Font *font, std::string *error) {
     if (sizePx != 0 && (sizePx < kSmallestSize || sizePx > kLargestSize)) {
         return fail(error, path + ": a size of " + std::to_string(sizePx) + " px is outside " +
                                std::to_string(kSmallestSize) + " to " +
                                std::to_string(kLargestSize));
     }
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!readWhole(path, *bytes, error) || (isGzip(*bytes) && !gunzip(path, *bytes, error))) {
+    auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(fileBytes));
+    if (isGzip(*bytes) && !gunzip(path, *bytes, error)) {
         return false;
     }
     if (bytes->empty()) {

@@ -47,8 +47,8 @@ public:
     CharacterMap characterMap() const { return map; }
 
 private:
-    friend bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font,
-                         std::string *error);
+    friend bool loadFont(const std::string &path, std::vector<unsigned char> fileBytes,
+                         long faceIndex, int sizePx, Font *font, std::string *error);
 
     std::shared_ptr<const std::vector<unsigned char>> bytes;
     FontInfo fontInfo;
@@ -64,3 +64,6 @@ private:
 // of sizePx pixels, else its outlines at that size. A size of 0 takes a bitmap
 // font's only strike. On failure says why, naming the file.
 bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error);
+// The same for a font file the caller has read; the path only names it.
+bool loadFont(const std::string &path, std::vector<unsigned char> fileBytes, long faceIndex,
+              int sizePx, Font *font, std::string *error);

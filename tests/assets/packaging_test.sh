@@ -6,6 +6,8 @@
 # (third argument ON) there are two packages, quelmar and quelmar-table;
 # without it, quelmar-table alone, from a tree where Qt cannot be found.
 set -euo pipefail
+# The manual pages hold Chinese, which man shows only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 source_dir=$1
 build=$2
 with_window=$3
@@ -30,7 +32,9 @@ done
 
 table_files=(
     usr/bin/quelmar-table
+    usr/bin/quelmar-font
     usr/share/man/man1/quelmar-table.1.gz
+    usr/share/man/man1/quelmar-font.1.gz
     usr/share/doc/quelmar-table/copyright
     usr/share/doc/quelmar-table/changelog.gz
 )
@@ -67,7 +71,7 @@ check_files() {
     done
 }
 
-# The console program links no Qt library.
+# The console programs link no Qt library.
 check_no_qt() {
     local program=$1
     local needed
@@ -81,6 +85,7 @@ check_files "$work/installed" "cmake --install" "${all_files[@]}"
 DESTDIR="$work/table" cmake --install "$build" --prefix /usr --component table >/dev/null
 check_files "$work/table" "cmake --install --component table" "${table_files[@]}"
 check_no_qt "$work/installed/usr/bin/quelmar-table"
+check_no_qt "$work/installed/usr/bin/quelmar-font"
 installed=$work/installed/usr/share
 
 if [ "$with_window" = ON ]; then
@@ -100,17 +105,23 @@ if [ "$with_window" = ON ]; then
         fail "manual page did not render: $manual"
 fi
 
-# Every option of the console program is in its manual page.
-manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar-table.1.gz" 2>&1) ||
-    fail "man -l failed: $manual"
-options=$("$work/installed/usr/bin/quelmar-table" --help | grep -oE '^ +(-[a-z],)?--[a-z0-9]+' |
-    sed 's/.*--/--/')
-[ -n "$options" ] || fail "quelmar-table --help lists no option"
-for option in $options; do
-    grep -qF -- "$option" <<<"$manual" || fail "quelmar-table(1) does not document $option"
+# Every option of each console program is in its manual page.
+for program in quelmar-table quelmar-font; do
+    manual=$(MANWIDTH=80 man --warnings -l "$installed/man/man1/$program.1.gz" 2>&1) ||
+        fail "man -l failed: $manual"
+    options=$("$work/installed/usr/bin/$program" --help | grep -oE '^ +(-[a-z],)?--[a-z0-9-]+' |
+        sed 's/.*--/--/')
+    [ -n "$options" ] || fail "$program --help lists no option"
+    for option in $options; do
+        grep -qF -- "$option" <<<"$manual" || fail "$program(1) does not document $option"
+    done
+    grep -q '^EXIT STATUS' <<<"$manual" || fail "$program(1) lacks its exit status: $manual"
 done
-grep -q '^EXIT STATUS' <<<"$manual" && grep -q '^STRINGS FILE' <<<"$manual" ||
-    fail "quelmar-table(1) lacks its exit status or strings file: $manual"
+manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar-table.1.gz" 2>&1)
+grep -q '^STRINGS FILE' <<<"$manual" || fail "quelmar-table(1) lacks its strings file: $manual"
+manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar-font.1.gz" 2>&1)
+grep -q '^LAYOUT' <<<"$manual" && grep -q '逐列式' <<<"$manual" ||
+    fail "quelmar-font(1) lacks its layouts with their Chinese names: $manual"
 
 # The packages are built from a Release build of their own, configured as
 # this tree is.
@@ -147,16 +158,23 @@ check_control() {
 table_deb=$work/package/quelmar-table_1.2.0.2_$architecture.deb
 check_control "$table_deb" quelmar-table
 depends=$(dpkg-deb -f "$table_deb" Depends)
-# Only the C and C++ runtimes: no Qt, no fonts, nothing of the window.
+# Only the C and C++ runtimes and FreeType: no Qt, no fonts, nothing of the window.
 names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep . | sort -u | tr '\n' ' ')
-[ "$names" = "libc6 libgcc-s1 libstdc++6 " ] || fail "quelmar-table Depends on more than the runtimes: $depends"
+[ "$names" = "libc6 libfreetype6 libgcc-s1 libstdc++6 " ] ||
+    fail "quelmar-table Depends on more than the runtimes and FreeType: $depends"
+suggests=$(dpkg-deb -f "$table_deb" Suggests)
+for wanted in xfonts-wqy unifont xfonts-intl-chinese fonts-arphic-uming; do
+    grep -q "\b$wanted\b" <<<"$suggests" || fail "quelmar-table does not suggest $wanted: $suggests"
+done
 for field in Recommends Pre-Depends; do
     [ -z "$(dpkg-deb -f "$table_deb" "$field")" ] || fail "quelmar-table has a $field field"
 done
 dpkg -x "$table_deb" "$work/table-root"
 check_files "$work/table-root" "quelmar-table's package" "${table_files[@]}"
-check_no_qt "$work/table-root/usr/bin/quelmar-table"
-check_stripped "$work/table-root/usr/bin/quelmar-table"
+for program in quelmar-table quelmar-font; do
+    check_no_qt "$work/table-root/usr/bin/$program"
+    check_stripped "$work/table-root/usr/bin/$program"
+done
 summary="quelmar-table: $depends"
 
 if [ "$with_window" = ON ]; then

@@ -52,4 +52,18 @@ status=0
 "$wine" "$table" --name 1x </dev/null 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "a wrong option exited with $status"
 [ "$("$wine" "$table" --version </dev/null | tr -d '\r')" = 1.2.0.2 ] || fail "--version"
-echo "quelmar-table.exe: Chinese file names, pipes, -o and exit statuses as on Linux"
+
+# quelmar-font.exe on a font file with a Chinese name: its index is the
+# table that quelmar-table.exe --unique writes for the same characters.
+unifont=/usr/share/fonts/X11/misc/unifont.pcf.gz
+if [ -f "$unifont" ]; then
+    cp "$unifont" "$work/字体.pcf.gz"
+    font_output=$("$wine" "$work/Quelmar/quelmar-font.exe" --font "$(windows_path "$work/字体.pcf.gz")" \
+        --size 16 "$(windows_path "$work/菜单.txt")" </dev/null | tr -d '\r') ||
+        fail "quelmar-font.exe failed on a Chinese font file name"
+    index=$("$wine" "$table" --unique --name font_index "$(windows_path "$work/菜单.txt")" \
+        </dev/null | tr -d '\r')
+    [[ "$font_output" == *"$index"* ]] || fail "quelmar-font.exe's index differs: $font_output"
+    [[ "$font_output" == *"// Font: 字体.pcf.gz (Unifont"* ]] || fail "quelmar-font.exe's head: $font_output"
+fi
+echo "quelmar-table.exe and quelmar-font.exe: Chinese file names, pipes, -o and exit statuses as on Linux"
