@@ -35,8 +35,12 @@ std::string prefix(const std::string &words) {
             return "'" + words + "' is not C identifiers separated by single spaces";
         }
         if (c_names::isTypeWord(word)) {
-            return "'" + std::string(word) +
-                   "' names a type: the prefix goes before the table's own type";
+            // Built up piece by piece: MinGW's g++ 12 sees a false overlap in
+            // "'" + std::string(word) at -O3.
+            std::string message = "'";
+            message += word;
+            message += "' names a type: the prefix goes before the table's own type";
+            return message;
         }
     }
     return {};

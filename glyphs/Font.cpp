@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -82,8 +83,14 @@ bool gunzip(const std::string &path, std::vector<unsigned char> &bytes, std::str
     std::vector<unsigned char> plain(size);
     FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
     FT_ULong length = size;
-    const FT_Error failure =
-        FT_Gzip_Uncompress(&memory, plain.data(), &length, bytes.data(), bytes.size());
+    // FreeType counts in unsigned long, 32 bits on Windows.
+    if constexpr (sizeof(std::size_t) > sizeof(FT_ULong)) {
+        if (bytes.size() > std::numeric_limits<FT_ULong>::max()) {
+            return fail(error, path + ": cannot decompress: the file is too large");
+        }
+    }
+    const FT_Error failure = FT_Gzip_Uncompress(&memory, plain.data(), &length, bytes.data(),
+                                                static_cast<FT_ULong>(bytes.size()));
     if (failure != 0) {
         return fail(error, path + ": cannot decompress: " + freeTypeErrorText(failure));
     }
