@@ -71,9 +71,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // An absolute path, or a name in the test's folder.
+    // A path from the root (a Debian font, on drive Z: under Wine), or a name in
+    // the test's folder.
     std::string pathOf(const char *file) const {
-        return fs::path(file).is_absolute() ? std::string(file) : (folder / file).string();
+        return fs::path(file).has_root_directory() ? std::string(file) : (folder / file).string();
     }
 
 private:
@@ -87,7 +88,7 @@ private:
 TEST_P(LoadErrorTest, isRefusedWithTheFileAndTheReason) {
     const LoadErrorCase &row = GetParam();
     const std::string path = pathOf(row.file);
-    if (fs::path(row.file).is_absolute()) {
+    if (fs::path(row.file).has_root_directory()) {
         ASSERT_TRUE(fs::exists(path)) << path << " is missing: install its Debian package";
     }
     Font font;
