@@ -21,6 +21,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -98,7 +100,7 @@ void setUpOptions(CLI::App &app, Options &options) {
                    "cells half as wide")
         ->type_name("PX")
         ->required()
-        ->check(CLI::Range(1, 1024));
+        ->check(CLI::Range(4, 256));
     app.add_option("-o,--output", options.output,
                    "Write the C file to FILE, whole or not at all, instead of standard output")
         ->type_name("FILE")
@@ -300,14 +302,18 @@ std::string fileNameOf(std::string_view path) {
 struct Drawn {
     GlyphArray array;
     std::vector<GlyphError> errors;
-    std::size_t errorCount = 0;
     std::size_t outlineGlyphs = 0;
 };
 
 bool draw(const Font &font, std::u16string characters, std::string name, const Options &options,
           const Layout &layout, bool pictures, Drawn &drawn, std::string *error) {
     const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
-    RenderOptions render{.layout = layout, .crop = options.crop, .keepPictures = pictures};
+    // Every error kept: blank cells drop the missing glyphs' errors and must
+    // still see the rest, and a text's errors are shown by place, not by code.
+    RenderOptions render{.layout = layout,
+                         .crop = options.crop,
+                         .keepPictures = pictures,
+                         .errorsKept = std::numeric_limits<std::size_t>::max()};
     RenderedGlyphs rendered;
     std::string failure;
     if (!renderGlyphs(font, glyphs, render, &rendered, &failure) && rendered.errors.empty()) {
@@ -315,7 +321,6 @@ bool draw(const Font &font, std::u16string characters, std::string name, const O
         return false;
     }
     drawn.errors = std::move(rendered.errors);
-    drawn.errorCount = rendered.errorCount;
     drawn.outlineGlyphs = rendered.outlineGlyphs;
     const int height = font.sizePx();
     drawn.array.name = std::move(name);
@@ -334,29 +339,30 @@ bool isMissing(const GlyphError &error) {
 }
 
 // The glyphs' errors at the first place of each character, or unlocated for
-// GB2312's whole set.
+// GB2312's whole set, where the font's path already begins the line.
 void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
-                    const Options &options, DiagnosticList &diagnostics) {
+                    const Options &options, std::vector<Diagnostic> &found) {
     const std::string font = fileNameOf(options.font);
+    const std::string path = options.font + ": ";
     for (const GlyphError &error : drawn.errors) {
         const char16_t unit = drawn.array.characters[error.index];
         std::string message =
             isMissing(error) ? named(unit) + " has no glyph in " + font : error.message;
         if (const auto place = places.find(unit); place != places.end()) {
-            diagnostics.add({place->second.line, place->second.column, std::move(message)});
+            found.push_back({place->second.line, place->second.column, std::move(message)});
         } else {
-            diagnostics.add({0, 0, std::move(message)});
+            if (message.starts_with(path)) {
+                message.erase(0, path.size());
+            }
+            found.push_back({0, 0, std::move(message)});
         }
-    }
-    for (std::size_t i = drawn.errors.size(); i < drawn.errorCount; ++i) {
-        diagnostics.countUnkept();
     }
 }
 
 // Each string must fit the display: the first character past its edge is
 // where the string is refused.
 void checkWidths(const std::vector<InputString> &strings, const Font &font, std::size_t maxWidth,
-                 DiagnosticList &diagnostics) {
+                 std::vector<Diagnostic> &found) {
     for (const InputString &string : strings) {
         std::size_t width = 0;
         std::optional<std::size_t> past;
@@ -367,7 +373,7 @@ void checkWidths(const std::vector<InputString> &strings, const Font &font, std:
             }
         }
         if (past) {
-            diagnostics.add({string.line, string.column + *past,
+            found.push_back({string.line, string.column + *past,
                              "'" + string.name + "' is " + std::to_string(width) +
                                  " px wide, more than the display's " + std::to_string(maxWidth) +
                                  " px (--max-width)"});
@@ -526,11 +532,9 @@ int convert(const Options &options, Console &console) {
     std::string error;
     std::string fontBytes;
     if (!files::readFile(options.font, fontBytes, &error) ||
-        !loadFont(options.font, std::vector<unsigned char>(fontBytes.begin(), fontBytes.end()),
-                  options.face, options.size, &font, &error)) {
+        !loadFont(options.font, std::move(fontBytes), options.face, options.size, &font, &error)) {
         return messages::reportFailure(console, kProgram, error);
     }
-    std::string().swap(fontBytes);
     if (font.fromOutlines()) {
         console.writeError(std::string(kProgram) + ": note: no " + std::to_string(options.size) +
                            " px bitmap in " + fileNameOf(options.font) +
@@ -544,7 +548,9 @@ int convert(const Options &options, Console &console) {
         (codeOf(unit) > 0xFF ? fullCharacters : halfCharacters).push_back(unit);
     }
     const Layout layout = layoutOf(options);
-    const bool pictures = !options.noPictures || !options.preview.empty();
+    // Pictures only for what shows them: a font image alone needs none.
+    const bool writesSource = !options.binary.empty() ? !options.output.empty() : true;
+    const bool pictures = (writesSource && !options.noPictures) || !options.preview.empty();
     Drawn full;
     Drawn half;
     if (!draw(font, fullCharacters, options.name + "_index", options, layout, pictures, full,
@@ -553,16 +559,22 @@ int convert(const Options &options, Console &console) {
               &error)) {
         return messages::reportFailure(console, kProgram, error);
     }
-    DiagnosticList diagnostics;
-    const bool blankMissing = options.allGb2312 && options.missing == "blank";
-    if (blankMissing) {
+    if (options.allGb2312 && options.missing == "blank") {
         std::erase_if(full.errors, isMissing);
-        full.errorCount = full.errors.size();
     }
-    addGlyphErrors(full, places, options, diagnostics);
-    addGlyphErrors(half, places, options, diagnostics);
+    std::vector<Diagnostic> found;
+    addGlyphErrors(full, places, options, found);
+    addGlyphErrors(half, places, options, found);
     if (options.maxWidth) {
-        checkWidths(strings, font, *options.maxWidth, diagnostics);
+        checkWidths(strings, font, *options.maxWidth, found);
+    }
+    // In the order of the input, as an editor lists them.
+    std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) {
+        return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+    });
+    DiagnosticList diagnostics;
+    for (Diagnostic &diagnostic : found) {
+        diagnostics.add(std::move(diagnostic));
     }
     if (!diagnostics.empty()) {
         return messages::reportAll(console, kProgram,

@@ -2,6 +2,7 @@
 
 #include "CodeValue.h"
 #include "Declarations.h"
+#include "Messages.h"
 #include "TableLayout.h"
 #include "TextEncoding.h"
 #include "TextInput.h"
@@ -15,10 +16,13 @@ using table_layout::kLineBreak;
 
 constexpr std::size_t kBytesPerLine = 16;
 
-std::string hexByte(std::uint8_t byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(byte));
-    return text;
+// "0xNN" a byte, looked up: a whole GB2312 font is a million of them.
+void appendHexByte(std::string &text, std::uint8_t byte) {
+    const std::array<char16_t, 2> &digits = hex_detail::kPairs[byte];
+    text += '0';
+    text += 'x';
+    text += static_cast<char>(digits[0]);
+    text += static_cast<char>(digits[1]);
 }
 
 // A comment line of free text, such as a font's notice: in a GBK file a
@@ -93,11 +97,12 @@ void putGlyph(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
         }
     }
     std::string line = "{";
+    line.reserve(array.bytesPerGlyph * 5 + array.bytesPerGlyph / kBytesPerLine * 3 + 4);
     for (std::size_t k = 0; k < array.bytesPerGlyph; ++k) {
         if (k != 0) {
             line += k % kBytesPerLine == 0 ? ",\r\n " : ",";
         }
-        line += hexByte(array.bytes[i * array.bytesPerGlyph + k]);
+        appendHexByte(line, array.bytes[i * array.bytesPerGlyph + k]);
     }
     line += "},";
     sink.ascii(line);
@@ -163,7 +168,7 @@ void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::
     sink.ascii("#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n");
     for (const GlyphArray &array : arrays) {
         const std::size_t count = array.characters.size();
-        sink.ascii("\r\n// " + std::to_string(count) + " glyphs of " +
+        sink.ascii("\r\n// " + messages::counted(count, "glyph") + " of " +
                    std::to_string(array.bytesPerGlyph) + " bytes, found by binary search in " +
                    array.name + ".\r\n");
         sink.ascii("enum { " + countName(array) + " = " + std::to_string(count) + " };\r\n");

@@ -36,7 +36,7 @@ std::filesystem::path pathOf(const std::string &utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-bool readWhole(const std::string &path, std::vector<unsigned char> &bytes, std::string *error) {
+bool readWhole(const std::string &path, std::string &bytes, std::string *error) {
     const std::filesystem::path file = pathOf(path);
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(file, failure);
@@ -45,8 +45,7 @@ bool readWhole(const std::string &path, std::vector<unsigned char> &bytes, std::
     }
     bytes.resize(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
-    if (!in ||
-        !in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(size))) {
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
         return fail(error, path + ": cannot read the file");
     }
     return true;
@@ -63,24 +62,24 @@ void *reallocate(FT_Memory, long, long size, void *block) {
     return std::realloc(block, static_cast<std::size_t>(size));
 }
 
-bool isGzip(const std::vector<unsigned char> &bytes) {
-    return bytes.size() >= 18 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+bool isGzip(const std::string &bytes) {
+    return bytes.size() >= 18 && bytes[0] == '\x1F' && bytes[1] == '\x8B';
 }
 
 // Decompressed once, for every face to read directly: FreeType's gzip stream
 // starts again from the top at each backward seek, which glyphs in GB order
 // ask for at nearly every glyph (25 s for GB 2312 from unifont.pcf.gz).
-bool gunzip(const std::string &path, std::vector<unsigned char> &bytes, std::string *error) {
+bool gunzip(const std::string &path, std::string &bytes, std::string *error) {
     // The gzip trailer ends with the decompressed size, little endian.
     std::uint32_t size = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        size |= std::uint32_t{bytes[bytes.size() - 4 + i]} << (8 * i);
+        size |= std::uint32_t{static_cast<unsigned char>(bytes[bytes.size() - 4 + i])} << (8 * i);
     }
     if (size == 0 || size > kLargestDecompressed) {
         return fail(error, path + ": cannot decompress: the gzip trailer gives " +
                                std::to_string(size) + " bytes");
     }
-    std::vector<unsigned char> plain(size);
+    std::string plain(size, '\0');
     FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
     FT_ULong length = size;
     // FreeType counts in unsigned long, 32 bits on Windows.
@@ -89,8 +88,9 @@ bool gunzip(const std::string &path, std::vector<unsigned char> &bytes, std::str
             return fail(error, path + ": cannot decompress: the file is too large");
         }
     }
-    const FT_Error failure = FT_Gzip_Uncompress(&memory, plain.data(), &length, bytes.data(),
-                                                static_cast<FT_ULong>(bytes.size()));
+    const FT_Error failure = FT_Gzip_Uncompress(
+        &memory, reinterpret_cast<FT_Byte *>(plain.data()), &length,
+        reinterpret_cast<const FT_Byte *>(bytes.data()), static_cast<FT_ULong>(bytes.size()));
     if (failure != 0) {
         return fail(error, path + ": cannot decompress: " + freeTypeErrorText(failure));
     }
@@ -180,7 +180,23 @@ bool chooseCharacterMap(const std::string &path, FT_Face face, CharacterMap *map
 // ascender-to-descender line centred on the cell.
 int baselineOf(FT_Face face, int strike, CharacterMap map, int sizePx) {
     if (strike >= 0 && !FT_IS_SCALABLE(face)) {
-        return static_cast<int>(floorDiv(face->size->metrics.ascender + 32, 64));
+        const int ascent = static_cast<int>(floorDiv(face->size->metrics.ascender + 32, 64));
+        const int descent = static_cast<int>(floorDiv(32 - face->size->metrics.descender, 64));
+        if (ascent + descent <= sizePx) {
+            return ascent;
+        }
+        // A line taller than the cell, as WenQuanYi's 12 px font with its 14
+        // rows: the ideograph 中 is centred in the cell, and the others with it.
+        const FT_ULong middle = map == CharacterMap::unicode    ? 0x4E2D
+                                : map == CharacterMap::gb2312Gl ? 0x5650
+                                                                : 0xD6D0;
+        if (const FT_UInt glyph = FT_Get_Char_Index(face, middle);
+            glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) {
+            const FT_GlyphSlot slot = face->glyph;
+            const int rows = static_cast<int>(slot->bitmap.rows);
+            return slot->bitmap_top + (sizePx - rows) / 2;
+        }
+        return ascent;
     }
     const long long px = sizePx;
     if (map == CharacterMap::unicode && FT_Get_Char_Index(face, 0x4E00) != 0) {
@@ -273,19 +289,19 @@ FontInfo infoOf(const std::string &path, FT_Face face, long faceCount) {
 } // namespace
 
 bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error) {
-    std::vector<unsigned char> fileBytes;
+    std::string fileBytes;
     return readWhole(path, fileBytes, error) &&
            loadFont(path, std::move(fileBytes), faceIndex, sizePx, font, error);
 }
 
-bool loadFont(const std::string &path, std::vector<unsigned char> fileBytes, long faceIndex,
-              int sizePx, Font *font, std::string *error) {
+bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
+              Font *font, std::string *error) {
     if (sizePx != 0 && (sizePx < kSmallestSize || sizePx > kLargestSize)) {
         return fail(error, path + ": a size of " + std::to_string(sizePx) + " px is outside " +
                                std::to_string(kSmallestSize) + " to " +
                                std::to_string(kLargestSize));
     }
-    auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(fileBytes));
+    auto bytes = std::make_shared<std::string>(std::move(fileBytes));
     if (isGzip(*bytes) && !gunzip(path, *bytes, error)) {
         return false;
     }

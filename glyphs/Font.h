@@ -41,16 +41,16 @@ public:
     int baseline() const { return baselineRow; }
 
     // For the renderer's FreeType faces.
-    const std::vector<unsigned char> &fileBytes() const { return *bytes; }
+    const std::string &fileBytes() const { return *bytes; }
     long faceIndex() const { return face; }
     int strikeIndex() const { return strike; } // -1: outlines
     CharacterMap characterMap() const { return map; }
 
 private:
-    friend bool loadFont(const std::string &path, std::vector<unsigned char> fileBytes,
-                         long faceIndex, int sizePx, Font *font, std::string *error);
+    friend bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
+                         Font *font, std::string *error);
 
-    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    std::shared_ptr<const std::string> bytes;
     FontInfo fontInfo;
     long face = 0;
     int size = 0;
@@ -65,5 +65,5 @@ private:
 // font's only strike. On failure says why, naming the file.
 bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error);
 // The same for a font file the caller has read; the path only names it.
-bool loadFont(const std::string &path, std::vector<unsigned char> fileBytes, long faceIndex,
-              int sizePx, Font *font, std::string *error);
+bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
+              Font *font, std::string *error);

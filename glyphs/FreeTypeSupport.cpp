@@ -50,11 +50,12 @@ std::string freeTypeErrorText(FT_Error error) {
     return text;
 }
 
-FT_Error openMemoryFace(FT_Library library, const std::vector<unsigned char> &bytes, long index,
+FT_Error openMemoryFace(FT_Library library, const std::string &bytes, long index,
                         FaceHandle &face) {
     FT_Face opened = nullptr;
-    const FT_Error failure = FT_New_Memory_Face(library, bytes.data(),
-                                                static_cast<FT_Long>(bytes.size()), index, &opened);
+    const FT_Error failure =
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), index, &opened);
     face.reset(opened);
     return failure;
 }

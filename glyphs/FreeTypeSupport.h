@@ -24,8 +24,7 @@ using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceRelease>;
 std::string freeTypeErrorText(FT_Error error);
 
 // A face of a font file in memory, which must outlive it.
-FT_Error openMemoryFace(FT_Library library, const std::vector<unsigned char> &bytes, long index,
-                        FaceHandle &face);
+FT_Error openMemoryFace(FT_Library library, const std::string &bytes, long index, FaceHandle &face);
 
 // Division rounding toward minus infinity, for pixel positions left of or
 // above an origin.

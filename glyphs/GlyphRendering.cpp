@@ -3,6 +3,7 @@
 #include "GlyphDrawer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -11,24 +12,22 @@ namespace {
 // Opening a face costs about as much as drawing a few hundred glyphs.
 constexpr std::size_t kGlyphsPerThreadAtLeast = 256;
 
-// One thread's share: a run of consecutive characters, so that its errors
-// come in index order.
+// Glyphs are handed out in runs of this many: glyphs differ in cost, and
+// threads that take the next run when done finish together.
+constexpr std::size_t kGlyphsPerRun = 32;
+
+// A run of consecutive characters, so that its errors come in index order.
 struct Share {
     std::size_t begin = 0;
     std::size_t end = 0;
-    std::string setupError;
     std::vector<GlyphError> errors;
     std::size_t errorCount = 0;
     std::size_t outlineGlyphs = 0;
     std::size_t croppedGlyphs = 0;
 };
 
-void drawShare(const Font &font, std::span<const GlyphCharacter> characters,
+void drawShare(GlyphDrawer &drawer, std::span<const GlyphCharacter> characters,
                const RenderOptions &options, RenderedGlyphs &result, Share &share) {
-    GlyphDrawer drawer(font);
-    if (!drawer.open(&share.setupError)) {
-        return;
-    }
     PixelGrid cell;
     std::string error;
     for (std::size_t i = share.begin; i < share.end; ++i) {
@@ -48,6 +47,20 @@ void drawShare(const Font &font, std::span<const GlyphCharacter> characters,
         if (options.keepPictures) {
             result.pictures[i] = cell;
         }
+    }
+}
+
+// One thread: its own FreeType face, and the next run not yet taken until
+// none is left.
+void drawShares(const Font &font, std::span<const GlyphCharacter> characters,
+                const RenderOptions &options, RenderedGlyphs &result, std::vector<Share> &shares,
+                std::atomic<std::size_t> &next, std::string &setupError) {
+    GlyphDrawer drawer(font);
+    if (!drawer.open(&setupError)) {
+        return;
+    }
+    for (std::size_t run; (run = next.fetch_add(1)) < shares.size();) {
+        drawShare(drawer, characters, options, result, shares[run]);
     }
 }
 
@@ -86,36 +99,38 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
     }
 
     const unsigned count = threadCount(options, characters.size());
-    std::vector<Share> shares(count);
-    for (unsigned t = 0; t < count; ++t) {
-        shares[t].begin = characters.size() * t / count;
-        shares[t].end = characters.size() * (t + 1) / count;
+    std::vector<Share> shares((characters.size() + kGlyphsPerRun - 1) / kGlyphsPerRun);
+    for (std::size_t run = 0; run < shares.size(); ++run) {
+        shares[run].begin = run * kGlyphsPerRun;
+        shares[run].end = std::min(characters.size(), (run + 1) * kGlyphsPerRun);
     }
-    // Each thread writes only its own share's bytes, pictures and counts.
+    // Each run's bytes, pictures and counts are written by the one thread
+    // that took it; a thread that cannot start leaves its runs to the others.
+    std::atomic<std::size_t> next{0};
+    std::vector<std::string> setupErrors(count);
     std::vector<std::thread> threads;
     threads.reserve(count);
-    std::vector<unsigned> leftOver;
     for (unsigned t = 1; t < count; ++t) {
         try {
-            threads.emplace_back(drawShare, std::cref(font), characters, std::cref(options),
-                                 std::ref(rendered), std::ref(shares[t]));
+            threads.emplace_back(drawShares, std::cref(font), characters, std::cref(options),
+                                 std::ref(rendered), std::ref(shares), std::ref(next),
+                                 std::ref(setupErrors[t]));
         } catch (const std::system_error &) {
-            leftOver.push_back(t);
+            break;
         }
     }
-    drawShare(font, characters, options, rendered, shares[0]);
-    for (const unsigned t : leftOver) {
-        drawShare(font, characters, options, rendered, shares[t]);
-    }
+    drawShares(font, characters, options, rendered, shares, next, setupErrors[0]);
     for (std::thread &thread : threads) {
         thread.join();
     }
-
-    for (Share &share : shares) {
-        if (!share.setupError.empty()) {
-            *error = share.setupError;
+    for (const std::string &setupError : setupErrors) {
+        if (!setupError.empty()) {
+            *error = setupError;
             return false;
         }
+    }
+
+    for (Share &share : shares) {
         for (GlyphError &glyphError : share.errors) {
             if (rendered.errors.size() < options.errorsKept) {
                 rendered.errors.push_back(std::move(glyphError));

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's picture, docs/window.png: the real program on a virtual X
-# server after a conversion, as the end-to-end clipboard test drives it.
+# Takes the README's pictures: docs/window.png, the real program on a virtual
+# X server after a conversion, as the end-to-end clipboard test drives it; and
+# docs/font-preview.png, the firmware-like project's strings as the test that
+# builds it previews them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --screenshot
@@ -9,3 +11,5 @@ cmake --build --preset release >/dev/null
 mkdir -p docs
 QUELMAR_SCREENSHOT=$PWD/docs/window.png bash tests/e2e/clipboard_end_to_end.sh build/release/window/quelmar
 echo "wrote docs/window.png"
+bash tests/console/firmware_build_test.sh "$PWD" "$PWD/build/release/console/quelmar-table" "$PWD/docs"
+echo "wrote docs/font-preview.png"

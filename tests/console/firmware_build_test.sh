@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Builds the firmware-like project in firmware/ with the README's CMake
 # snippet, exactly as the README shows it, with gcc's warnings as errors;
-# runs its program and checks the codes and lengths it prints; changes the
-# strings file and checks that the build makes the tables again; includes
-# the header from C++; compiles the tables and a user of the header with
-# sdcc for the 8051, with const and with __code; and makes the same files
-# with the README's Makefile rule.
+# runs its program and checks the codes and lengths it prints; draws every
+# string with the glyphs quelmar-font made from Unifont, found by their GBK
+# codes, and checks them against unifont.hex; changes the strings file and
+# checks that the build makes the tables and glyphs again; includes the
+# headers from C++; compiles the tables, the glyphs and their users with sdcc
+# for the 8051, with const and with __code; and makes the same tables with
+# the README's Makefile rule. With a third argument, a folder, it leaves the
+# strings' preview there as font-preview.png.
+#
+# Usage: firmware_build_test.sh SOURCE_DIR QUELMAR_TABLE [SCREENSHOT_DIR]
+# quelmar-font is the one beside quelmar-table.
 set -euo pipefail
 source_dir=$1
 table=$2
+screenshots=${3:-}
+font=$(dirname "$table")/quelmar-font
+font_file=/usr/share/fonts/X11/misc/unifont.pcf.gz
+unifont_hex=/usr/share/unifont/unifont.hex
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Characters are counted and named by the shell in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 
 fail() {
     echo "$*"
@@ -29,12 +41,65 @@ cmake_snippet=$(snippet "### In a CMake build" cmake)
 make_snippet=$(snippet "### In a Makefile" make)
 [ -n "$cmake_snippet" ] || fail "the README has no CMake snippet"
 [ -n "$make_snippet" ] || fail "the README has no Makefile rule"
+grep -q 'quelmar-font' <<<"$cmake_snippet" || fail "the README's CMake snippet makes no glyphs"
+[ -x "$font" ] || fail "no quelmar-font beside $table"
+[ -f "$font_file" ] || fail "$font_file is missing: install the Debian package xfonts-unifont"
+[ -f "$unifont_hex" ] || fail "$unifont_hex is missing: install the Debian package unifont"
+
+# A glyph's rows as # and ., from unifont.hex, Unifont's own source: "CODE:DIGITS",
+# 2 hex digits a row for a glyph 8 pixels wide, 4 for one 16 wide. A narrow
+# glyph of a double-byte character is centred in its 16-pixel cell.
+picture() {
+    local code_point=$1 cell=$2 digits per_row width row value x line pad
+    digits=$(grep -m1 "^$code_point:" "$unifont_hex" | cut -d: -f2)
+    [ -n "$digits" ] || fail "unifont.hex has no U+$code_point" >&2
+    per_row=$((${#digits} / 16))
+    width=$((per_row * 4))
+    pad=$(printf '%*s' $(((cell - width) / 2)) '' | tr ' ' .)
+    for ((row = 0; row < 16; row++)); do
+        value=$((16#${digits:row * per_row:per_row}))
+        line=
+        for ((x = 0; x < width; x++)); do
+            if (((value >> (width - 1 - x)) & 1)); then line+='#'; else line+=.; fi
+        done
+        echo "$pad$line$pad"
+    done
+}
+
+# What show prints for a text: for each character its GBK code (iconv's CP936)
+# and its glyph (unifont.hex's), in a half-width cell for a single byte.
+expected_pictures() {
+    local character code
+    while IFS= read -r character; do
+        code=$(printf '%s' "$character" | iconv -f UTF-8 -t CP936 | od -An -tx1 | tr -d ' \n')
+        printf '%04X\n' "0x$code"
+        if [ ${#code} -eq 2 ]; then
+            picture "$(printf '%04X' "'$character")" 8
+        else
+            picture "$(printf '%04X' "'$character")" 16
+        fi
+    done < <(grep -o . <<<"$1")
+}
+
+# Every string of the strings file, drawn by show from its GBK bytes.
+check_pictures() {
+    local line text
+    while IFS= read -r line; do
+        [[ $line =~ ^[A-Za-z_][A-Za-z0-9_]*\ *=\ *(.*)$ ]] || continue
+        text=${BASH_REMATCH[1]}
+        iconv -f UTF-8 -t CP936 <<<"$text" | "$work/build/show" >"$work/shown.txt"
+        expected_pictures "$text" >"$work/expected.txt"
+        diff "$work/expected.txt" "$work/shown.txt" >"$work/pictures.diff" ||
+            fail "show drew $text unlike unifont.hex: $(head -40 "$work/pictures.diff")"
+    done <"$project/lcd_strings.txt"
+}
 
 project=$work/project
 cp -r "$source_dir/tests/console/firmware" "$project"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(firmware C)\n%s\n' "$cmake_snippet" \
     >"$project/CMakeLists.txt"
-cmake -S "$project" -B "$work/build" -G Ninja -DQUELMAR_TABLE="$table" -DCMAKE_C_COMPILER=gcc \
+cmake -S "$project" -B "$work/build" -G Ninja -DQUELMAR_TABLE="$table" -DQUELMAR_FONT="$font" \
+    -DQUELMAR_FONT_FILE="$font_file" -DCMAKE_C_COMPILER=gcc \
     -DCMAKE_C_FLAGS="-Wall -Wextra -Werror -pedantic" >"$work/configure.log" 2>&1 ||
     fail "configuring the firmware failed: $(cat "$work/configure.log")"
 build() {
@@ -48,12 +113,17 @@ back[3]: B7B5 BBD8
 eject[9]: 0055 0053 0042 C9E8 B1B8 D2D1 B5AF B3F6"
 printed=$("$work/build/firmware")
 [ "$printed" = "$expected" ] || fail "the firmware printed: $printed"
+check_pictures
 
 sed -i 's/^ok    = 确定$/ok    = 好的/' "$project/lcd_strings.txt"
 build
 grep -q 'Code tables of lcd_strings.txt' "$work/build.log" || fail "the table was not made again"
+grep -q 'Glyphs of lcd_strings.txt' "$work/build.log" || fail "the glyphs were not made again"
 printed=$("$work/build/firmware")
 [ "$(sed -n 2p <<<"$printed")" = "ok[3]: BAC3 B5C4" ] || fail "after the change the firmware printed: $printed"
+check_pictures
+grep -q '^// 好 0xBAC3' "$work/build/lcd_font.c" || fail "lcd_font.c has no glyph of 好"
+! grep -q '^// 确 0xC8B7' "$work/build/lcd_font.c" || fail "lcd_font.c still has the glyph of 确"
 
 mkdir "$work/cxx"
 gcc -Wall -Wextra -Werror -pedantic -c -o "$work/cxx/lcd_strings.o" "$work/build/lcd_strings.c"
@@ -61,21 +131,40 @@ g++ -Wall -Wextra -Werror -pedantic -std=c++17 -I"$work/build" -o "$work/cxx/use
     "$project/uses_header.cpp" "$work/cxx/lcd_strings.o" >"$work/cxx.log" 2>&1 ||
     fail "C++ could not use the header: $(cat "$work/cxx.log")"
 [ "$("$work/cxx/uses_header")" = "11 3 3 9 0055" ] || fail "C++ saw: $("$work/cxx/uses_header")"
+# The strings' distinct characters: double-byte ones in the index, ASCII in
+# the half index.
+characters=$(sed -n 's/^[A-Za-z_][A-Za-z0-9_]* *= *//p' "$project/lcd_strings.txt" |
+    grep -o . | sort -u)
+full_count=$(grep -c -v '^[ -~]$' <<<"$characters")
+half_count=$(grep -c '^[ -~]$' <<<"$characters")
+gcc -Wall -Wextra -Werror -pedantic -c -o "$work/cxx/lcd_font.o" "$work/build/lcd_font.c"
+g++ -Wall -Wextra -Werror -pedantic -std=c++17 -I"$work/build" -o "$work/cxx/uses_font_header" \
+    "$project/uses_font_header.cpp" "$work/cxx/lcd_font.o" >"$work/cxx.log" 2>&1 ||
+    fail "C++ could not use the glyphs' header: $(cat "$work/cxx.log")"
+first_half=$(printf '%04X' "'$(grep -m1 '^[ -~]$' <<<"$characters")")
+[ "$("$work/cxx/uses_font_header")" = "$full_count 32 $half_count 16 $first_half" ] ||
+    fail "C++ saw the glyphs as: $("$work/cxx/uses_font_header")"
 
-# The 8051: const tables and __code tables both land in code memory (a
-# plain array would take internal RAM), and main.c compiles against the header.
+# The 8051: const and __code tables and glyphs all land in code memory (a
+# plain array would take internal RAM), and main.c and show.c compile against
+# the headers.
 for prefix in const __code; do
     out=$work/sdcc-$prefix
     mkdir "$out"
     "$table" --strings --ascii --prefix "$prefix" -o "$out/lcd_strings.c" \
         --header "$out/lcd_strings.h" "$project/lcd_strings.txt"
-    for source in "$out/lcd_strings.c" "$project/main.c"; do
+    "$font" --font "$font_file" --size 16 --strings --ascii --prefix "$prefix" \
+        -o "$out/lcd_font.c" --header "$out/lcd_font.h" "$project/lcd_strings.txt"
+    for source in "$out/lcd_strings.c" "$out/lcd_font.c" "$project/main.c" "$project/show.c"; do
         sdcc -mmcs51 -I"$out" -c -o "$out/" "$source" >"$out/sdcc.log" 2>&1 ||
             fail "sdcc -mmcs51 with $prefix failed on $(basename "$source"): $(cat "$out/sdcc.log")"
     done
-    awk '/^\t\.area /{area=$2} /^_title:/{print area}' "$out/lcd_strings.asm" >"$out/area"
-    grep -qx 'CONST\|CSEG' "$out/area" ||
-        fail "sdcc put title in $(cat "$out/area") with $prefix, not in code memory"
+    for symbol in lcd_strings:title lcd_font:font_glyphs lcd_font:font_half_index; do
+        awk -v label="_${symbol#*:}:" '/^\t\.area /{area=$2} $1 == label {print area}' \
+            "$out/${symbol%%:*}.asm" >"$out/area"
+        grep -qx 'CONST\|CSEG' "$out/area" ||
+            fail "sdcc put ${symbol#*:} in $(cat "$out/area") with $prefix, not in code memory"
+    done
 done
 
 mkdir "$work/make"
@@ -86,4 +175,12 @@ PATH="$(dirname "$table"):$PATH" make -s -C "$work/make" lcd_strings.h >"$work/m
 for file in lcd_strings.c lcd_strings.h; do
     cmp "$work/make/$file" "$work/build/$file" || fail "make and CMake made different $file"
 done
+if [ -n "$screenshots" ]; then
+    mkdir -p "$screenshots"
+    "$font" --font "$font_file" --size 16 --strings --ascii --max-width 160 \
+        --preview "$screenshots/font-preview.png" -o "$work/preview.c" \
+        "$source_dir/tests/console/firmware/lcd_strings.txt"
+    [ "$(head -c 8 "$screenshots/font-preview.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "$screenshots/font-preview.png is not a PNG"
+fi
 echo "firmware built from the README's snippets: $printed"
