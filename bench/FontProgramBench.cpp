@@ -122,7 +122,8 @@ struct Row {
     int sizePx;
     bool lvFontConvReads;
     // Droid lacks some of GB 2312's symbols, which lv_font_conv leaves out
-    // without a word; blank cells are quelmar-font's equivalent.
+    // without a word, and draws a few full-width signs past their cell, which
+    // it keeps whole: blank and cropped cells are quelmar-font's equivalent.
     bool blankMissing;
 };
 
@@ -215,7 +216,7 @@ int main(int argc, char **argv) {
         std::vector<std::string> common{quelmarFont, "--font", row.font,
                                         "--size",    size,     "--all-gb2312"};
         if (row.blankMissing) {
-            common.insert(common.end(), {"--missing", "blank"});
+            common.insert(common.end(), {"--missing", "blank", "--crop"});
         }
         std::vector<std::string> toImage = common;
         toImage.insert(toImage.end(), {"--binary", image});
