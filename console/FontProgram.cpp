@@ -2,6 +2,7 @@
 
 #include "CodeValue.h"
 #include "CommandLine.h"
+#include "CommonOptions.h"
 #include "Cp936Decoding.h"
 #include "EncodedTableSink.h"
 #include "Files.h"
@@ -31,28 +32,20 @@ namespace {
 constexpr std::string_view kProgram = "quelmar-font";
 constexpr std::string_view kVersion = QUELMAR_VERSION;
 
-struct Options {
-    std::string input = "-";
+struct Options : CommonOptions {
+    Options() { name = "font"; }
+
     std::string font;
     long face = 0;
     int size = 0;
-    std::string output;
-    std::string header;
     std::string binary;
     std::string preview;
     std::size_t previewScale = 4;
-    std::string name = "font";
-    std::string prefix;
-    std::string encoding = "utf-8";
-    std::string from;
     std::string scan = "rows";
     std::string bitOrder;
     std::string missing = "error";
     std::optional<std::size_t> maxBytes;
     std::optional<std::size_t> maxWidth;
-    bool strings = false;
-    bool ascii = false;
-    bool gb2312 = false;
     bool allGb2312 = false;
     bool invert = false;
     bool crop = false;
@@ -84,10 +77,14 @@ void setUpOptions(CLI::App &app, Options &options) {
     const auto check = [](std::string (*rule)(const std::string &)) {
         return CLI::Validator(rule, "");
     };
-    app.add_option("FILE", options.input,
-                   "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
-                   "standard input")
-        ->type_name("");
+    addCommonOptions(
+        app, options,
+        {.input = "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
+                  "standard input",
+         .output = "Write the C file to FILE, whole or not at all, instead of standard output",
+         .header = "Also write FILE.h declaring the arrays extern",
+         .name = "Base of the array names: NAME_index, NAME_glyphs (default: font)",
+         .strings = "FILE holds NAME=TEXT lines"});
     app.add_option("--font", options.font, "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font")
         ->type_name("FONTFILE")
         ->required()
@@ -96,40 +93,12 @@ void setUpOptions(CLI::App &app, Options &options) {
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--size", options.size,
-                   "Cell height in pixels; single-byte characters get "
-                   "cells half as wide")
+                   "Cell height in pixels; single-byte characters get cells half as wide")
         ->type_name("PX")
         ->required()
         ->check(CLI::Range(4, 256));
-    app.add_option("-o,--output", options.output,
-                   "Write the C file to FILE, whole or not at all, instead of standard output")
-        ->type_name("FILE")
-        ->check(check(option_checks::fileName));
-    app.add_option("--header", options.header, "Also write FILE.h declaring the arrays extern")
-        ->type_name("FILE.h")
-        ->check(check(option_checks::fileName));
-    app.add_option("-n,--name", options.name,
-                   "Base of the array names: NAME_index, NAME_glyphs (default: font)")
-        ->type_name("NAME")
-        ->check(check(option_checks::arrayName));
-    app.add_option("--prefix", options.prefix, "Words before the types, such as const or __code")
-        ->type_name("WORDS")
-        ->check(check(option_checks::prefix));
-    app.add_flag("--strings", options.strings, "FILE holds NAME=TEXT lines");
-    app.add_flag("--ascii", options.ascii,
-                 "Accept printable ASCII, drawn in half-width cells, for modules that show ASCII");
-    app.add_flag("--gb2312", options.gb2312,
-                 "Refuse every character that a GB2312-only font cannot show");
     app.add_flag("--all-gb2312", options.allGb2312,
                  "The 7,445 characters of GB2312 instead of a text's, for a whole font image");
-    app.add_option("--from", options.from, "Bytes of the input: utf-8 (default) or gbk")
-        ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
-        ->check(check(option_checks::encodingName));
-    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
-        ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
-        ->check(check(option_checks::encodingName));
     app.add_option("--scan", options.scan,
                    "rows (default), columns, pages or row-bands: the order of the bytes")
         ->type_name("ORDER")
@@ -228,11 +197,10 @@ std::vector<InputString> linesOf(std::u16string_view text, const std::string &na
 bool readStrings(const Options &options, Console &console, std::vector<InputString> &strings,
                  int *status) {
     std::u16string text;
-    if (!readInputText(options.input, option_checks::inputEncoding(options.from), kProgram, console,
-                       text, status)) {
+    if (!readInputText(options.input, options.inputEncoding(), kProgram, console, text, status)) {
         return false;
     }
-    const ScreeningRules rules{.gb2312Only = options.gb2312, .ascii = options.ascii};
+    const ScreeningRules rules = options.screeningRules();
     DiagnosticList diagnostics;
     if (options.strings) {
         StringsFile file = parseStringsFile(text);
@@ -611,8 +579,7 @@ int convert(const Options &options, Console &console) {
                  std::to_string(cellWidth(0x41, options.size)) + "x" +
                  std::to_string(options.size) + " for single-byte characters)",
         .layout = layoutText(layout)};
-    const OutputEncoding encoding =
-        options.encoding == "gbk" ? OutputEncoding::Gbk : OutputEncoding::Utf8;
+    const OutputEncoding encoding = options.outputEncoding();
 
     std::string png;
     if (!options.preview.empty() && !previewOf(strings, font, full, half, options, png, &error)) {

@@ -1,6 +1,7 @@
 #include "TableProgram.h"
 
 #include "CommandLine.h"
+#include "CommonOptions.h"
 #include "Declarations.h"
 #include "EncodedTableSink.h"
 #include "InputText.h"
@@ -22,21 +23,11 @@ namespace {
 constexpr std::string_view kProgram = "quelmar-table";
 constexpr std::string_view kVersion = QUELMAR_VERSION;
 
-struct Options {
-    std::string input = "-";
-    std::string output;
-    std::string header;
-    std::string name = "table";
-    std::string prefix;
-    std::string encoding = "utf-8";
-    std::string from;
-    bool strings = false;
+struct Options : CommonOptions {
+    Options() { name = "table"; }
+
     bool bytes = false;
     bool unique = false;
-    bool gb2312 = false;
-    bool ascii = false;
-
-    bool toStandardOutput() const { return output.empty() || output == "-"; }
 };
 
 void setUpOptions(CLI::App &app, Options &options) {
@@ -49,50 +40,19 @@ void setUpOptions(CLI::App &app, Options &options) {
                "Exit status: 0 when the table was written in full, 1 for refused input or a "
                "file that could not be read or written, 2 for a wrong option.");
     app.set_version_flag("--version", std::string(kVersion));
-    const auto check = [](std::string (*rule)(const std::string &)) {
-        return CLI::Validator(rule, "");
-    };
-    app.add_option("FILE", options.input,
-                   "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
-                   "order mark; - or none for standard input")
-        ->type_name("");
-    app.add_option("-o,--output", options.output,
-                   "Write to FILE, whole or not at all, instead of standard output")
-        ->type_name("FILE")
-        ->check(check(option_checks::fileName));
-    app.add_option("--header", options.header,
-                   "Also write FILE.h declaring every table extern, for the files that use them")
-        ->type_name("FILE.h")
-        ->check(check(option_checks::fileName));
-    CLI::Option *name =
-        app.add_option("-n,--name", options.name, "Name of the array (default: table)")
-            ->type_name("NAME")
-            ->check(check(option_checks::arrayName));
-    app.add_option("--prefix", options.prefix,
-                   "Words before the type, such as const or __code (sdcc)")
-        ->type_name("WORDS")
-        ->check(check(option_checks::prefix));
-    app.add_flag("--strings", options.strings,
-                 "FILE holds NAME=TEXT lines: one table a line, named NAME")
-        ->excludes(name);
+    CLI::Option *name = addCommonOptions(
+        app, options,
+        {.input = "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
+                  "order mark; - or none for standard input",
+         .output = "Write to FILE, whole or not at all, instead of standard output",
+         .header = "Also write FILE.h declaring every table extern, for the files that use them",
+         .name = "Name of the array (default: table)",
+         .strings = "FILE holds NAME=TEXT lines: one table a line, named NAME"});
+    app.get_option("--strings")->excludes(name);
     app.add_flag("--bytes", options.bytes,
                  "An unsigned char array of each character's code bytes, lead byte first");
     app.add_flag("--unique", options.unique,
                  "Each distinct character once, in ascending order of its code");
-    app.add_flag("--ascii", options.ascii,
-                 "Accept printable ASCII (space to ~) as its one-byte code, for modules that "
-                 "show ASCII");
-    app.add_flag("--gb2312", options.gb2312,
-                 "Refuse every character that a GB2312-only font cannot show");
-    app.add_option("--from", options.from,
-                   "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
-        ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
-        ->check(check(option_checks::encodingName));
-    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
-        ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
-        ->check(check(option_checks::encodingName));
 }
 
 struct Table {
@@ -199,7 +159,7 @@ int writeFiles(const std::vector<Table> &tables, const Options &options, OutputE
 // Screens and collects the tables; diagnostics instead when anything is refused.
 std::vector<Table> tablesOf(std::u16string text, const Options &options,
                             DiagnosticList &diagnostics) {
-    const ScreeningRules rules{.gb2312Only = options.gb2312, .ascii = options.ascii};
+    const ScreeningRules rules = options.screeningRules();
     std::vector<Table> tables;
     if (options.strings) {
         StringsFile file = parseStringsFile(text);
@@ -245,8 +205,8 @@ int convert(const Options &options, Console &console) {
         return messages::reportFailure(console, kProgram, error);
     }
     std::u16string text;
-    if (int status = 1; !readInputText(options.input, option_checks::inputEncoding(options.from),
-                                       kProgram, console, text, &status)) {
+    if (int status = 1;
+        !readInputText(options.input, options.inputEncoding(), kProgram, console, text, &status)) {
         return status;
     }
     DiagnosticList diagnostics;
@@ -254,8 +214,7 @@ int convert(const Options &options, Console &console) {
     if (!diagnostics.empty()) {
         return messages::reportAll(console, kProgram, options.input, diagnostics);
     }
-    const OutputEncoding encoding =
-        options.encoding == "gbk" ? OutputEncoding::Gbk : OutputEncoding::Utf8;
+    const OutputEncoding encoding = options.outputEncoding();
     return writeFiles(tables, options, encoding, console);
 }
 

@@ -1,0 +1,51 @@
+#include "CommonOptions.h"
+
+#include "OptionChecks.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+CLI::Validator checked(std::string (*rule)(const std::string &)) {
+    return CLI::Validator(rule, "");
+}
+
+} // namespace
+
+InputEncoding CommonOptions::inputEncoding() const {
+    return option_checks::inputEncoding(from);
+}
+
+CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
+                              const CommonOptionTexts &texts) {
+    app.add_option("FILE", options.input, texts.input)->type_name("");
+    app.add_option("-o,--output", options.output, texts.output)
+        ->type_name("FILE")
+        ->check(checked(option_checks::fileName));
+    app.add_option("--header", options.header, texts.header)
+        ->type_name("FILE.h")
+        ->check(checked(option_checks::fileName));
+    CLI::Option *name = app.add_option("-n,--name", options.name, texts.name)
+                            ->type_name("NAME")
+                            ->check(checked(option_checks::arrayName));
+    app.add_option("--prefix", options.prefix,
+                   "Words before the types, such as const or __code (sdcc)")
+        ->type_name("WORDS")
+        ->check(checked(option_checks::prefix));
+    app.add_flag("--strings", options.strings, texts.strings);
+    app.add_flag("--ascii", options.ascii,
+                 "Accept printable ASCII (space to ~) as its one-byte code, for modules that "
+                 "show ASCII");
+    app.add_flag("--gb2312", options.gb2312,
+                 "Refuse every character that a GB2312-only font cannot show");
+    app.add_option("--from", options.from,
+                   "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
+        ->type_name("ENCODING")
+        ->transform(option_checks::lowerCase)
+        ->check(checked(option_checks::encodingName));
+    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
+        ->type_name("ENCODING")
+        ->transform(option_checks::lowerCase)
+        ->check(checked(option_checks::encodingName));
+    return name;
+}
