@@ -8,6 +8,7 @@
 //
 // Usage: font_program_bench QUELMAR_FONT [LV_FONT_CONV]
 
+#include "ChildProcess.h"
 #include "Cp936Decoding.h"
 #include "Gb2312Table.h"
 #include "TextEncoding.h"
@@ -39,40 +40,17 @@ struct Measure {
     long peakKiB;
 };
 
-double secondsOf(const timeval &time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
-}
-
 // Runs the command with its standard error to the log; exits on failure,
 // showing the log, since a figure of a failed run means nothing.
 Measure runOnce(const std::vector<std::string> &command, const std::string &log) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(null, STDOUT_FILENO);
-        dup2(file, STDERR_FILENO);
-        std::vector<char *> argv;
-        for (const std::string &argument : command) {
-            argv.push_back(const_cast<char *>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const ChildRun run = runChild(command, "/dev/null", log);
+    if (!run.succeeded) {
         std::ifstream in(log);
         std::fprintf(stderr, "%s failed:\n%s", command[0].c_str(),
                      std::string(std::istreambuf_iterator<char>(in), {}).c_str());
         std::exit(1);
     }
-    return {elapsed.count(), secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
-            usage.ru_maxrss};
+    return {run.seconds, run.cpuSeconds, run.peakKiB};
 }
 
 Measure best(const std::vector<std::string> &command, const std::string &log, int runs) {

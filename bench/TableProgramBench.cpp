@@ -6,6 +6,7 @@
 //
 // Usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]
 
+#include "ChildProcess.h"
 #include "SampleText.h"
 #include "TextEncoding.h"
 
@@ -32,28 +33,12 @@ struct Measure {
 
 // Runs the command with its standard output to the file; exits on failure.
 Measure runOnce(const std::vector<std::string> &command, const std::string &output) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(file, STDOUT_FILENO);
-        std::vector<char *> argv;
-        for (const std::string &argument : command) {
-            argv.push_back(const_cast<char *>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const ChildRun run = runChild(command, output, "/dev/null");
+    if (!run.succeeded) {
         std::fprintf(stderr, "%s failed\n", command[0].c_str());
         std::exit(1);
     }
-    return {elapsed.count(), usage.ru_maxrss};
+    return {run.seconds, run.peakKiB};
 }
 
 Measure best(const std::vector<std::string> &command, const std::string &output, int runs) {

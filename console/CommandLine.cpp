@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -50,8 +51,12 @@ std::string extra(const std::string &argument) {
     return "unexpected argument '" + argument + "': only one FILE can be given";
 }
 
-} // namespace
-
+// Parses the arguments (UTF-8, the program's name first, or none at all)
+// into the app's options. Returns the exit status when the program has
+// nothing more to do: 0 after --help or --version, 1 when they could not be
+// written, 2 for a wrong use of the options, said in the program's own
+// words. An option given as --name= with nothing after the = is an error: a
+// Makefile variable that is empty must not make the next argument its value.
 std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
                                     const std::vector<std::string> &arguments, Console &console) {
     std::vector<std::string> given;
@@ -101,6 +106,7 @@ std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
     return std::nullopt;
 }
 
+// Closes standard output and turns a failure there into exit status 1.
 int finishStandardOutput(Console &console, std::string_view program, int status) {
     std::string error;
     // A failure already reported is not reported twice.
@@ -109,4 +115,16 @@ int finishStandardOutput(Console &console, std::string_view program, int status)
                                        "cannot write to standard output: " + error);
     }
     return status;
+}
+
+} // namespace
+
+int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
+                   Console &console, const std::function<void(CLI::App &)> &setUp,
+                   const std::function<int()> &run) {
+    CLI::App app;
+    app.name(std::string(program));
+    setUp(app);
+    const std::optional<int> status = parseCommandLine(app, program, arguments, console);
+    return finishStandardOutput(console, program, status ? *status : run());
 }

@@ -2,7 +2,7 @@
 
 #include "Console.h"
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +11,11 @@ namespace CLI {
 class App;
 }
 
-// Parses the arguments (UTF-8, the program's name first, or none at all)
-// into the app's options. Returns the exit status when the program has
-// nothing more to do: 0 after --help or --version, 1 when they could not be
-// written, 2 for a wrong use of the options, said in the program's own
-// words. An option given as --name= with nothing after the = is an error: a
-// Makefile variable that is empty must not make the next argument its value.
-std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
-                                    const std::vector<std::string> &arguments, Console &console);
-
-// Closes standard output and turns a failure there into exit status 1.
-int finishStandardOutput(Console &console, std::string_view program, int status);
+// A console program's whole run: its options set up on an app of its name,
+// the arguments parsed, `run` called unless the parse said all, and standard
+// output closed either way. Arguments are UTF-8, the program's name first,
+// or none at all. Usage errors are said in the program's own words, exit 2.
+// Returns the exit status.
+int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
+                   Console &console, const std::function<void(CLI::App &)> &setUp,
+                   const std::function<int()> &run);

@@ -1,6 +1,7 @@
 #include "Declarations.h"
 
 #include "CodeValue.h"
+#include "Files.h"
 #include "TableLayout.h"
 
 namespace {
@@ -8,16 +9,11 @@ namespace {
 // A comment shows the start of a long text: enough to know the table by.
 constexpr std::size_t kShownCharacters = 64;
 
-std::string_view fileName(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 std::string includeGuardOf(std::string_view headerPath) {
     std::string guard;
-    for (const char c : fileName(headerPath)) {
+    for (const char c : files::fileNameOf(headerPath)) {
         if (c >= 'a' && c <= 'z') {
             guard.push_back(static_cast<char>(c - 'a' + 'A'));
         } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
@@ -34,18 +30,22 @@ std::string includeGuardOf(std::string_view headerPath) {
     return guard;
 }
 
+void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment) {
+    const std::string guard = includeGuardOf(headerPath);
+    sink.ascii("// " + std::string(comment) + "\r\n");
+    sink.ascii("#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n");
+    sink.ascii("#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n");
+}
+
+void endHeader(EncodedTableSink &sink) {
+    sink.ascii("\r\n#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n#endif\r\n");
+}
+
 void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
                        TableEntries entries, const std::vector<DeclaredTable> &tables) {
     using table_layout::kLineBreak;
-    const std::string guard = includeGuardOf(headerPath);
-    sink.ascii("// The tables written by quelmar-table, for the files that use them.");
-    sink.ascii(kLineBreak);
-    sink.ascii("#ifndef " + guard);
-    sink.ascii(kLineBreak);
-    sink.ascii("#define " + guard);
-    sink.ascii(kLineBreak);
-    sink.ascii(kLineBreak);
-    sink.ascii("#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n");
+    beginHeader(sink, headerPath,
+                "The tables written by quelmar-table, for the files that use them.");
     const std::string type = entries == TableEntries::Bytes ? "unsigned char " : "unsigned short ";
     const std::string words = prefix.empty() ? std::string() : std::string(prefix) + " ";
     for (const DeclaredTable &table : tables) {
@@ -64,5 +64,5 @@ void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std:
                    std::to_string(table.elements) + "];");
         sink.ascii(kLineBreak);
     }
-    sink.ascii("\r\n#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n#endif\r\n");
+    endHeader(sink);
 }

@@ -21,6 +21,11 @@ struct DeclaredTable {
 // character an underscore (lcd_strings.h gives LCD_STRINGS_H).
 std::string includeGuardOf(std::string_view headerPath);
 
+// A header's opening (a comment on what it declares, the include guard, C
+// linkage for C++) and its closing; lines end in CR LF.
+void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment);
+void endHeader(EncodedTableSink &sink);
+
 // A header declaring each table extern, with the words of the prefix, for
 // C and C++ alike; lines end in CR LF, as the tables' do.
 void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -107,3 +108,10 @@ private:
     char *limit;
     bool failed = false;
 };
+
+class OutputFile;
+
+// Writes what `put` lays out into the file and finishes it, leaving it to be
+// committed; false with the message when anything failed.
+bool writeEncodedFile(OutputFile &file, OutputEncoding encoding,
+                      const std::function<void(EncodedTableSink &)> &put, std::string *error);

@@ -173,25 +173,16 @@ struct Place {
 };
 
 // The lines of a text, each a string of its own: each line is a row of the
-// display.
-std::vector<InputString> linesOf(std::u16string_view text, const std::string &name) {
-    std::vector<InputString> lines;
-    std::size_t start = 0;
-    std::size_t number = 1;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == u'\r' || text[i] == u'\n') {
-            if (i > start) {
-                lines.push_back({name, std::u16string(text.substr(start, i - start)), number, 1});
-            }
-            if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() &&
-                text[i + 1] == u'\n') {
-                ++i;
-            }
-            start = i + 1;
-            ++number;
+// display. Empty lines show nothing and are left out.
+std::vector<InputString> stringsOfLines(std::u16string_view text, const std::string &name) {
+    std::vector<InputString> strings;
+    const std::vector<std::u16string_view> lines = linesOf(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty()) {
+            strings.push_back({name, std::u16string(lines[i]), i + 1, 1});
         }
     }
-    return lines;
+    return strings;
 }
 
 bool readStrings(const Options &options, Console &console, std::vector<InputString> &strings,
@@ -214,7 +205,7 @@ bool readStrings(const Options &options, Console &console, std::vector<InputStri
         diagnostics.mergeByLine(refused);
     } else {
         screenText(text, 1, 1, rules, diagnostics);
-        strings = linesOf(text, options.name);
+        strings = stringsOfLines(text, options.name);
     }
     if (diagnostics.empty() && strings.empty()) {
         diagnostics.add({0, 0, "there is nothing to draw"});
@@ -253,24 +244,9 @@ std::vector<GlyphCharacter> glyphCharacters(std::u16string_view characters) {
     return glyphs;
 }
 
-// "'喆' (U+5586)", as the refusals name a character.
-std::string named(char16_t unit) {
-    char number[16];
-    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(unit));
-    std::string text = "'";
-    text_encoding::appendUtf8(text, unit);
-    return text + "' (" + number + ")";
-}
-
-std::string fileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 struct Drawn {
     GlyphArray array;
     std::vector<GlyphError> errors;
-    std::size_t outlineGlyphs = 0;
 };
 
 bool draw(const Font &font, std::u16string characters, std::string name, const Options &options,
@@ -289,7 +265,6 @@ bool draw(const Font &font, std::u16string characters, std::string name, const O
         return false;
     }
     drawn.errors = std::move(rendered.errors);
-    drawn.outlineGlyphs = rendered.outlineGlyphs;
     const int height = font.sizePx();
     drawn.array.name = std::move(name);
     drawn.array.characters = std::move(characters);
@@ -310,12 +285,12 @@ bool isMissing(const GlyphError &error) {
 // GB2312's whole set, where the font's path already begins the line.
 void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
                     const Options &options, std::vector<Diagnostic> &found) {
-    const std::string font = fileNameOf(options.font);
+    const std::string font = std::string(files::fileNameOf(options.font));
     const std::string path = options.font + ": ";
     for (const GlyphError &error : drawn.errors) {
         const char16_t unit = drawn.array.characters[error.index];
         std::string message =
-            isMissing(error) ? named(unit) + " has no glyph in " + font : error.message;
+            isMissing(error) ? characterName(unit) + " has no glyph in " + font : error.message;
         if (const auto place = places.find(unit); place != places.end()) {
             found.push_back({place->second.line, place->second.column, std::move(message)});
         } else {
@@ -454,14 +429,6 @@ private:
     std::vector<std::unique_ptr<OutputFile>> files;
 };
 
-template <typename Put>
-bool writeEncoded(OutputFile &file, OutputEncoding encoding, Put put, std::string *error) {
-    EncodedTableSink sink(encoding,
-                          [&](std::string_view bytes) { return file.write(bytes, error); });
-    put(sink);
-    return sink.finish() && file.finish(error);
-}
-
 int convert(const Options &options, Console &console) {
     if (const std::string error = usageError(options); !error.empty()) {
         return messages::reportUsage(console, kProgram, error);
@@ -505,7 +472,7 @@ int convert(const Options &options, Console &console) {
     }
     if (font.fromOutlines()) {
         console.writeError(std::string(kProgram) + ": note: no " + std::to_string(options.size) +
-                           " px bitmap in " + fileNameOf(options.font) +
+                           " px bitmap in " + std::string(files::fileNameOf(options.font)) +
                            ": outlines rendered; a bitmap font is sharper at this size\n");
     }
 
@@ -570,7 +537,7 @@ int convert(const Options &options, Console &console) {
     }
     const FontInfo &info = font.info();
     const GlyphSourceHead head{
-        .fontFile = fileNameOf(options.font),
+        .fontFile = std::string(files::fileNameOf(options.font)),
         .family = info.familyName + (info.styleName.empty() ? "" : " " + info.styleName),
         .copyright = info.copyright,
         .license = info.license,
@@ -593,7 +560,7 @@ int convert(const Options &options, Console &console) {
     };
     if (!options.output.empty() && options.output != "-") {
         if (!files.add(options.output, &error) ||
-            !writeEncoded(files.last(), encoding, putSource, &error)) {
+            !writeEncodedFile(files.last(), encoding, putSource, &error)) {
             return messages::reportFailure(console, kProgram, error);
         }
     }
@@ -602,7 +569,7 @@ int convert(const Options &options, Console &console) {
             writeGlyphHeader(sink, options.header, options.prefix, arrays);
         };
         if (!files.add(options.header, &error) ||
-            !writeEncoded(files.last(), encoding, putHeader, &error)) {
+            !writeEncodedFile(files.last(), encoding, putHeader, &error)) {
             return messages::reportFailure(console, kProgram, error);
         }
     }
@@ -636,11 +603,7 @@ int convert(const Options &options, Console &console) {
 
 int runFontProgram(const std::vector<std::string> &arguments, Console &console) {
     Options options;
-    CLI::App app;
-    app.name(std::string(kProgram));
-    setUpOptions(app, options);
-    if (const std::optional<int> status = parseCommandLine(app, kProgram, arguments, console)) {
-        return finishStandardOutput(console, kProgram, *status);
-    }
-    return finishStandardOutput(console, kProgram, convert(options, console));
+    return runCommandLine(
+        kProgram, arguments, console, [&](CLI::App &app) { setUpOptions(app, options); },
+        [&] { return convert(options, console); });
 }

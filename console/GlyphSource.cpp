@@ -162,10 +162,8 @@ void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head, std::
 
 void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
                       const std::vector<GlyphArray> &arrays) {
-    const std::string guard = includeGuardOf(headerPath);
-    sink.ascii("// The glyphs written by quelmar-font, for the files that use them.\r\n");
-    sink.ascii("#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n");
-    sink.ascii("#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n");
+    beginHeader(sink, headerPath,
+                "The glyphs written by quelmar-font, for the files that use them.");
     for (const GlyphArray &array : arrays) {
         const std::size_t count = array.characters.size();
         sink.ascii("\r\n// " + messages::counted(count, "glyph") + " of " +
@@ -177,5 +175,5 @@ void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::
         sink.ascii("extern " + words(prefix) + "unsigned char " + glyphsName(array) + "[" +
                    std::to_string(count) + "][" + std::to_string(array.bytesPerGlyph) + "];\r\n");
     }
-    sink.ascii("\r\n#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n#endif\r\n");
+    endHeader(sink);
 }

@@ -20,9 +20,9 @@ std::string formatted(const char *format, unsigned value) {
 
 using text_encoding::isSurrogate;
 
-// 'A' (U+0041), or U+0085 alone where the character cannot be shown; a code
-// goes inside the brackets.
-std::string named(char32_t codePoint, const std::string &code = {}) {
+} // namespace
+
+std::string characterName(char32_t codePoint, const std::string &code) {
     const std::string number = formatted("U+%04X", static_cast<unsigned>(codePoint));
     const bool showable = codePoint >= 0x20 && codePoint != 0x7F &&
                           !(codePoint >= 0x80 && codePoint < 0xA0) && !isSurrogate(codePoint);
@@ -33,6 +33,8 @@ std::string named(char32_t codePoint, const std::string &code = {}) {
     }
     return number + (code.empty() ? "" : " (" + code + ")");
 }
+
+namespace {
 
 bool isPrintableAscii(char32_t codePoint) {
     return codePoint >= 0x20 && codePoint <= 0x7E;
@@ -52,18 +54,18 @@ std::string refusal(char32_t codePoint, CodeValue code) {
                "early, and the firmware would lose the rest";
     }
     if (isSurrogate(codePoint)) {
-        return named(codePoint) + " is half of a surrogate pair, not in code page 936";
+        return characterName(codePoint) + " is half of a surrogate pair, not in code page 936";
     }
     if (codePoint > 0xFFFF || (code == '?' && codePoint != u'?')) {
-        return named(codePoint) + " is not in code page 936";
+        return characterName(codePoint) + " is not in code page 936";
     }
     if (IsRefused(code)) {
-        return named(codePoint) +
+        return characterName(codePoint) +
                " cannot go in a table: letters, the digits 1 to 9 and the signs "
                ":;<=>?@[\\]^_` would show wrongly on the LCD (--ascii accepts them where the "
                "module shows ASCII)";
     }
-    return named(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
+    return characterName(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
            " is not in GB2312: a GB2312 font cannot show it";
 }
 

@@ -3,6 +3,7 @@
 #include "Diagnostic.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Which characters the console program refuses, each with its reason: what
@@ -15,6 +16,10 @@ struct ScreeningRules {
     // Printable ASCII, U+0020 to U+007E, for modules that show it.
     bool ascii = false;
 };
+
+// 'A' (U+0041), as messages name a character, or U+0085 alone where it
+// cannot be shown; a code goes inside the brackets.
+std::string characterName(char32_t codePoint, const std::string &code = {});
 
 // Adds a diagnostic for every refused character of the text, which starts
 // at the given line and column.

@@ -31,6 +31,8 @@ std::pair<std::size_t, std::size_t> trimmed(std::u16string_view line, std::size_
     return {begin, end};
 }
 
+} // namespace
+
 std::vector<std::u16string_view> linesOf(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
     std::size_t start = 0;
@@ -48,8 +50,6 @@ std::vector<std::u16string_view> linesOf(std::u16string_view text) {
     }
     return lines;
 }
-
-} // namespace
 
 StringsFile parseStringsFile(std::u16string_view text) {
     StringsFile file;

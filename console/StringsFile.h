@@ -20,6 +20,10 @@ struct StringsFile {
     DiagnosticList diagnostics;
 };
 
+// The lines of a text, without their breaks: CR LF, a lone LF and a lone CR
+// each end one. A final break starts no line.
+std::vector<std::u16string_view> linesOf(std::u16string_view text);
+
 // One NAME=TEXT a line, NAME and TEXT trimmed of spaces and tabs; blank lines
 // and lines whose first non-blank character is # are skipped. A line without
 // =, a NAME that is no identifier, a keyword or was used before, and an empty

@@ -100,16 +100,6 @@ void writeHeader(const std::vector<Table> &tables, const Options &options, Encod
     writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared);
 }
 
-// Writes what `put` lays out into the file, which stays unreplaced until
-// commit; false with the message when anything failed.
-template <typename Put>
-bool writeInto(OutputFile &file, OutputEncoding encoding, Put put, std::string *error) {
-    EncodedTableSink sink(encoding,
-                          [&](std::string_view bytes) { return file.write(bytes, error); });
-    put(sink);
-    return sink.finish() && file.finish(error);
-}
-
 // Both files whole, or neither changed: each is written and closed before
 // either is put in place.
 int writeFiles(const std::vector<Table> &tables, const Options &options, OutputEncoding encoding,
@@ -131,13 +121,13 @@ int writeFiles(const std::vector<Table> &tables, const Options &options, OutputE
     }
     const auto putTables = [&](EncodedTableSink &sink) { writeTables(tables, options, sink); };
     if (output) {
-        if (!writeInto(*output, encoding, putTables, &error)) {
+        if (!writeEncodedFile(*output, encoding, putTables, &error)) {
             return messages::reportFailure(console, kProgram, error);
         }
     }
     if (header) {
         const auto putHeader = [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); };
-        if (!writeInto(*header, encoding, putHeader, &error)) {
+        if (!writeEncodedFile(*header, encoding, putHeader, &error)) {
             return messages::reportFailure(console, kProgram, error);
         }
     }
@@ -222,11 +212,7 @@ int convert(const Options &options, Console &console) {
 
 int runTableProgram(const std::vector<std::string> &arguments, Console &console) {
     Options options;
-    CLI::App app;
-    app.name(std::string(kProgram));
-    setUpOptions(app, options);
-    if (const std::optional<int> status = parseCommandLine(app, kProgram, arguments, console)) {
-        return finishStandardOutput(console, kProgram, *status);
-    }
-    return finishStandardOutput(console, kProgram, convert(options, console));
+    return runCommandLine(
+        kProgram, arguments, console, [&](CLI::App &app) { setUpOptions(app, options); },
+        [&] { return convert(options, console); });
 }

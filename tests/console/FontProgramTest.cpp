@@ -1,8 +1,9 @@
 #include "FontProgram.h"
 
+#include "DecodedPng.h"
 #include "Files.h"
 #include "MemoryConsole.h"
-#include "OutputFile.h"
+#include "ScratchFiles.h"
 #include "TableProgram.h"
 #include "TextEncoding.h"
 
@@ -15,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef FONT_TESTS_HAVE_LIBPNG
-#include <png.h>
-#endif
 #if __has_include(<iconv.h>)
 #include <iconv.h>
 #endif
@@ -96,24 +94,6 @@ std::vector<std::string> joined(std::vector<std::string> first,
                                 const std::vector<std::string> &second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-std::string u8(const fs::path &path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
-std::string readAll(const fs::path &path) {
-    std::string bytes;
-    return files::readFile(u8(path), bytes, nullptr) ? bytes : std::string();
-}
-
-void writeAll(const fs::path &path, std::string_view bytes) {
-    ::OutputFile file(u8(path));
-    std::string error;
-    ASSERT_TRUE(file.open(&error) && file.write(bytes, &error) && file.finish(&error) &&
-                file.commit(&error))
-        << error;
 }
 
 std::string replaced(std::string text, std::string_view placeholder, const std::string &by) {
@@ -1847,58 +1827,6 @@ TEST_F(MissingCells, blankWithCropLeavesEveryLackingCellZero) {
 // ---------------------------------------------------------------------------
 // The preview, decoded with libpng.
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Rgb &c) {
-    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// The colours console/PreviewImage.h documents.
-constexpr Rgb kBackground{0xE8, 0xE8, 0xE4};
-constexpr Rgb kLabelLit{0x4A, 0x4A, 0x4A};
-constexpr Rgb kPanel{0x9B, 0xBC, 0x0F};
-constexpr Rgb kCellLit{0x1E, 0x2A, 0x14};
-constexpr Rgb kEdge{0xE0, 0x20, 0x20};
-
-struct Picture {
-    std::size_t width = 0;
-    std::size_t height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    Rgb at(std::size_t x, std::size_t y) const {
-        const std::size_t i = (y * width + x) * 3;
-        return {rgb.at(i), rgb.at(i + 1), rgb.at(i + 2)};
-    }
-};
-
-#ifdef FONT_TESTS_HAVE_LIBPNG
-std::optional<std::string> decode(const std::string &png, Picture &picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) {
-        return std::string("libpng: ") + image.message;
-    }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = image.width;
-    picture.height = image.height;
-    picture.rgb.assign(picture.width * picture.height * 3, 0);
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return std::string("libpng: ") + image.message;
-    }
-    return std::nullopt;
-}
-constexpr bool kHaveLibpng = true;
-#else
-std::optional<std::string> decode(const std::string &, Picture &) {
-    return "no libpng";
-}
-constexpr bool kHaveLibpng = false;
-#endif
-
 struct PreviewLineText {
     std::string label;
     std::u32string text;
@@ -1977,8 +1905,7 @@ protected:
             runFont(joined(joined({"--font", kUnifontPcf.path, "--size", "16"}, GetParam().options),
                            joined(options, {"--preview", u8(png), u8(input)})));
         ASSERT_EQ(result.status, 0) << result.errors;
-        const auto failure = decode(readAll(png), picture);
-        ASSERT_FALSE(failure) << *failure;
+        ASSERT_TRUE(decodePng(readAll(png), picture));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "PreviewImage.h"
+#include "DecodedPng.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,51 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Rgb &c) {
-    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// The colours PreviewImage.h documents.
-constexpr Rgb kBackground{0xE8, 0xE8, 0xE4};
-constexpr Rgb kLabelLit{0x4A, 0x4A, 0x4A};
-constexpr Rgb kPanel{0x9B, 0xBC, 0x0F};
-constexpr Rgb kCellLit{0x1E, 0x2A, 0x14};
-constexpr Rgb kEdge{0xE0, 0x20, 0x20};
-
-// The PNG as libpng reads it; the program writes with stb_image_write.
-struct Picture {
-    std::size_t width = 0;
-    std::size_t height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    Rgb at(std::size_t x, std::size_t y) const {
-        const std::size_t i = (y * width + x) * 3;
-        return {rgb.at(i), rgb.at(i + 1), rgb.at(i + 2)};
-    }
-};
-
-testing::AssertionResult decode(const std::string &png, Picture &picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) {
-        return testing::AssertionFailure() << "libpng: " << image.message;
-    }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = image.width;
-    picture.height = image.height;
-    picture.rgb.assign(picture.width * picture.height * 3, 0);
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return testing::AssertionFailure() << "libpng: " << image.message;
-    }
-    return testing::AssertionSuccess();
-}
 
 PreviewCell grid(const std::vector<std::string> &rows) {
     PreviewCell glyph{rows.empty() ? 0 : rows[0].size(), rows.size(), {}};
@@ -123,7 +78,7 @@ class PreviewSize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(PreviewSize, followsFromTheLinesAndTheScale) {
     Picture picture;
-    ASSERT_TRUE(decode(preview(GetParam().lines, {GetParam().scale, {}}), picture));
+    ASSERT_TRUE(decodePng(preview(GetParam().lines, {GetParam().scale, {}}), picture));
     EXPECT_EQ(picture.width, GetParam().width);
     EXPECT_EQ(picture.height, GetParam().height);
 }
@@ -178,7 +133,7 @@ class PreviewPixel : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PreviewPixel, showsTheGlyphsAtTheirPlaces) {
     Picture picture;
-    ASSERT_TRUE(decode(preview(kThreeLines, {4, {}}), picture));
+    ASSERT_TRUE(decodePng(preview(kThreeLines, {4, {}}), picture));
     ASSERT_EQ(picture.width, 80u);
     ASSERT_EQ(picture.height, 116u);
     EXPECT_EQ(picture.at(GetParam().x, GetParam().y), GetParam().colour);
@@ -209,7 +164,7 @@ TEST_P(PreviewScale, drawsEveryPixelWhereTheLayoutSays) {
     const std::size_t m = 2 * s;
     const std::size_t dot = s - GetParam().gap;
     Picture picture;
-    ASSERT_TRUE(decode(preview(kThreeLines, {s, {}}), picture));
+    ASSERT_TRUE(decodePng(preview(kThreeLines, {s, {}}), picture));
     ASSERT_EQ(picture.width, 20 * s);
     ASSERT_EQ(picture.height, 29 * s);
 
@@ -258,7 +213,7 @@ TEST_P(PreviewScale, drawsEveryPixelWhereTheLayoutSays) {
 TEST_P(PreviewScale, separatesNeighbouringDotsByTheGap) {
     const std::size_t s = GetParam().scale;
     Picture picture;
-    ASSERT_TRUE(decode(preview(kThreeLines, {s, {}}), picture));
+    ASSERT_TRUE(decodePng(preview(kThreeLines, {s, {}}), picture));
     const std::size_t cellsLeft = 4 * s + 6 * s;
     const std::size_t glyphTop = 4 * s;
     EXPECT_EQ(picture.at(cellsLeft, glyphTop), kCellLit);
@@ -299,8 +254,8 @@ TEST_P(DisplayEdge, isOneColumnOverTheRows) {
     const std::size_t s = GetParam().scale;
     Picture plain;
     Picture marked;
-    ASSERT_TRUE(decode(preview(kThreeLines, {s, {}}), plain));
-    ASSERT_TRUE(decode(preview(kThreeLines, {s, GetParam().displayWidth}), marked));
+    ASSERT_TRUE(decodePng(preview(kThreeLines, {s, {}}), plain));
+    ASSERT_TRUE(decodePng(preview(kThreeLines, {s, GetParam().displayWidth}), marked));
     ASSERT_EQ(marked.width, plain.width) << "the display does not change the size";
     ASSERT_EQ(marked.height, plain.height);
     std::size_t wrong = 0;
@@ -337,7 +292,7 @@ TEST(PreviewPng, largestSideIsMade) {
     PreviewCell wide{999'990, 1, std::vector<std::uint8_t>(999'990, 0)};
     wide.lit.back() = 1;
     Picture picture;
-    ASSERT_TRUE(decode(preview({{{}, {wide}}}, {1, {}}), picture));
+    ASSERT_TRUE(decodePng(preview({{{}, {wide}}}, {1, {}}), picture));
     EXPECT_EQ(picture.width, 1'000'000u);
     EXPECT_EQ(picture.height, 9u);
     // Cells from x = 6 to 10^6 - 5, then the panel's margin and the image's.

@@ -3,7 +3,7 @@
 #include "LineBreaks.h"
 #include "MemoryConsole.h"
 #include "Module1.h"
-#include "OutputFile.h"
+#include "ScratchFiles.h"
 #include "TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +30,6 @@ Result run(std::vector<std::string> arguments, std::string input = {}) {
     MemoryConsole console(std::move(input));
     const int status = runTableProgram(arguments, console);
     return Result{status, console.output, console.errors};
-}
-
-std::string u8(const fs::path &path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
-// Through the program's own file layer: on Windows, libstdc++'s streams open
-// a path in the system's code page, which may lack its Chinese characters.
-std::string readAll(const fs::path &path) {
-    std::string bytes;
-    return files::readFile(u8(path), bytes, nullptr) ? bytes : std::string();
-}
-
-void writeAll(const fs::path &path, std::string_view bytes) {
-    ::OutputFile file(u8(path));
-    std::string error;
-    ASSERT_TRUE(file.open(&error) && file.write(bytes, &error) && file.finish(&error) &&
-                file.commit(&error))
-        << error;
 }
 
 // A folder of its own for each test, so build trees can run side by side.
