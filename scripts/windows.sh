@@ -53,7 +53,11 @@ export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all LC_ALL=C.UTF-8
 mkdir -p "$root/build"
 answer=$("$QUELMAR_WINE" cmd /c echo ready 2>"$root/build/wine-start.log" </dev/null) || true
 [[ "$answer" == ready* ]] || fail "Wine does not start (see build/wine-start.log)"
-"$QUELMAR_WINESERVER" -w
+# One Wine server for the whole run; the end-to-end test that must restart it
+# starts it again the same way.
+cmake/wine-server.sh || fail "the Wine server does not start"
+export QUELMAR_WINESERVER_KEPT=1
+trap '"$QUELMAR_WINESERVER" -k 2>/dev/null || true' EXIT
 
 # A build tree configured against another Qt is configured afresh.
 fresh=()

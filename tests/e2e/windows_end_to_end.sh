@@ -37,6 +37,10 @@ cleanup() {
     "$QUELMAR_WINESERVER" -k 2>/dev/null
     "$QUELMAR_WINESERVER" -w 2>/dev/null
     wait 2>/dev/null
+    # The tests after this one find the server as scripts/windows.sh left it.
+    if [ -n "${QUELMAR_WINESERVER_KEPT:-}" ]; then
+        env -u DISPLAY "$here/../../cmake/wine-server.sh"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
