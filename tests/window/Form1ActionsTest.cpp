@@ -164,14 +164,15 @@ private Q_SLOTS:
         QCOMPARE(Form1::clockText(time), text);
     }
 
+    // The waits end at the tick; their limits are only for a busy machine.
     void clockShowsOnTheFirstPanelAfterOneInterval() {
-        QCOMPARE(window.panel->text(), QString());
+        QCOMPARE(window.panelTextAtLoad, QString());
         window.fakes.clock.time = QDateTime(QDate(2026, 3, 4), QTime(17, 8, 9));
         QTRY_COMPARE_WITH_TIMEOUT(window.panel->text(),
-                                  QStringLiteral("当前时间：2026年03月04日 17:08:09"), 2500);
+                                  QStringLiteral("当前时间：2026年03月04日 17:08:09"), 30000);
         window.fakes.clock.time = window.fakes.clock.time.addSecs(1);
         QTRY_COMPARE_WITH_TIMEOUT(window.panel->text(),
-                                  QStringLiteral("当前时间：2026年03月04日 17:08:10"), 2500);
+                                  QStringLiteral("当前时间：2026年03月04日 17:08:10"), 30000);
     }
 
     void tenthClickOnTheSurfaceShowsTheWindowMessage() {

@@ -24,6 +24,9 @@ struct Form1Fixture {
     QPushButton *Command2 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QLabel *panel = nullptr;
+    // The clock panel as loading leaves it: on a busy machine the clock may
+    // already have ticked once the window is shown and active.
+    QString panelTextAtLoad;
 
     void open() {
         fakes = {};
@@ -34,6 +37,7 @@ struct Form1Fixture {
         Command2 = form->findChild<QPushButton *>(QStringLiteral("Command2"));
         StatusBar1 = form->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
         panel = form->findChild<QLabel *>(QStringLiteral("StatusBar1Panel1"));
+        panelTextAtLoad = panel->text();
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }

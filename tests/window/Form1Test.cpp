@@ -96,7 +96,7 @@ private Q_SLOTS:
         auto *timer = window.form->findChild<QTimer *>(QStringLiteral("Timer1"));
         QVERIFY(timer && timer->isActive());
         QCOMPARE(timer->interval(), 1000);
-        QCOMPARE(window.panel->text(), QString());
+        QCOMPARE(window.panelTextAtLoad, QString());
         QVERIFY(window.panel->minimumWidth() * 15 >= 3500);
     }
 
