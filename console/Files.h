@@ -26,4 +26,8 @@ inline std::string_view fileNameOf(std::string_view path) {
 // The system's reason for errno, as UTF-8.
 std::string reason(int error);
 
+// readFile's platform half: reads until the end, and gives 0 or the errno of
+// the failure (EISDIR for a folder).
+int readAll(const std::string &path, std::string &bytes);
+
 } // namespace files

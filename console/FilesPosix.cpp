@@ -10,10 +10,8 @@
 
 namespace files {
 
-namespace {
-
-// Reads until the end; 0 or the errno of the failure. The string is reserved
-// once and filled from a small buffer: faster than zeroing it first.
+// The string is reserved once and filled from a small buffer: faster than
+// zeroing it first.
 int readAll(const std::string &path, std::string &bytes) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
@@ -51,17 +49,6 @@ int readAll(const std::string &path, std::string &bytes) {
         bytes = std::move(content);
     }
     return failure;
-}
-
-} // namespace
-
-bool readFile(const std::string &path, std::string &bytes, std::string *error) {
-    const int failure = readAll(path, bytes);
-    if (failure != 0 && error != nullptr) {
-        *error =
-            path + ": cannot read: " + (failure == EISDIR ? "it is a folder" : reason(failure));
-    }
-    return failure == 0;
 }
 
 bool sameFile(const std::string &a, const std::string &b) {

@@ -12,11 +12,8 @@
 
 namespace files {
 
-namespace {
-
 using windows_text::wide;
 
-// Reads until the end; 0 or the errno of the failure.
 int readAll(const std::string &path, std::string &bytes) {
     const std::wstring name = wide(path);
     std::FILE *file = _wfopen(name.c_str(), L"rb");
@@ -44,6 +41,8 @@ int readAll(const std::string &path, std::string &bytes) {
     return failure;
 }
 
+namespace {
+
 // The volume and the file's index on it, which every name of the file shares.
 bool identityOf(const std::string &path, BY_HANDLE_FILE_INFORMATION &information) {
     const HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -58,15 +57,6 @@ bool identityOf(const std::string &path, BY_HANDLE_FILE_INFORMATION &information
 }
 
 } // namespace
-
-bool readFile(const std::string &path, std::string &bytes, std::string *error) {
-    const int failure = readAll(path, bytes);
-    if (failure != 0 && error != nullptr) {
-        *error =
-            path + ": cannot read: " + (failure == EISDIR ? "it is a folder" : reason(failure));
-    }
-    return failure == 0;
-}
 
 bool sameFile(const std::string &a, const std::string &b) {
     BY_HANDLE_FILE_INFORMATION first{};

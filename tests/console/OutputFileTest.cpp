@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 #include "Files.h"
+#include "ScratchFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,6 @@ constexpr bool kPosix = true;
 
 constexpr std::string_view kOld = "old text\n";
 constexpr std::string_view kNew = "unsigned short table[] = {\r\n0xD6D0,0};    //中\r\n";
-
-std::string u8(const fs::path &path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
-std::string contentOf(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void put(const fs::path &path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -275,10 +266,10 @@ TEST_P(ReplacedFile, putsTheNewTextInTheFileTheNameLeadsToAndKeepsEveryLink) {
     std::set<std::string> expected = listingOf(row.layout);
     expected.insert(row.written);
     EXPECT_EQ(listing(), expected);
-    EXPECT_EQ(contentOf(folder / row.written), kNew);
+    EXPECT_EQ(readAll(folder / row.written), kNew);
     for (const std::string &file : row.layout.files) {
         if (file != row.written) {
-            EXPECT_EQ(contentOf(folder / file), kOld) << file;
+            EXPECT_EQ(readAll(folder / file), kOld) << file;
         }
     }
     expectLinksKept(row.layout);
@@ -352,7 +343,7 @@ TEST_P(RefusedOutput, namesWhatRefusedAndLeavesTheFolderAsItWas) {
     EXPECT_EQ(writeThrough(name(row.open), kNew), message);
     EXPECT_EQ(listing(), listingOf(row.layout));
     for (const std::string &file : row.layout.files) {
-        EXPECT_EQ(contentOf(folder / file), kOld) << file;
+        EXPECT_EQ(readAll(folder / file), kOld) << file;
     }
     expectLinksKept(row.layout);
 }
@@ -402,7 +393,7 @@ TEST_P(UncommittedFile, fileGoneLeavesTheFolderAsItWas) {
     }
     EXPECT_EQ(listing(), before);
     if (row.existing) {
-        EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+        EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     }
 }
 
@@ -414,16 +405,16 @@ TEST_F(OutputFiles, replacementStaysBesideTheOldFileUntilCommitted) {
     std::string error;
     ASSERT_TRUE(file.open(&error) && file.write(kNew, &error) && file.finish(&error)) << error;
 
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     const std::set<std::string> during = listing();
     ASSERT_EQ(during.size(), 2u);
     const std::string temporary = *during.begin() == "lcd.c" ? *during.rbegin() : *during.begin();
     EXPECT_TRUE(temporary.starts_with(".quelmar-")) << temporary;
-    EXPECT_EQ(contentOf(folder / temporary), kNew);
+    EXPECT_EQ(readAll(folder / temporary), kNew);
 
     ASSERT_TRUE(file.commit(&error)) << error;
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kNew);
 }
 
 TEST_F(OutputFiles, twoFilesOpenAtOnceEachGetTheirOwnText) {
@@ -434,11 +425,11 @@ TEST_F(OutputFiles, twoFilesOpenAtOnceEachGetTheirOwnText) {
     ASSERT_TRUE(table.open(&error) && header.open(&error)) << error;
     ASSERT_TRUE(table.write("table", &error) && header.write("header", &error)) << error;
     ASSERT_TRUE(table.finish(&error) && header.finish(&error)) << error;
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     ASSERT_TRUE(table.commit(&error) && header.commit(&error)) << error;
     EXPECT_EQ(listing(), (std::set<std::string>{"lcd.c", "lcd.h"}));
-    EXPECT_EQ(contentOf(folder / "lcd.c"), "table");
-    EXPECT_EQ(contentOf(folder / "lcd.h"), "header");
+    EXPECT_EQ(readAll(folder / "lcd.c"), "table");
+    EXPECT_EQ(readAll(folder / "lcd.h"), "header");
 }
 
 struct ReadCase {
@@ -586,7 +577,7 @@ TEST_P(KeptMode, replacementHasTheOldFilesPermissions) {
     put(folder / "lcd.c", kOld);
     ASSERT_EQ(::chmod((folder / "lcd.c").c_str(), GetParam().mode), 0);
     ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kNew);
     EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
 }
 
@@ -692,7 +683,7 @@ TEST_F(OutputFiles, folderWithoutWritePermissionIsNamedAndKeepsItsFile) {
         inside + ": cannot create a temporary file in this folder: Permission denied\n";
     EXPECT_EQ(messages, expected + expected);
     EXPECT_EQ(listing(), (std::set<std::string>{"sub/", "sub/lcd.c"}));
-    EXPECT_EQ(contentOf(folder / "sub" / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "sub" / "lcd.c"), kOld);
 }
 
 TEST_F(OutputFiles, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
@@ -708,7 +699,7 @@ TEST_F(OutputFiles, ownerThatCannotBeKeptStillLetsTheFileBeReplaced) {
     ASSERT_EQ(::stat((folder / "lcd.c").c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, 65534u);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kNew);
 }
 
 TEST_F(OutputFiles, failedWriteRemovesTheTemporaryAndKeepsTheFile) {
@@ -726,7 +717,7 @@ TEST_F(OutputFiles, failedWriteRemovesTheTemporaryAndKeepsTheFile) {
         false);
     EXPECT_EQ(message, path + ": cannot write: File too large");
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
 }
 
 TEST_F(OutputFiles, readerOfTheOldFileKeepsReadingItWhole) {
@@ -735,7 +726,7 @@ TEST_F(OutputFiles, readerOfTheOldFileKeepsReadingItWhole) {
     ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()),
               kOld);
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kNew);
 }
 
 TEST_F(OutputFiles, pipeIsWrittenInPlaceForItsReader) {
@@ -837,7 +828,7 @@ TEST_P(DescriptorName, writesThroughTheDescriptorInPlace) {
     struct stat after {};
     ASSERT_EQ(::stat((folder / "log.txt").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(contentOf(folder / "log.txt"), GetParam().after);
+    EXPECT_EQ(readAll(folder / "log.txt"), GetParam().after);
     EXPECT_EQ(listing(), std::set<std::string>{"log.txt"});
 }
 
@@ -905,7 +896,7 @@ TEST_F(OutputFiles, fileHeldOpenBeforeOpenIsNamedInPlainWords) {
         message = writeThrough(name("lcd.c"), kNew);
     }
     EXPECT_EQ(message, name("lcd.c") + ": cannot write: the file is open in another program");
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
 }
 
@@ -920,7 +911,7 @@ TEST_F(OutputFiles, fileHeldOpenBeforeCommitIsNamedInPlainWords) {
         EXPECT_FALSE(file.commit(&error));
     }
     EXPECT_EQ(error, name("lcd.c") + ": cannot write: the file is open in another program");
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
 }
 
@@ -930,7 +921,7 @@ TEST_F(OutputFiles, readOnlyFileIsRefusedInPlainWords) {
     EXPECT_EQ(writeThrough(name("lcd.c"), kNew),
               name("lcd.c") + ": cannot write: the file is read-only");
     SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     EXPECT_EQ(listing(), std::set<std::string>{"lcd.c"});
 }
 
@@ -939,7 +930,7 @@ TEST_F(OutputFiles, hiddenFileStaysHidden) {
     ASSERT_NE(SetFileAttributesW((folder / "lcd.c").c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
     ASSERT_EQ(writeThrough(name("lcd.c"), kNew), "");
     EXPECT_NE(GetFileAttributesW((folder / "lcd.c").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_EQ(contentOf(folder / "lcd.c"), kNew);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kNew);
 }
 
 TEST(NulDevice, isWrittenInPlace) {

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #if __has_include(<iconv.h>)
-#include <iconv.h>
+#include "GlibcDecoder.h"
 #endif
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -75,40 +74,19 @@ TEST(Cp936Decoding, leadBytesAreThePublishedRange) {
 // code's bytes decode to, when they decode to exactly one.
 class GlibcCp936 {
 public:
-    GlibcCp936() : converter(iconv_open("UTF-16LE", "CP936")) {}
-    ~GlibcCp936() {
-        if (opened()) {
-            iconv_close(converter);
-        }
-    }
-    GlibcCp936(const GlibcCp936 &) = delete;
-    GlibcCp936 &operator=(const GlibcCp936 &) = delete;
-
-    bool opened() const { return converter != reinterpret_cast<iconv_t>(-1); }
+    bool opened() const { return decoder.opened(); }
 
     std::optional<char16_t> unitOf(std::uint16_t code) {
-        std::array<char, 2> bytes{};
-        std::size_t length = 0;
-        if (code > 0xFF) {
-            bytes[length++] = static_cast<char>(code >> 8);
-        }
-        bytes[length++] = static_cast<char>(code & 0xFF);
-        std::array<char, 16> decoded{};
-        char *in = bytes.data();
-        char *out = decoded.data();
-        std::size_t inLeft = length;
-        std::size_t outLeft = decoded.size();
-        iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-            inLeft != 0 || decoded.size() - outLeft != 2) {
+        const std::optional<std::string> decoded = decoder.decode(code);
+        if (!decoded || decoded->size() != 2) {
             return std::nullopt;
         }
-        return static_cast<char16_t>(static_cast<unsigned char>(decoded[1]) << 8 |
-                                     static_cast<unsigned char>(decoded[0]));
+        return static_cast<char16_t>(static_cast<unsigned char>((*decoded)[1]) << 8 |
+                                     static_cast<unsigned char>((*decoded)[0]));
     }
 
 private:
-    iconv_t converter;
+    GlibcDecoder decoder{"UTF-16LE", "CP936"};
 };
 #else
 // No iconv in this C library (MinGW): the comparison cannot run.

@@ -1,55 +1,25 @@
 #include "Gb2312.h"
+#include "GlibcDecoder.h"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
-#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace {
 
-// glibc's EUC-CN converter, a second reading of GB 2312: the code's bytes
-// decode to exactly one character.
-class EucCnDecoder {
-public:
-    EucCnDecoder() : converter(iconv_open("UTF-32LE", "EUC-CN")) {}
-    ~EucCnDecoder() { iconv_close(converter); }
-    EucCnDecoder(const EucCnDecoder &) = delete;
-    EucCnDecoder &operator=(const EucCnDecoder &) = delete;
-
-    bool opened() const { return converter != reinterpret_cast<iconv_t>(-1); }
-
-    bool decodesToOneCharacter(std::uint16_t code) {
-        std::array<char, 2> bytes{};
-        std::size_t length = 0;
-        if (code > 0xFF) {
-            bytes[length++] = static_cast<char>(code >> 8);
-        }
-        bytes[length++] = static_cast<char>(code & 0xFF);
-        std::array<char, 16> decoded{};
-        char *in = bytes.data();
-        char *out = decoded.data();
-        std::size_t inLeft = length;
-        std::size_t outLeft = decoded.size();
-        iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-        return result != static_cast<std::size_t>(-1) && inLeft == 0 &&
-               decoded.size() - outLeft == 4;
-    }
-
-private:
-    iconv_t converter;
-};
-
 TEST(Gb2312Font, showsExactlyTheCodesGlibcsEucCnDecodes) {
-    EucCnDecoder decoder;
+    // glibc's EUC-CN converter, a second reading of GB 2312: a code is shown
+    // when its bytes decode to exactly one character.
+    GlibcDecoder decoder("UTF-32LE", "EUC-CN");
     ASSERT_TRUE(decoder.opened()) << "glibc has no EUC-CN converter";
     int shown = 0;
     int mismatches = 0;
     for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
         const auto bits = static_cast<std::uint16_t>(code);
-        const bool expected = decoder.decodesToOneCharacter(bits);
+        const std::optional<std::string> decoded = decoder.decode(bits);
+        const bool expected = decoded && decoded->size() == 4;
         const bool actual = isShownByGb2312Font(static_cast<CodeValue>(bits));
         shown += actual ? 1 : 0;
         if (expected != actual && ++mismatches <= 20) {
