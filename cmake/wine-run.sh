@@ -15,4 +15,10 @@ WINEPATH="$(windows_path "$QUELMAR_WINDOWS_QT/bin");$(windows_path "$runtime")"
 WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
 export WINEDEBUG=${WINEDEBUG:--all}
-exec "$QUELMAR_WINE" "$@"
+status=0
+"$QUELMAR_WINE" "$@" || status=$?
+# Wine keeps quiet when it cannot start a program at all: the status says so.
+if [ "$status" -ne 0 ]; then
+    echo "wine-run.sh: $(basename "$1") ended with status $status" >&2
+fi
+exit "$status"
