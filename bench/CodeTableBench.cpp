@@ -2,8 +2,8 @@
 // into a string as the table holds: the ratio of the two is the figure that
 // stays put on a noisy machine.
 
-#include "Module1.h"
-#include "SampleText.h"
+#include "bench/SampleText.h"
+#include "conversion/Module1.h"
 
 #include <benchmark/benchmark.h>
 

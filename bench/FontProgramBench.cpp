@@ -8,10 +8,10 @@
 //
 // Usage: font_program_bench QUELMAR_FONT [LV_FONT_CONV]
 
-#include "ChildProcess.h"
-#include "Cp936Decoding.h"
-#include "Gb2312Table.h"
-#include "TextEncoding.h"
+#include "bench/ChildProcess.h"
+#include "conversion/Cp936Decoding.h"
+#include "conversion/Gb2312Table.h"
+#include "conversion/TextEncoding.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

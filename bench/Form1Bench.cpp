@@ -2,12 +2,12 @@
 // output box holds the table, beside what the toolkit's own text box needs to
 // take the same table text in one step. Also start-up and peak memory.
 
-#include "Form1.h"
-#include "Gb2312Marks.h"
-#include "Module1.h"
-#include "QtText.h"
-#include "SampleText.h"
-#include "TextBox.h"
+#include "bench/SampleText.h"
+#include "conversion/Module1.h"
+#include "window/Form1.h"
+#include "window/Gb2312Marks.h"
+#include "window/QtText.h"
+#include "window/TextBox.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 //
 // Usage: glyph_bench [FONT SIZE_PX]...
 
-#include "Cp936Decoding.h"
-#include "Font.h"
-#include "Gb2312Table.h"
-#include "GlyphRendering.h"
+#include "conversion/Cp936Decoding.h"
+#include "conversion/Gb2312Table.h"
+#include "glyphs/Font.h"
+#include "glyphs/GlyphRendering.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

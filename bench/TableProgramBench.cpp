@@ -6,9 +6,9 @@
 //
 // Usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]
 
-#include "ChildProcess.h"
-#include "SampleText.h"
-#include "TextEncoding.h"
+#include "bench/ChildProcess.h"
+#include "bench/SampleText.h"
+#include "conversion/TextEncoding.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

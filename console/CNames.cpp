@@ -1,4 +1,4 @@
-#include "CNames.h"
+#include "console/CNames.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "console/CommandLine.h"
 
-#include "Messages.h"
+#include "console/Messages.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
-#include "CommonOptions.h"
+#include "console/CommonOptions.h"
 
-#include "OptionChecks.h"
+#include "console/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EncodedTableSink.h"
-#include "Screening.h"
-#include "TextInput.h"
+#include "console/EncodedTableSink.h"
+#include "console/Screening.h"
+#include "console/TextInput.h"
 
 #include <string>
 

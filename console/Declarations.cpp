@@ -1,8 +1,8 @@
-#include "Declarations.h"
+#include "console/Declarations.h"
 
-#include "CodeValue.h"
-#include "Files.h"
-#include "TableLayout.h"
+#include "console/Files.h"
+#include "conversion/CodeValue.h"
+#include "conversion/TableLayout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EncodedTableSink.h"
-#include "TableFormat.h"
+#include "console/EncodedTableSink.h"
+#include "conversion/TableFormat.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "EncodedTableSink.h"
+#include "console/EncodedTableSink.h"
 
-#include "OutputFile.h"
+#include "console/OutputFile.h"
 
 EncodedTableSink::EncodedTableSink(OutputEncoding outputEncoding, Writer writer)
     : encoding(outputEncoding), write(std::move(writer)), buffer(kChunk + kSlack),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CodeValue.h"
-#include "Cp936Table.h"
-#include "TextEncoding.h"
+#include "conversion/CodeValue.h"
+#include "conversion/Cp936Table.h"
+#include "conversion/TextEncoding.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Files.h"
+#include "console/Files.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "Files.h"
+#include "console/Files.h"
 
-#include "WindowsText.h"
+#include "console/WindowsText.h"
 
 #include <cerrno>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "InputText.h"
+#include "console/InputText.h"
 
-#include "Files.h"
-#include "Messages.h"
+#include "console/Files.h"
+#include "console/Messages.h"
 
 #include <variant>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Console.h"
-#include "TextInput.h"
+#include "console/Console.h"
+#include "console/TextInput.h"
 
 #include <string>
 #include <string_view>

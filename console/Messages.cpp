@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "console/Messages.h"
 
 namespace messages {
 

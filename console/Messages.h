@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Console.h"
-#include "Diagnostic.h"
+#include "console/Console.h"
+#include "console/Diagnostic.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
-#include "OptionChecks.h"
+#include "console/OptionChecks.h"
 
-#include "CNames.h"
-#include "Files.h"
+#include "console/CNames.h"
+#include "console/Files.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextInput.h"
+#include "console/TextInput.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "console/OutputFile.h"
 
 #include <filesystem>
 #include <random>

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "console/OutputFile.h"
 
-#include "Files.h"
+#include "console/Files.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "console/OutputFile.h"
 
-#include "WindowsText.h"
+#include "console/WindowsText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Console.h"
-#include "StandardConsole.h"
+#include "console/Console.h"
+#include "console/StandardConsole.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "Screening.h"
+#include "console/Screening.h"
 
-#include "CodeValue.h"
-#include "Cp936Table.h"
-#include "Gb2312.h"
-#include "TextEncoding.h"
-#include "TextWalk.h"
+#include "console/TextWalk.h"
+#include "conversion/CodeValue.h"
+#include "conversion/Cp936Table.h"
+#include "conversion/Gb2312.h"
+#include "conversion/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Diagnostic.h"
+#include "console/Diagnostic.h"
 
 #include <cstddef>
 #include <string>

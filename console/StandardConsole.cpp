@@ -1,6 +1,6 @@
-#include "StandardConsole.h"
+#include "console/StandardConsole.h"
 
-#include "Files.h"
+#include "console/Files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "StandardConsole.h"
+#include "console/StandardConsole.h"
 
 #include <cstdio>
 

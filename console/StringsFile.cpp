@@ -1,8 +1,8 @@
-#include "StringsFile.h"
+#include "console/StringsFile.h"
 
-#include "CNames.h"
-#include "TextEncoding.h"
-#include "TextWalk.h"
+#include "console/CNames.h"
+#include "console/TextWalk.h"
+#include "conversion/TextEncoding.h"
 
 #include <map>
 

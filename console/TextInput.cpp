@@ -1,8 +1,8 @@
-#include "TextInput.h"
+#include "console/TextInput.h"
 
-#include "Cp936Decoding.h"
-#include "TextEncoding.h"
-#include "TextWalk.h"
+#include "console/TextWalk.h"
+#include "conversion/Cp936Decoding.h"
+#include "conversion/TextEncoding.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextEncoding.h"
+#include "conversion/TextEncoding.h"
 
 #include <cstddef>
 #include <string_view>

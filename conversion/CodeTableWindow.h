@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notice.h"
+#include "conversion/Notice.h"
 
 #include <string_view>
 

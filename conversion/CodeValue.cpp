@@ -1,4 +1,4 @@
-#include "CodeValue.h"
+#include "conversion/CodeValue.h"
 
 std::u16string HexText(CodeValue value) {
     std::u16string hex(hexLength(value), u'0');

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cp936Table.h"
+#include "conversion/Cp936Table.h"
 
 #include <array>
 #include <cassert>

@@ -1,6 +1,6 @@
-#include "Cp936Decoding.h"
+#include "conversion/Cp936Decoding.h"
 
-#include "Cp936Table.h"
+#include "conversion/Cp936Table.h"
 
 const Cp936Decoding &Cp936Decoding::instance() {
     static const Cp936Decoding decoding;

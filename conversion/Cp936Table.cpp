@@ -2,7 +2,7 @@
 // converter, round-trip mappings only. Do not edit; run the generator.
 // clang-format off
 
-#include "Cp936Table.h"
+#include "conversion/Cp936Table.h"
 
 namespace cp936 {
 

@@ -1,6 +1,6 @@
-#include "Gb2312.h"
+#include "conversion/Gb2312.h"
 
-#include "Gb2312Table.h"
+#include "conversion/Gb2312Table.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeValue.h"
+#include "conversion/CodeValue.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // converter. Do not edit; run the generator with "gb2312".
 // clang-format off
 
-#include "Gb2312Table.h"
+#include "conversion/Gb2312Table.h"
 
 namespace gb2312 {
 

@@ -1,4 +1,4 @@
-#include "LineBreaks.h"
+#include "conversion/LineBreaks.h"
 
 std::u16string removeLineBreaks(std::u16string_view text) {
     std::u16string result;

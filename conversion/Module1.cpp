@@ -1,7 +1,7 @@
-#include "Module1.h"
+#include "conversion/Module1.h"
 
-#include "CodeValue.h"
-#include "TableText.h"
+#include "conversion/CodeValue.h"
+#include "conversion/TableText.h"
 
 namespace Module1 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodeTableWindow.h"
-#include "Notice.h"
+#include "conversion/CodeTableWindow.h"
+#include "conversion/Notice.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodeValue.h"
-#include "TableFormat.h"
+#include "conversion/CodeValue.h"
+#include "conversion/TableFormat.h"
 
 #include <cstddef>
 #include <cstdint>

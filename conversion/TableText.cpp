@@ -1,6 +1,6 @@
-#include "TableText.h"
+#include "conversion/TableText.h"
 
-#include "TableLayout.h"
+#include "conversion/TableLayout.h"
 
 #include <algorithm>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableFormat.h"
+#include "conversion/TableFormat.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "UniqueCharacters.h"
+#include "conversion/UniqueCharacters.h"
 
-#include "CodeValue.h"
+#include "conversion/CodeValue.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,8 +1,8 @@
-#include "Font.h"
+#include "glyphs/Font.h"
 
-#include "FreeTypeSupport.h"
-#include "GlyphDrawer.h"
-#include "TextEncoding.h"
+#include "conversion/TextEncoding.h"
+#include "glyphs/FreeTypeSupport.h"
+#include "glyphs/GlyphDrawer.h"
 
 #include FT_BDF_H
 #include FT_GZIP_H

@@ -1,4 +1,4 @@
-#include "FreeTypeSupport.h"
+#include "glyphs/FreeTypeSupport.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "GlyphDrawer.h"
+#include "glyphs/GlyphDrawer.h"
 
-#include "TextEncoding.h"
+#include "conversion/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdio>

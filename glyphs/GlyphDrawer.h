@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Font.h"
-#include "FreeTypeSupport.h"
-#include "GlyphRendering.h"
-#include "PixelGrid.h"
+#include "bitmap/PixelGrid.h"
+#include "glyphs/Font.h"
+#include "glyphs/FreeTypeSupport.h"
+#include "glyphs/GlyphRendering.h"
 
 #include <string>
 

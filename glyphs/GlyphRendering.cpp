@@ -1,6 +1,6 @@
-#include "GlyphRendering.h"
+#include "glyphs/GlyphRendering.h"
 
-#include "GlyphDrawer.h"
+#include "glyphs/GlyphDrawer.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Font.h"
-#include "GlyphPacking.h"
-#include "PixelGrid.h"
+#include "bitmap/Packing.h"
+#include "bitmap/PixelGrid.h"
+#include "glyphs/Font.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,5 +11,5 @@ cmake --build --preset release >/dev/null
 mkdir -p docs
 QUELMAR_SCREENSHOT=$PWD/docs/window.png bash tests/e2e/clipboard_end_to_end.sh build/release/window/quelmar
 echo "wrote docs/window.png"
-bash tests/console/firmware_build_test.sh "$PWD" "$PWD/build/release/console/quelmar-table" "$PWD/docs"
+bash tests/programs/firmware_build_test.sh "$PWD" "$PWD/build/release/programs/quelmar-table" "$PWD/docs"
 echo "wrote docs/font-preview.png"

@@ -88,7 +88,7 @@ int writeCp936Table() {
     std::puts("// converter, round-trip mappings only. Do not edit; run the generator.");
     std::puts("// clang-format off");
     std::puts("");
-    std::puts("#include \"Cp936Table.h\"");
+    std::puts("#include \"conversion/Cp936Table.h\"");
     std::puts("");
     std::puts("namespace cp936 {");
     std::puts("");
@@ -123,7 +123,7 @@ int writeGb2312Table() {
     std::puts("// converter. Do not edit; run the generator with \"gb2312\".");
     std::puts("// clang-format off");
     std::puts("");
-    std::puts("#include \"Gb2312Table.h\"");
+    std::puts("#include \"conversion/Gb2312Table.h\"");
     std::puts("");
     std::puts("namespace gb2312 {");
     std::puts("");

@@ -1,10 +1,10 @@
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "Gb2312Marks.h"
-#include "LineBreaks.h"
-#include "Module1.h"
-#include "QtText.h"
-#include "TextBox.h"
+#include "conversion/LineBreaks.h"
+#include "conversion/Module1.h"
+#include "window/Gb2312Marks.h"
+#include "window/QtText.h"
+#include "window/TextBox.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>

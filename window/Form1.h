@@ -6,9 +6,9 @@
 // the clipboard and the clock go through WindowServices. Beside the flow,
 // Gb2312Marks underlines in Text1 what a GB2312-only font cannot show.
 
-#include "ClickDetector.h"
-#include "CodeTableWindow.h"
-#include "WindowServices.h"
+#include "conversion/CodeTableWindow.h"
+#include "window/ClickDetector.h"
+#include "window/WindowServices.h"
 
 #include <QWidget>
 

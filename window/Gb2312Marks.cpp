@@ -1,8 +1,8 @@
-#include "Gb2312Marks.h"
+#include "window/Gb2312Marks.h"
 
-#include "CodeValue.h"
-#include "Gb2312.h"
-#include "QtText.h"
+#include "conversion/CodeValue.h"
+#include "conversion/Gb2312.h"
+#include "window/QtText.h"
 
 #include <QPlainTextEdit>
 #include <QTextCharFormat>

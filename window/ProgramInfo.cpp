@@ -1,4 +1,4 @@
-#include "ProgramInfo.h"
+#include "window/ProgramInfo.h"
 
 #include <QGuiApplication>
 

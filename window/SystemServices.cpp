@@ -1,6 +1,6 @@
-#include "SystemServices.h"
+#include "window/SystemServices.h"
 
-#include "QtText.h"
+#include "window/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

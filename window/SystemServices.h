@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowServices.h"
+#include "window/WindowServices.h"
 
 class MessageBoxNotices final : public NoticeService {
 public:

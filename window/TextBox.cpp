@@ -1,6 +1,6 @@
-#include "TextBox.h"
+#include "window/TextBox.h"
 
-#include "QtText.h"
+#include "window/QtText.h"
 
 #include <QMimeData>
 #include <QMouseEvent>

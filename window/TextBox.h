@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClickDetector.h"
+#include "window/ClickDetector.h"
 
 #include <QPlainTextEdit>
 

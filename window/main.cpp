@@ -1,7 +1,7 @@
-#include "Form1.h"
-#include "ProgramInfo.h"
-#include "QtTranslations.h"
-#include "SystemServices.h"
+#include "window/Form1.h"
+#include "window/ProgramInfo.h"
+#include "window/QtTranslations.h"
+#include "window/SystemServices.h"
 
 #include <QApplication>
 

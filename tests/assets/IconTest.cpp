@@ -1,4 +1,4 @@
-#include "LittleEndian.h"
+#include "tests/assets/LittleEndian.h"
 
 #include <gtest/gtest.h>
 

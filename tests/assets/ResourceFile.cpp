@@ -2,7 +2,7 @@
 // wrote at build time: compiled from the resource script on Linux, taken out
 // of the built quelmar.exe itself on Windows.
 
-#include "WindowsResources.h"
+#include "tests/assets/WindowsResources.h"
 
 #include <gtest/gtest.h>
 

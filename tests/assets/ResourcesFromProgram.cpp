@@ -1,7 +1,7 @@
 // Resources read out of the built quelmar.exe by Windows' own loader, as
 // Windows finds them: every type, name and language the program carries.
 
-#include "WindowsResources.h"
+#include "tests/assets/WindowsResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LittleEndian.h"
+#include "tests/assets/LittleEndian.h"
 
 #include <vector>
 

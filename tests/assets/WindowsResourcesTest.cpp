@@ -1,6 +1,6 @@
 // What quelmar.exe carries for Windows: version, language, icon and manifest.
 
-#include "WindowsResources.h"
+#include "tests/assets/WindowsResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Copies standard input into the file it is given through an OutputFile,
 // opened before the first byte is read, so that a test can stop it midway.
-#include "OutputFile.h"
+#include "console/OutputFile.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
-#include "Files.h"
-#include "ScratchFiles.h"
+#include "console/OutputFile.h"
+#include "console/Files.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 

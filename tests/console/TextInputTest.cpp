@@ -1,4 +1,4 @@
-#include "TextInput.h"
+#include "console/TextInput.h"
 
 #include <gtest/gtest.h>
 

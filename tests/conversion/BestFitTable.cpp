@@ -1,4 +1,4 @@
-#include "BestFitTable.h"
+#include "tests/conversion/BestFitTable.h"
 
 #include <sstream>
 #include <string>

@@ -3,9 +3,9 @@
 // text is nearly always refused), reads back into exactly its codes and
 // characters.
 
-#include "CodeTableParser.h"
-#include "CodeValue.h"
-#include "Module1.h"
+#include "conversion/CodeValue.h"
+#include "conversion/Module1.h"
+#include "tests/conversion/CodeTableParser.h"
 
 #include <cstdint>
 #include <cstdlib>

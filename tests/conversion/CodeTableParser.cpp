@@ -1,4 +1,4 @@
-#include "CodeTableParser.h"
+#include "tests/conversion/CodeTableParser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CodeValue.h"
+#include "conversion/CodeValue.h"
 
 #include <gtest/gtest.h>
 

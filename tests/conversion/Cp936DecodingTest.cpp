@@ -1,10 +1,10 @@
-#include "Cp936Decoding.h"
-#include "BestFitTable.h"
+#include "conversion/Cp936Decoding.h"
+#include "tests/conversion/BestFitTable.h"
 
 #include <gtest/gtest.h>
 
 #if __has_include(<iconv.h>)
-#include "GlibcDecoder.h"
+#include "tests/conversion/GlibcDecoder.h"
 #endif
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "Cp936Table.h"
-#include "BestFitTable.h"
+#include "conversion/Cp936Table.h"
+#include "tests/conversion/BestFitTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Gb2312.h"
-#include "GlibcDecoder.h"
+#include "conversion/Gb2312.h"
+#include "tests/conversion/GlibcDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // it: saved as GBK and compiled without any input-charset option. A comment
 // whose last byte is a backslash would join the next line to it.
 
-#include "CodeValue.h"
-#include "Module1.h"
+#include "conversion/CodeValue.h"
+#include "conversion/Module1.h"
 
 #include <gtest/gtest.h>
 

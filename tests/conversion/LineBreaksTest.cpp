@@ -1,4 +1,4 @@
-#include "LineBreaks.h"
+#include "conversion/LineBreaks.h"
 
 #include <gtest/gtest.h>
 

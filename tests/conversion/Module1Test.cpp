@@ -1,6 +1,6 @@
-#include "Module1.h"
-#include "CodeTableParser.h"
-#include "CodeValue.h"
+#include "conversion/Module1.h"
+#include "conversion/CodeValue.h"
+#include "tests/conversion/CodeTableParser.h"
 
 #include <gtest/gtest.h>
 

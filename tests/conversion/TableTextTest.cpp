@@ -1,4 +1,4 @@
-#include "TableText.h"
+#include "conversion/TableText.h"
 
 #include <gtest/gtest.h>
 

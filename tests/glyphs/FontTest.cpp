@@ -1,7 +1,7 @@
-#include "Font.h"
-#include "GlyphRendering.h"
+#include "glyphs/Font.h"
+#include "glyphs/GlyphRendering.h"
 
-#include "GlyphTestSupport.h"
+#include "tests/glyphs/GlyphTestSupport.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
-#include "GlyphRendering.h"
+#include "glyphs/GlyphRendering.h"
 
-#include "GlyphTestSupport.h"
+#include "tests/glyphs/GlyphTestSupport.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

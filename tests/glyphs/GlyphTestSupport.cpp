@@ -1,7 +1,7 @@
-#include "GlyphTestSupport.h"
+#include "tests/glyphs/GlyphTestSupport.h"
 
-#include "Cp936Decoding.h"
-#include "Gb2312Table.h"
+#include "conversion/Cp936Decoding.h"
+#include "conversion/Gb2312Table.h"
 
 std::vector<GlyphCharacter> gb2312Characters() {
     std::vector<GlyphCharacter> characters;

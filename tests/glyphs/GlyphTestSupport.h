@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GlyphRendering.h"
+#include "glyphs/GlyphRendering.h"
 
 #include <cstdint>
 #include <filesystem>

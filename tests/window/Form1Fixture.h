@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeServices.h"
-#include "Form1.h"
-#include "QtText.h"
-#include "TextBox.h"
+#include "tests/window/FakeServices.h"
+#include "window/Form1.h"
+#include "window/QtText.h"
+#include "window/TextBox.h"
 
 #include <QLabel>
 #include <QPushButton>

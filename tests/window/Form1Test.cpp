@@ -1,7 +1,7 @@
-#include "Form1Fixture.h"
-#include "Module1.h"
-#include "ProgramInfo.h"
-#include "Screenshot.h"
+#include "conversion/Module1.h"
+#include "tests/window/Form1Fixture.h"
+#include "tests/window/Screenshot.h"
+#include "window/ProgramInfo.h"
 
 #include <QAccessible>
 #include <QApplication>

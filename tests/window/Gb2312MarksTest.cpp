@@ -1,5 +1,5 @@
-#include "Form1Fixture.h"
-#include "Module1.h"
+#include "conversion/Module1.h"
+#include "tests/window/Form1Fixture.h"
 
 #include <QTextBlock>
 #include <QTextLayout>

@@ -1,9 +1,9 @@
 // Qt's own texts in Chinese under an English system language: CTest runs this
 // with LANG and LC_ALL set to en_US.UTF-8.
 
-#include "QtTranslations.h"
-#include "Form1Fixture.h"
-#include "SystemServices.h"
+#include "window/QtTranslations.h"
+#include "tests/window/Form1Fixture.h"
+#include "window/SystemServices.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "SystemServices.h"
-#include "QtText.h"
+#include "window/SystemServices.h"
+#include "window/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "TextBox.h"
-#include "QtText.h"
+#include "window/TextBox.h"
+#include "window/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 // what is read or written: the program must not crash, exits with 0 or 1,
 // and writes a table exactly when it exits with 0.
 
-#include "MemoryConsole.h"
-#include "TableProgram.h"
+#include "programs/table/TableProgram.h"
+#include "tests/support/MemoryConsole.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "GlyphPacking.h"
+#include "bitmap/Packing.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "GlyphSource.h"
+#include "programs/font/GlyphSource.h"
 
-#include "CodeValue.h"
-#include "Declarations.h"
-#include "Messages.h"
-#include "TableLayout.h"
-#include "TextEncoding.h"
-#include "TextInput.h"
+#include "console/Declarations.h"
+#include "console/Messages.h"
+#include "console/TextInput.h"
+#include "conversion/CodeValue.h"
+#include "conversion/TableLayout.h"
+#include "conversion/TextEncoding.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "FontProgram.h"
+#include "programs/font/FontProgram.h"
 
-#include "DecodedPng.h"
-#include "Files.h"
-#include "MemoryConsole.h"
-#include "ScratchFiles.h"
-#include "TableProgram.h"
-#include "TextEncoding.h"
+#include "console/Files.h"
+#include "conversion/TextEncoding.h"
+#include "programs/table/TableProgram.h"
+#include "tests/support/DecodedPng.h"
+#include "tests/support/MemoryConsole.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

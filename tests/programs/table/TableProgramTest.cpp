@@ -1,10 +1,10 @@
-#include "TableProgram.h"
-#include "Files.h"
-#include "LineBreaks.h"
-#include "MemoryConsole.h"
-#include "Module1.h"
-#include "ScratchFiles.h"
-#include "TextEncoding.h"
+#include "programs/table/TableProgram.h"
+#include "console/Files.h"
+#include "conversion/LineBreaks.h"
+#include "conversion/Module1.h"
+#include "conversion/TextEncoding.h"
+#include "tests/support/MemoryConsole.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 

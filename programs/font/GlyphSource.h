@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EncodedTableSink.h"
-#include "PixelGrid.h"
+#include "bitmap/PixelGrid.h"
+#include "console/EncodedTableSink.h"
 
 #include <cstddef>
 #include <cstdint>

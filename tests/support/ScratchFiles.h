@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Files.h"
-#include "OutputFile.h"
+#include "console/Files.h"
+#include "console/OutputFile.h"
 
 #include <gtest/gtest.h>
 

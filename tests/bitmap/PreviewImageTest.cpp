@@ -1,5 +1,5 @@
-#include "PreviewImage.h"
-#include "DecodedPng.h"
+#include "bitmap/PreviewImage.h"
+#include "tests/support/DecodedPng.h"
 
 #include <gtest/gtest.h>
 

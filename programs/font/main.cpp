@@ -1,5 +1,5 @@
-#include "FontProgram.h"
-#include "ProgramMain.h"
+#include "console/ProgramMain.h"
+#include "programs/font/FontProgram.h"
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t **argv) {

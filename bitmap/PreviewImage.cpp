@@ -1,4 +1,4 @@
-#include "PreviewImage.h"
+#include "bitmap/PreviewImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -95,7 +95,7 @@ check_pictures() {
 }
 
 project=$work/project
-cp -r "$source_dir/tests/console/firmware" "$project"
+cp -r "$source_dir/tests/programs/firmware" "$project"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(firmware C)\n%s\n' "$cmake_snippet" \
     >"$project/CMakeLists.txt"
 cmake -S "$project" -B "$work/build" -G Ninja -DQUELMAR_TABLE="$table" -DQUELMAR_FONT="$font" \
@@ -179,7 +179,7 @@ if [ -n "$screenshots" ]; then
     mkdir -p "$screenshots"
     "$font" --font "$font_file" --size 16 --strings --ascii --max-width 160 \
         --preview "$screenshots/font-preview.png" -o "$work/preview.c" \
-        "$source_dir/tests/console/firmware/lcd_strings.txt"
+        "$source_dir/tests/programs/firmware/lcd_strings.txt"
     [ "$(head -c 8 "$screenshots/font-preview.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         fail "$screenshots/font-preview.png is not a PNG"
 fi

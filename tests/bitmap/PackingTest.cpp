@@ -1,6 +1,6 @@
-#include "GlyphPacking.h"
+#include "bitmap/Packing.h"
 
-#include "GlyphTestSupport.h"
+#include "tests/glyphs/GlyphTestSupport.h"
 
 #include <gtest/gtest.h>
 

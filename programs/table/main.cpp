@@ -1,5 +1,5 @@
-#include "ProgramMain.h"
-#include "TableProgram.h"
+#include "console/ProgramMain.h"
+#include "programs/table/TableProgram.h"
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t **argv) {
