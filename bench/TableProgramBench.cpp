@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,14 +42,19 @@ Measure runOnce(const std::vector<std::string> &command, const std::string &outp
     return {run.seconds, run.peakKiB};
 }
 
-Measure best(const std::vector<std::string> &command, const std::string &output, int runs) {
-    Measure result{1e9, 0};
-    for (int run = 0; run < runs; ++run) {
-        const Measure once = runOnce(command, output);
-        result.seconds = std::min(result.seconds, once.seconds);
-        result.peakKiB = std::max(result.peakKiB, once.peakKiB);
+// The best of several runs of each command, taken in turn so that a busy
+// machine slows all of them alike.
+std::vector<Measure>
+bestInTurn(const std::vector<std::pair<std::vector<std::string>, std::string>> &runs, int rounds) {
+    std::vector<Measure> best(runs.size(), Measure{1e9, 0});
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const Measure once = runOnce(runs[i].first, runs[i].second);
+            best[i].seconds = std::min(best[i].seconds, once.seconds);
+            best[i].peakKiB = std::max(best[i].peakKiB, once.peakKiB);
+        }
     }
-    return result;
+    return best;
 }
 
 } // namespace
@@ -76,12 +82,17 @@ int main(int argc, char **argv) {
                 "table to null", "iconv to null", "ratio");
     for (const std::size_t length : lengths) {
         std::ofstream(input, std::ios::binary) << text_encoding::toUtf8(chineseText(length));
-        const int runs = length > 5'000'000 ? 3 : 7;
-        const Measure ours = best({argv[1], "-o", table, input}, "/dev/null", runs);
+        const int rounds = length > 5'000'000 ? 3 : 11;
         const std::vector<std::string> iconv{"iconv", "-f", "UTF-8", "-t", "CP936", input};
-        const Measure theirs = best(iconv, gbk, runs);
-        const Measure oursToNull = best({argv[1], input}, "/dev/null", runs);
-        const Measure theirsToNull = best(iconv, "/dev/null", runs);
+        const std::vector<Measure> best = bestInTurn({{{argv[1], "-o", table, input}, "/dev/null"},
+                                                      {iconv, gbk},
+                                                      {{argv[1], input}, "/dev/null"},
+                                                      {iconv, "/dev/null"}},
+                                                     rounds);
+        const Measure &ours = best[0];
+        const Measure &theirs = best[1];
+        const Measure &oursToNull = best[2];
+        const Measure &theirsToNull = best[3];
         std::printf("%12zu %11.1f ms %11.1f ms %8.2f %12ld MiB %12ld MiB %14ju %11.1f ms %11.1f ms "
                     "%8.2f\n",
                     length, ours.seconds * 1e3, theirs.seconds * 1e3, ours.seconds / theirs.seconds,

@@ -2,11 +2,52 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory_resource>
+#include <new>
 #include <utility>
+
+namespace {
+
+// stb's blocks come from a pool of each encoding's own. When one cannot be
+// had, std::bad_alloc leaves the encoder, which would write on past a failed
+// realloc, and the pool frees what it held: running out of memory is told
+// apart from stb's own failures.
+thread_local std::pmr::memory_resource *tEncoderMemory = nullptr;
+
+struct alignas(std::max_align_t) BlockHead {
+    std::size_t size;
+};
+
+void *encoderAllocate(std::size_t size) {
+    void *block = tEncoderMemory->allocate(sizeof(BlockHead) + size, alignof(BlockHead));
+    return ::new (block) BlockHead{size} + 1;
+}
+
+void encoderFree(void *data) {
+    if (data != nullptr) {
+        BlockHead *head = static_cast<BlockHead *>(data) - 1;
+        tEncoderMemory->deallocate(head, sizeof(BlockHead) + head->size, alignof(BlockHead));
+    }
+}
+
+void *encoderReallocate(void *data, std::size_t size) {
+    void *moved = encoderAllocate(size);
+    if (data != nullptr) {
+        std::memcpy(moved, data, std::min(size, (static_cast<BlockHead *>(data) - 1)->size));
+        encoderFree(data);
+    }
+    return moved;
+}
+
+} // namespace
 
 // stb_image_write: one header with its own deflate, so that the Windows build
 // needs no PNG library. Its functions stay private to this file.
+#define STBIW_MALLOC(size) encoderAllocate(static_cast<std::size_t>(size))
+#define STBIW_REALLOC(data, size) encoderReallocate(data, static_cast<std::size_t>(size))
+#define STBIW_FREE(data) encoderFree(data)
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
@@ -48,31 +89,70 @@ bool fail(std::string *error, std::string message) {
     return false;
 }
 
-// The sizes the geometry is built from, in module pixels.
-struct Extent {
-    std::size_t labelWidth = 0;
-    std::size_t cellsWidth = 0;
-    std::size_t glyphHeight = 0;
-};
-
-bool measure(const std::vector<PreviewCell> &glyphs, std::size_t &width, std::size_t &height,
+bool measure(const std::vector<const PixelGrid *> &glyphs, std::size_t &width, std::size_t &height,
              std::string *error) {
     std::size_t sum = 0;
-    for (const PreviewCell &glyph : glyphs) {
+    for (const PixelGrid *glyph : glyphs) {
         std::size_t pixels = 0;
-        if (!multiply(glyph.width, glyph.height, pixels) || pixels != glyph.lit.size()) {
-            return fail(error, "a glyph of " + std::to_string(glyph.width) + " x " +
-                                   std::to_string(glyph.height) + " pixels has " +
-                                   std::to_string(glyph.lit.size()) + " pixel values");
+        if (glyph->width < 0 || glyph->height < 0 ||
+            !multiply(static_cast<std::size_t>(glyph->width),
+                      static_cast<std::size_t>(glyph->height), pixels) ||
+            pixels != glyph->pixels.size()) {
+            return fail(error, "a glyph of " + std::to_string(glyph->width) + " x " +
+                                   std::to_string(glyph->height) + " pixels has " +
+                                   std::to_string(glyph->pixels.size()) + " pixel values");
         }
-        if (!add(sum, glyph.width, sum)) {
+        if (!add(sum, static_cast<std::size_t>(glyph->width), sum)) {
             return fail(error, "the preview would be too large");
         }
-        height = std::max(height, glyph.height);
+        height = std::max(height, static_cast<std::size_t>(glyph->height));
     }
     width = std::max(width, sum);
     return true;
 }
+
+// The image in screen pixels, and the distance from one line's row to the next.
+struct ImageSize {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t rowPitch = 0;
+};
+
+bool imageSize(const PreviewExtent &extent, const PreviewStyle &style, ImageSize &size,
+               std::string *error) {
+    const std::size_t s = style.scale;
+    if (s == 0) {
+        return fail(error, "the preview's scale must be at least 1");
+    }
+    // (L + C + 10)s by (n(G + 6) + 2)s, as the header lays out.
+    std::size_t width = 0;
+    std::size_t rowPitch = 0;
+    std::size_t height = 0;
+    const bool fits = add(extent.labelWidth, extent.cellsWidth, width) && add(width, 10, width) &&
+                      multiply(width, s, width) && add(extent.glyphHeight, 6, rowPitch) &&
+                      multiply(rowPitch, extent.lines, height) && add(height, 2, height) &&
+                      multiply(height, s, height) && multiply(rowPitch, s, rowPitch);
+    if (!fits) {
+        return fail(error, "the preview would be too large");
+    }
+    if (width > kMaxPreviewSide || height > kMaxPreviewSide || width * height > kMaxPreviewPixels) {
+        return fail(error, "the preview would be " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels, more than " +
+                               std::to_string(kMaxPreviewSide) + " on a side or " +
+                               std::to_string(kMaxPreviewPixels) + " in all");
+    }
+    size = {width, height, rowPitch};
+    return true;
+}
+
+// The pool stb allocates from while one image is encoded.
+class EncoderMemory {
+public:
+    explicit EncoderMemory(std::pmr::memory_resource &memory) { tEncoderMemory = &memory; }
+    ~EncoderMemory() { tEncoderMemory = nullptr; }
+    EncoderMemory(const EncoderMemory &) = delete;
+    EncoderMemory &operator=(const EncoderMemory &) = delete;
+};
 
 class Canvas {
 public:
@@ -92,26 +172,32 @@ public:
 
     // Glyphs side by side from (left, top); each lit module pixel a dot of
     // `dot` screen pixels at the top-left of its square of `scale`.
-    void glyphs(const std::vector<PreviewCell> &row, std::size_t left, std::size_t top,
+    // measure has checked every grid's size.
+    void glyphs(const std::vector<const PixelGrid *> &row, std::size_t left, std::size_t top,
                 std::size_t scale, std::size_t dot, Colour lit) {
-        for (const PreviewCell &glyph : row) {
-            for (std::size_t y = 0; y < glyph.height; ++y) {
-                for (std::size_t x = 0; x < glyph.width; ++x) {
-                    if (glyph.lit[y * glyph.width + x] != 0) {
+        for (const PixelGrid *glyph : row) {
+            const auto glyphWidth = static_cast<std::size_t>(glyph->width);
+            const auto glyphHeight = static_cast<std::size_t>(glyph->height);
+            for (std::size_t y = 0; y < glyphHeight; ++y) {
+                for (std::size_t x = 0; x < glyphWidth; ++x) {
+                    if (glyph->pixels[y * glyphWidth + x] != 0) {
                         fill(left + x * scale, top + y * scale, dot, dot, lit);
                     }
                 }
             }
-            left += glyph.width * scale;
+            left += glyphWidth * scale;
         }
     }
 
+    // Throws std::bad_alloc when memory runs out.
     bool png(std::string &bytes) const {
         bytes.clear();
         const auto append = [](void *context, void *data, int size) {
             static_cast<std::string *>(context)->append(static_cast<const char *>(data),
                                                         static_cast<std::size_t>(size));
         };
+        std::pmr::unsynchronized_pool_resource memory;
+        const EncoderMemory scope(memory);
         return stbi_write_png_to_func(append, &bytes, static_cast<int>(width),
                                       static_cast<int>(height), 3, rgb.data(),
                                       static_cast<int>(width * 3)) != 0;
@@ -125,6 +211,11 @@ private:
 
 } // namespace
 
+bool previewFits(const PreviewExtent &extent, const PreviewStyle &style, std::string *error) {
+    ImageSize size;
+    return imageSize(extent, style, size, error);
+}
+
 bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style, std::string &png,
                 std::string *error) {
     png.clear();
@@ -132,51 +223,42 @@ bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style
     if (s == 0) {
         return fail(error, "the preview's scale must be at least 1");
     }
-    Extent extent;
+    PreviewExtent extent{.lines = lines.size()};
     for (const PreviewLine &line : lines) {
         if (!measure(line.label, extent.labelWidth, extent.glyphHeight, error) ||
             !measure(line.cells, extent.cellsWidth, extent.glyphHeight, error)) {
             return false;
         }
     }
-
-    // (L + C + 10)s by (n(G + 6) + 2)s, as the header lays out.
-    std::size_t width = 0;
-    std::size_t rowPitch = 0;
-    std::size_t height = 0;
-    const bool fits = add(extent.labelWidth, extent.cellsWidth, width) && add(width, 10, width) &&
-                      multiply(width, s, width) && add(extent.glyphHeight, 6, rowPitch) &&
-                      multiply(rowPitch, lines.size(), height) && add(height, 2, height) &&
-                      multiply(height, s, height) && multiply(rowPitch, s, rowPitch);
-    if (!fits) {
-        return fail(error, "the preview would be too large");
-    }
-    if (width > kMaxPreviewSide || height > kMaxPreviewSide || width * height > kMaxPreviewPixels) {
-        return fail(error, "the preview would be " + std::to_string(width) + " x " +
-                               std::to_string(height) + " pixels, more than " +
-                               std::to_string(kMaxPreviewSide) + " on a side or " +
-                               std::to_string(kMaxPreviewPixels) + " in all");
+    ImageSize size;
+    if (!imageSize(extent, style, size, error)) {
+        return false;
     }
 
     const std::size_t margin = 2 * s;
     const std::size_t gap = s >= 3 ? 1 : 0;
     const std::size_t panelLeft = extent.labelWidth * s + 2 * margin;
-    Canvas canvas(width, height);
-    canvas.fill(0, 0, width, height, kBackground);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t top = margin + i * rowPitch;
-        canvas.fill(panelLeft, top, extent.cellsWidth * s + 2 * margin,
-                    extent.glyphHeight * s + 2 * margin, kPanel);
-        canvas.glyphs(lines[i].label, margin, top + margin, s, s, kLabelLit);
-        canvas.glyphs(lines[i].cells, panelLeft + margin, top + margin, s, s - gap, kCellLit);
-    }
-    if (style.displayWidth && *style.displayWidth <= extent.cellsWidth + 1 && !lines.empty()) {
-        canvas.fill(panelLeft + margin + *style.displayWidth * s, margin, 1, height - 2 * margin,
-                    kEdge);
-    }
-    if (!canvas.png(png)) {
+    try {
+        Canvas canvas(size.width, size.height);
+        canvas.fill(0, 0, size.width, size.height, kBackground);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::size_t top = margin + i * size.rowPitch;
+            canvas.fill(panelLeft, top, extent.cellsWidth * s + 2 * margin,
+                        extent.glyphHeight * s + 2 * margin, kPanel);
+            canvas.glyphs(lines[i].label, margin, top + margin, s, s, kLabelLit);
+            canvas.glyphs(lines[i].cells, panelLeft + margin, top + margin, s, s - gap, kCellLit);
+        }
+        if (style.displayWidth && *style.displayWidth <= extent.cellsWidth + 1 && !lines.empty()) {
+            canvas.fill(panelLeft + margin + *style.displayWidth * s, margin, 1,
+                        size.height - 2 * margin, kEdge);
+        }
+        if (!canvas.png(png)) {
+            png.clear();
+            return fail(error, "the preview could not be encoded as PNG");
+        }
+    } catch (const std::bad_alloc &) {
         png.clear();
-        return fail(error, "the preview could not be encoded as PNG");
+        return fail(error, "out of memory");
     }
     return true;
 }

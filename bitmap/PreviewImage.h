@@ -1,7 +1,8 @@
 #pragma once
 
+#include "bitmap/PixelGrid.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,18 +35,12 @@
 // unless told otherwise, and kMaxPreviewPixels in all: the PNG encoder counts
 // in int, and a larger preview helps no one.
 
-// One glyph's pixels, row-major, 1 lit, 0 dark.
-struct PreviewCell {
-    std::size_t width = 0;
-    std::size_t height = 0;
-    std::vector<std::uint8_t> lit;
-};
-
 // One string: its label (its NAME, drawn from the same font's half-width
-// glyphs) and its cells.
+// glyphs) and its cells, each a grid the caller keeps while the preview is
+// drawn, never null. Lines share their grids: a glyph is not copied.
 struct PreviewLine {
-    std::vector<PreviewCell> label;
-    std::vector<PreviewCell> cells;
+    std::vector<const PixelGrid *> label;
+    std::vector<const PixelGrid *> cells;
 };
 
 struct PreviewStyle {
@@ -56,8 +51,21 @@ struct PreviewStyle {
 inline constexpr std::size_t kMaxPreviewSide = 1'000'000;
 inline constexpr std::size_t kMaxPreviewPixels = std::size_t{1} << 26;
 
+// What the image's size follows from, in module pixels: L, C, G and n above.
+struct PreviewExtent {
+    std::size_t labelWidth = 0;
+    std::size_t cellsWidth = 0;
+    std::size_t glyphHeight = 0;
+    std::size_t lines = 0;
+};
+
+// Whether a preview of this extent may be made: false with the message
+// previewPng gives for its scale or its size. A caller with many strings asks
+// this first, from its glyphs' widths, before it builds a line.
+bool previewFits(const PreviewExtent &extent, const PreviewStyle &style, std::string *error);
+
 // The PNG's bytes, the same for the same lines and style; false with a
 // message when the scale is 0, a grid's pixels do not match its size, the
-// image would be too large or encoding failed.
+// image would be too large, memory ran out or encoding failed.
 bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style, std::string &png,
                 std::string *error);

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -44,11 +45,21 @@ std::string excluded(const std::string &what, const std::vector<std::string> &ar
     return first + " and " + second + " cannot be used together";
 }
 
-std::string extra(const std::string &argument) {
-    if (argument.size() > 1 && argument.front() == '-') {
-        return "unknown option '" + argument + "'";
+// The first argument that CLI11 left over. It keeps the "--" that ends the
+// options among them: whatever comes after it is a FILE, however it starts.
+std::optional<std::string> extra(const std::vector<std::string> &extras) {
+    const auto end = std::find(extras.begin(), extras.end(), "--");
+    if (extras.begin() != end) {
+        const std::string &argument = extras.front();
+        if (argument.size() > 1 && argument.front() == '-') {
+            return "unknown option '" + argument + "'";
+        }
+        return "unexpected argument '" + argument + "': only one FILE can be given";
     }
-    return "unexpected argument '" + argument + "': only one FILE can be given";
+    if (end != extras.end() && end + 1 != extras.end()) {
+        return "unexpected argument '" + *(end + 1) + "': only one FILE can be given";
+    }
+    return std::nullopt;
 }
 
 // Parses the arguments (UTF-8, the program's name first, or none at all)
@@ -100,8 +111,8 @@ std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
     } catch (const CLI::ParseError &failure) {
         return messages::reportUsage(console, program, failure.what());
     }
-    if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
-        return messages::reportUsage(console, program, extra(extras.front()));
+    if (const std::optional<std::string> error = extra(app.remaining())) {
+        return messages::reportUsage(console, program, *error);
     }
     return std::nullopt;
 }
@@ -122,9 +133,17 @@ int finishStandardOutput(Console &console, std::string_view program, int status)
 int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
                    Console &console, const std::function<void(CLI::App &)> &setUp,
                    const std::function<int()> &run) {
-    CLI::App app;
-    app.name(std::string(program));
-    setUp(app);
-    const std::optional<int> status = parseCommandLine(app, program, arguments, console);
-    return finishStandardOutput(console, program, status ? *status : run());
+    int status = 0;
+    // Caught here, not left to std::terminate: the stack unwinds, and every
+    // output file removes its temporary on the way.
+    try {
+        CLI::App app;
+        app.name(std::string(program));
+        setUp(app);
+        const std::optional<int> parsed = parseCommandLine(app, program, arguments, console);
+        status = parsed ? *parsed : run();
+    } catch (const std::bad_alloc &) {
+        status = messages::reportOutOfMemory(console, program);
+    }
+    return finishStandardOutput(console, program, status);
 }

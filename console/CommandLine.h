@@ -14,7 +14,9 @@ class App;
 // A console program's whole run: its options set up on an app of its name,
 // the arguments parsed, `run` called unless the parse said all, and standard
 // output closed either way. Arguments are UTF-8, the program's name first,
-// or none at all. Usage errors are said in the program's own words, exit 2.
+// or none at all; "--" ends the options, and whatever follows it is a FILE.
+// Usage errors are said in the program's own words, exit 2; running out of
+// memory is said as gcc says it, "PROGRAM: out of memory", exit 1.
 // Returns the exit status.
 int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
                    Console &console, const std::function<void(CLI::App &)> &setUp,

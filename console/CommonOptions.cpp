@@ -49,3 +49,19 @@ CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
         ->check(checked(option_checks::encodingName));
     return name;
 }
+
+CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::uintmax_t largest,
+                             const std::function<void(std::uintmax_t)> &take,
+                             const std::string &description, const std::string &typeName,
+                             const option_checks::NumberRange &range) {
+    const auto check = [name, largest, range, take](const std::string &value) {
+        std::uintmax_t number = 0;
+        if (const std::string error =
+                option_checks::wholeNumber(name, value, range, largest, number);
+            !error.empty()) {
+            throw CLI::ValidationError(error);
+        }
+        take(number);
+    };
+    return app.add_option_function<std::string>(name, check, description)->type_name(typeName);
+}

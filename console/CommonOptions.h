@@ -1,9 +1,14 @@
 #pragma once
 
 #include "console/EncodedTableSink.h"
+#include "console/OptionChecks.h"
 #include "console/Screening.h"
-#include "console/TextInput.h"
+#include "console/TextDecoding.h"
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -46,3 +51,32 @@ struct CommonOptionTexts {
 // a program may exclude from others.
 CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
                               const CommonOptionTexts &texts);
+
+// A number option, checked by option_checks::wholeNumber and refused in its
+// words; CLI11's own range check says "Value 0 not in range 0.000000 to"
+// and 309 digits, and takes -1 for a huge unsigned number. The type name is
+// shown in the help as given, range and all.
+CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::uintmax_t largest,
+                             const std::function<void(std::uintmax_t)> &take,
+                             const std::string &description, const std::string &typeName,
+                             const option_checks::NumberRange &range);
+
+template <typename Number>
+CLI::Option *addNumberOption(CLI::App &app, const std::string &name, Number &number,
+                             const std::string &description, const std::string &typeName,
+                             const option_checks::NumberRange &range) {
+    return addNumberOption(
+        app, name, static_cast<std::uintmax_t>(std::numeric_limits<Number>::max()),
+        [&number](std::uintmax_t value) { number = static_cast<Number>(value); }, description,
+        typeName, range);
+}
+
+template <typename Number>
+CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::optional<Number> &number,
+                             const std::string &description, const std::string &typeName,
+                             const option_checks::NumberRange &range) {
+    return addNumberOption(
+        app, name, static_cast<std::uintmax_t>(std::numeric_limits<Number>::max()),
+        [&number](std::uintmax_t value) { number = static_cast<Number>(value); }, description,
+        typeName, range);
+}

@@ -38,22 +38,27 @@ public:
 
     void entry(std::uint16_t bits) {
         makeRoom();
-        // The window's digits, as bytes: they are ASCII.
-        const std::array<char16_t, 2> &high = hex_detail::kPairs[bits >> 8];
-        const std::array<char16_t, 2> &low = hex_detail::kPairs[bits & 0xFF];
+        const std::array<char, 2> &high = kDigits[bits >> 8];
+        const std::array<char, 2> &low = kDigits[bits & 0xFF];
         char *out = end;
+        if (bits >= 0x1000) {
+            // Every double-byte code: four digits, two at a time.
+            std::memcpy(out, "0x", 2);
+            std::memcpy(out + 2, high.data(), 2);
+            std::memcpy(out + 4, low.data(), 2);
+            out[6] = ',';
+            end = out + 7;
+            return;
+        }
         *out++ = '0';
         *out++ = 'x';
-        if (bits >= 0x1000) {
-            *out++ = static_cast<char>(high[0]);
-        }
         if (bits >= 0x100) {
-            *out++ = static_cast<char>(high[1]);
+            *out++ = high[1];
         }
         if (bits >= 0x10) {
-            *out++ = static_cast<char>(low[0]);
+            *out++ = low[0];
         }
-        *out++ = static_cast<char>(low[1]);
+        *out++ = low[1];
         *out++ = ',';
         end = out;
     }
@@ -61,8 +66,32 @@ public:
     void characters(std::u16string_view text) {
         // A comment is a few characters; a longer text goes in pieces that fit.
         for (; text.size() > kPiece; text.remove_prefix(kPiece)) {
-            characters(text.substr(0, kPiece));
+            putPiece(text.substr(0, kPiece));
         }
+        putPiece(text);
+    }
+
+    // Hands on what is left; false when any write failed.
+    bool finish();
+
+private:
+    static constexpr std::size_t kChunk = 256 * 1024;
+    // Room always left past the limit: more than an entry or a piece needs,
+    // with the byte past a piece that its last store of four writes.
+    static constexpr std::size_t kSlack = 1024;
+    static constexpr std::size_t kPiece = (kSlack - 1) / 3;
+    // The window's digits of every byte, as bytes: they are ASCII.
+    static constexpr auto kDigits = [] {
+        std::array<std::array<char, 2>, 256> digits{};
+        for (std::size_t byte = 0; byte < digits.size(); ++byte) {
+            digits[byte] = {static_cast<char>(hex_detail::kPairs[byte][0]),
+                            static_cast<char>(hex_detail::kPairs[byte][1])};
+        }
+        return digits;
+    }();
+
+    // Characters that fit in kSlack.
+    void putPiece(std::u16string_view text) {
         makeRoom();
         char *out = end;
         if (encoding == OutputEncoding::Gbk) {
@@ -78,19 +107,18 @@ public:
         }
         // Screened text holds no surrogates: every character is one unit.
         for (const char16_t unit : text) {
-            out = text_encoding::putUtf8(out, unit);
+            if (unit < 0x800) {
+                out = text_encoding::putUtf8(out, unit);
+                continue;
+            }
+            // Nearly every character of a table: three bytes.
+            out[0] = static_cast<char>(0xE0 | unit >> 12);
+            out[1] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+            out[2] = static_cast<char>(0x80 | (unit & 0x3F));
+            out += 3;
         }
         end = out;
     }
-
-    // Hands on what is left; false when any write failed.
-    bool finish();
-
-private:
-    static constexpr std::size_t kChunk = 256 * 1024;
-    // Room always left past the limit: more than an entry or a piece needs.
-    static constexpr std::size_t kSlack = 1024;
-    static constexpr std::size_t kPiece = kSlack / 3;
 
     // At least kSlack bytes of room at `end`, handing the buffer on first
     // when it is past its limit.

@@ -1,8 +1,8 @@
 #include "console/Files.h"
+#include "console/FilesNative.h"
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,46 +10,48 @@
 
 namespace files {
 
-// The string is reserved once and filled from a small buffer: faster than
-// zeroing it first.
-int readAll(const std::string &path, std::string &bytes) {
+namespace native {
+
+int open(const std::string &path, Reading &file) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         return errno;
     }
-    std::string content;
     struct stat status {};
     if (::fstat(descriptor, &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
             ::close(descriptor);
             return EISDIR;
         }
-        if (S_ISREG(status.st_mode) && status.st_size > 0) {
-            content.reserve(static_cast<std::size_t>(status.st_size));
+        if (S_ISREG(status.st_mode)) {
+            file.size = static_cast<std::uint64_t>(status.st_size);
         }
     }
-    std::vector<char> chunk(256 * 1024);
-    int failure = 0;
-    for (;;) {
-        const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failure = errno;
-            break;
-        }
-        content.append(chunk.data(), static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    if (failure == 0) {
-        bytes = std::move(content);
-    }
-    return failure;
+    file.handle = descriptor;
+    return 0;
 }
+
+int read(const Reading &file, char *into, std::size_t room, std::size_t &count) {
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(file.handle), into, room);
+        if (got >= 0) {
+            count = static_cast<std::size_t>(got);
+            return 0;
+        }
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+void close(Reading &file) {
+    if (file.handle >= 0) {
+        ::close(static_cast<int>(file.handle));
+        file.handle = -1;
+    }
+}
+
+} // namespace native
 
 bool sameFile(const std::string &a, const std::string &b) {
     struct stat first {};

@@ -1,8 +1,10 @@
 #include "console/Files.h"
+#include "console/FilesNative.h"
 
 #include "console/WindowsText.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
 
 #include <fcntl.h>
@@ -14,32 +16,40 @@ namespace files {
 
 using windows_text::wide;
 
-int readAll(const std::string &path, std::string &bytes) {
+namespace native {
+
+int open(const std::string &path, Reading &file) {
     const std::wstring name = wide(path);
-    std::FILE *file = _wfopen(name.c_str(), L"rb");
-    if (file == nullptr) {
+    std::FILE *opened = _wfopen(name.c_str(), L"rb");
+    if (opened == nullptr) {
         const int failure = errno;
         const DWORD attributes = GetFileAttributesW(name.c_str());
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         return folder ? EISDIR : failure;
     }
-    std::string content;
-    if (const long long size = _filelengthi64(_fileno(file)); size > 0) {
-        content.reserve(static_cast<std::size_t>(size));
+    struct _stat64 status {};
+    if (_fstat64(_fileno(opened), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
+        file.size = static_cast<std::uint64_t>(status.st_size);
     }
-    char chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        content.append(chunk, count);
-    }
-    const int failure = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
-    std::fclose(file);
-    if (failure == 0) {
-        bytes = std::move(content);
-    }
-    return failure;
+    file.handle = reinterpret_cast<std::intptr_t>(opened);
+    return 0;
 }
+
+int read(const Reading &file, char *into, std::size_t room, std::size_t &count) {
+    std::FILE *opened = reinterpret_cast<std::FILE *>(file.handle);
+    count = std::fread(into, 1, room, opened);
+    return count == 0 && std::ferror(opened) != 0 ? (errno != 0 ? errno : EIO) : 0;
+}
+
+void close(Reading &file) {
+    if (file.handle != -1) {
+        std::fclose(reinterpret_cast<std::FILE *>(file.handle));
+        file.handle = -1;
+    }
+}
+
+} // namespace native
 
 namespace {
 

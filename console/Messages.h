@@ -9,8 +9,20 @@
 
 // How the console programs speak: gcc's "FILE:LINE:COLUMN: error: message"
 // for a place in a file, which IDEs and editors jump to, and
-// "PROGRAM: message" for anything else.
+// "PROGRAM: message" for anything else. What the user gave (a name, an
+// option's value, a file name, a character) goes out through shown().
 namespace messages {
+
+// Text from the user as a message quotes it: printable UTF-8 (Chinese
+// included) as it is, a byte that is not UTF-8 as \xNN, and a character that
+// shows nothing or moves the cursor named <U+FEFF>, as gcc's
+// -fdiagnostics-escape-format=unicode names it. Plain text is unchanged, and
+// so is what shown() already gave.
+std::string shown(std::string_view text);
+
+// A control, format or other default-ignorable character: between quotes it
+// would look like nothing at all, or turn the line around.
+bool isInvisible(char32_t codePoint);
 
 // "1 error", "2 errors".
 std::string counted(std::size_t count, std::string_view noun);
@@ -27,5 +39,9 @@ int reportFailure(Console &console, std::string_view program, std::string_view m
 
 // Writes a wrong use of the options and where help is; returns 2.
 int reportUsage(Console &console, std::string_view program, std::string_view message);
+
+// Writes "PROGRAM: out of memory"; returns 1. It builds no string: the
+// heap has just run out.
+int reportOutOfMemory(Console &console, std::string_view program);
 
 } // namespace messages

@@ -1,7 +1,9 @@
 #include "console/OptionChecks.h"
 
 #include "console/CNames.h"
+#include "console/Declarations.h"
 #include "console/Files.h"
+#include "console/OutputFile.h"
 
 #include <algorithm>
 
@@ -27,6 +29,46 @@ std::string arrayName(const std::string &name) {
         return "'" + name + "' is a C or C++ keyword, not a name for a table";
     }
     return {};
+}
+
+std::string tableName(const std::string &name, const std::string &header) {
+    if (name == "main") {
+        return "'main' is the name of the C program's main function, not a name for a table";
+    }
+    if (!header.empty() && name == includeGuardOf(header)) {
+        return "'" + name + "' is the include guard of " + header + ", not a name for a table";
+    }
+    return {};
+}
+
+std::string wholeNumber(std::string_view option, std::string_view value, const NumberRange &range,
+                        std::uintmax_t largest, std::uintmax_t &number) {
+    const std::uintmax_t most = range.most ? std::min(*range.most, largest) : largest;
+    const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
+    const bool decimal = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!decimal) {
+        return std::string(option) + " must be a whole number in decimal digits, not '" +
+               std::string(value) + "'";
+    }
+    bool fits = true;
+    number = 0;
+    for (const char digit : digits) {
+        const auto next = static_cast<std::uintmax_t>(digit - '0');
+        fits = fits && number <= (largest - next) / 10;
+        number = fits ? number * 10 + next : number;
+    }
+    const bool below = value.starts_with('-') || number < range.least;
+    if (!below && fits && number <= most) {
+        return {};
+    }
+    if (range.most) {
+        return std::string(option) + " must be between " + std::to_string(range.least) + " and " +
+               std::to_string(most);
+    }
+    return std::string(option) + (below ? " must be at least " + std::to_string(range.least)
+                                        : " must be at most " + std::to_string(most));
 }
 
 std::string prefix(const std::string &words) {
@@ -88,6 +130,11 @@ std::string sameFiles(const std::string &input, const std::vector<std::string> &
     const auto same = [](const std::string &a, const std::string &b) {
         return a == b || files::sameFile(a, b);
     };
+    // Two outputs may be one file not made yet, under two spellings; an
+    // input that is not there is for reading to report.
+    const auto sameOutput = [&](const std::string &a, const std::string &b) {
+        return same(a, b) || OutputFile::samePlace(a, b);
+    };
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].empty() || outputs[i] == "-") {
             continue;
@@ -96,7 +143,7 @@ std::string sameFiles(const std::string &input, const std::vector<std::string> &
             return outputs[i] + ": is the input file too; writing it would destroy the input";
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (!outputs[j].empty() && outputs[j] != "-" && same(outputs[j], outputs[i])) {
+            if (!outputs[j].empty() && outputs[j] != "-" && sameOutput(outputs[j], outputs[i])) {
                 return outputs[i] + ": is named for two outputs: give each its own file";
             }
         }

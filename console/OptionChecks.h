@@ -1,7 +1,9 @@
 #pragma once
 
-#include "console/TextInput.h"
+#include "console/TextDecoding.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +13,29 @@
 namespace option_checks {
 
 std::string arrayName(const std::string &name);
+// What a table's own name must not be besides: main, which gcc -Wall turns
+// into an error (-Wmain) and C++ refuses, and the include guard of the
+// header that declares it, which the header defines to nothing. header may
+// be empty.
+std::string tableName(const std::string &name, const std::string &header);
 // C identifiers separated by single spaces, none of them a type.
 std::string prefix(const std::string &words);
 std::string fileName(const std::string &path);
 std::string encodingName(const std::string &name);
 // Encodings are named in any case, as iconv takes them.
 std::string lowerCase(std::string text);
+
+// The numbers an option takes: from least up to most, or, without most, up
+// to the largest its type holds.
+struct NumberRange {
+    std::uintmax_t least = 0;
+    std::optional<std::uintmax_t> most = std::nullopt;
+};
+// A whole number in decimal digits and nothing else (no sign, space, point
+// or 0x), in the range and at most largest. The reason says it with the
+// option's name: "--size must be between 4 and 256".
+std::string wholeNumber(std::string_view option, std::string_view value, const NumberRange &range,
+                        std::uintmax_t largest, std::uintmax_t &number);
 
 std::vector<std::string_view> wordsOf(std::string_view words);
 // A static array cannot be declared in a header for other files.
@@ -25,9 +44,9 @@ std::string prefixWithHeader(const std::string &prefix, const std::string &heade
 // --from's value: nothing given lets a byte order mark or UTF-8 decide.
 InputEncoding inputEncoding(const std::string &from);
 
-// An output that is the input, or two outputs that are one file, would
-// destroy what the run needs; names the first such output. "-" is standard
-// input or output, and no file.
+// An output that is the input, or two outputs that are one file (also one
+// not made yet, under two spellings), would destroy what the run needs;
+// names the first such output. "-" is standard input or output, and no file.
 std::string sameFiles(const std::string &input, const std::vector<std::string> &outputs);
 
 } // namespace option_checks

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,11 +16,13 @@
 // where the system lets it); a new file gets what the umask allows. A
 // symbolic link is followed and stays a link. A device or a pipe is written
 // in place, as a shell's redirection would. The temporary file is removed on
-// every way out: a failure, destruction before commit(), and the signals
-// that stop a program (Ctrl+C and console close on Windows).
+// every way out: a failure, destruction before commit() (an exception passing
+// through among them), and the signals that stop a program, a closed pipe's
+// SIGPIPE among them (Ctrl+C and console close on Windows).
 //
-// Two files are written both or neither by opening, writing and finishing
-// both before committing either: commit() only renames.
+// Several files are written all or none by opening, writing and finishing
+// all before committing any (commit() only renames), and committing them
+// with commitAll(); OutputFiles does the whole round.
 //
 // Each failing call returns false and sets *error to a whole message that
 // starts with the name that refused, such as
@@ -38,6 +43,20 @@ public:
     bool finish(std::string *error);
     // Puts a replacement in place; nothing to do for a file written in place.
     bool commit(std::string *error);
+
+    // Commits each in turn with the signals that stop the program held off
+    // from the first rename to the last: one that comes in between is taken
+    // once every file is in place, so it never leaves a new file beside an
+    // old one. Stops at the first failure.
+    static bool commitAll(std::span<const std::unique_ptr<OutputFile>> files, std::string *error);
+    // For the tests alone: called before each commit of commitAll with its
+    // number, the first (0) before the signals are held, the others inside.
+    static inline void (*beforeCommit)(std::size_t number) = nullptr;
+
+    // True when both names lead to one place to write, whether a file is
+    // there yet or not: the folder by its real name and the last name there,
+    // links followed as open() follows them.
+    static bool samePlace(const std::string &a, const std::string &b);
 
 private:
     enum class State { New, Open, Finished, Committed, Failed };

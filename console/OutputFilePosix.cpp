@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -34,7 +35,9 @@ struct Registered {
 std::array<Registered, 16> registry;
 static_assert(std::atomic<int>::is_always_lock_free);
 
-constexpr std::array kStopSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ};
+// SIGPIPE too: a reader of standard output that quits, as head does, ends
+// the program while its other files are still temporaries.
+constexpr std::array kStopSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ, SIGPIPE};
 std::array<struct sigaction, kStopSignals.size()> previousActions;
 
 void removeTemporaries(int signal) {
@@ -76,7 +79,7 @@ void catchStopSignals() {
 }
 
 // Holds the stop signals back on this thread, so that a temporary file is
-// never made without being registered.
+// never made without being registered, and a set of renames is not cut in two.
 class StopSignalsHeld {
 public:
     StopSignalsHeld() {
@@ -211,6 +214,28 @@ bool follow(const std::string &path, Destination &destination) {
                        : type == S_IFSOCK ? Destination::Kind::Socket
                                           : Destination::Kind::InPlace;
     return true;
+}
+
+// Where a file of this name is written: its folder's real name and the last
+// name there, the links followed as openNative() follows them; empty when
+// the folder cannot be found.
+std::string placeOf(const std::string &path) {
+    Destination destination;
+    if (path.empty() || !follow(path, destination)) {
+        return {};
+    }
+    const std::string base = destination.name.filename().string();
+    if (base.empty() || base == "." || base == "..") {
+        return {};
+    }
+    const std::string folderPath = destination.name.parent_path().string();
+    char *const real = ::realpath(folderPath.empty() ? "." : folderPath.c_str(), nullptr);
+    if (real == nullptr) {
+        return {};
+    }
+    std::string place = real;
+    std::free(real);
+    return place + "/" + base;
 }
 
 // The replacement takes the old file's owner and group where the system lets
@@ -366,4 +391,25 @@ void OutputFile::releaseNative() {
         ::close(folder);
         folder = -1;
     }
+}
+
+bool OutputFile::commitAll(std::span<const std::unique_ptr<OutputFile>> files, std::string *error) {
+    if (beforeCommit != nullptr) {
+        beforeCommit(0);
+    }
+    const StopSignalsHeld held;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0 && beforeCommit != nullptr) {
+            beforeCommit(i);
+        }
+        if (!files[i]->commit(error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OutputFile::samePlace(const std::string &a, const std::string &b) {
+    const std::string place = placeOf(a);
+    return !place.empty() && place == placeOf(b);
 }

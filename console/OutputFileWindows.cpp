@@ -20,8 +20,12 @@ using windows_text::wide;
 // closes. Windows runs the handler on a thread of its own, so a lock serves.
 std::mutex registryLock;
 std::array<std::wstring, 16> registry;
+// Held from the first rename of a set to the last: the handler waits for it,
+// so that the program never ends with some files of a run in place.
+std::mutex commitLock;
 
 BOOL WINAPI removeTemporaries(DWORD) {
+    const std::lock_guard window(commitLock);
     const std::lock_guard lock(registryLock);
     // Each is open with FILE_SHARE_DELETE: it goes once the program has ended.
     for (const std::wstring &name : registry) {
@@ -94,6 +98,39 @@ bool isOpenElsewhere(const std::wstring &name) {
 }
 
 constexpr std::string_view kOpenElsewhere = "the file is open in another program";
+
+// The full name of what is open, or of the folder a name is in.
+std::wstring finalNameOf(const std::wstring &name) {
+    const HANDLE file =
+        CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::wstring found = finalName(file);
+    CloseHandle(file);
+    return found;
+}
+
+// Where a file of this name is written, as openNative() finds it: the file
+// a link names when it exists, else the name in its folder's full name;
+// empty when the folder cannot be found.
+std::wstring placeOf(const std::string &path) {
+    if (path.empty()) {
+        return {};
+    }
+    const std::wstring name = wide(path);
+    if (std::wstring existing = finalNameOf(name); !existing.empty()) {
+        return existing;
+    }
+    std::error_code failure;
+    const fs::path full = fs::absolute(fs::path(name), failure);
+    if (failure || full.filename().empty() || full.filename() == "." || full.filename() == "..") {
+        return {};
+    }
+    const std::wstring folder = finalNameOf(full.parent_path().wstring());
+    return folder.empty() ? std::wstring() : (fs::path(folder) / full.filename()).wstring();
+}
 
 } // namespace
 
@@ -257,4 +294,27 @@ void OutputFile::releaseNative() {
     }
     forgetTemporary(slot);
     slot = -1;
+}
+
+bool OutputFile::commitAll(std::span<const std::unique_ptr<OutputFile>> files, std::string *error) {
+    if (beforeCommit != nullptr) {
+        beforeCommit(0);
+    }
+    const std::lock_guard window(commitLock);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0 && beforeCommit != nullptr) {
+            beforeCommit(i);
+        }
+        if (!files[i]->commit(error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OutputFile::samePlace(const std::string &a, const std::string &b) {
+    const std::wstring place = placeOf(a);
+    // NTFS and FAT take names in any case.
+    return !place.empty() &&
+           CompareStringOrdinal(place.c_str(), -1, placeOf(b).c_str(), -1, TRUE) == CSTR_EQUAL;
 }

@@ -1,5 +1,6 @@
 #include "console/Screening.h"
 
+#include "console/Messages.h"
 #include "console/TextWalk.h"
 #include "conversion/CodeValue.h"
 #include "conversion/Cp936Table.h"
@@ -22,16 +23,20 @@ using text_encoding::isSurrogate;
 
 } // namespace
 
-std::string characterName(char32_t codePoint, const std::string &code) {
+std::string characterName(char32_t codePoint, const std::string &code, CharacterNaming naming) {
     const std::string number = formatted("U+%04X", static_cast<unsigned>(codePoint));
-    const bool showable = codePoint >= 0x20 && codePoint != 0x7F &&
+    const bool quoted = naming == CharacterNaming::quoted;
+    // Unquoted, a space would vanish between the others.
+    const bool showable = codePoint >= (quoted ? 0x20u : 0x21u) && codePoint != 0x7F &&
                           !(codePoint >= 0x80 && codePoint < 0xA0) && !isSurrogate(codePoint);
+    std::string shown;
     if (showable) {
-        std::string shown;
         text_encoding::appendUtf8(shown, codePoint);
+    }
+    if (showable && quoted) {
         return "'" + shown + "' (" + number + (code.empty() ? "" : ", " + code) + ")";
     }
-    return number + (code.empty() ? "" : " (" + code + ")");
+    return number + (showable ? " " + shown : "") + (code.empty() ? "" : " (" + code + ")");
 }
 
 namespace {
@@ -47,6 +52,16 @@ bool passes(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
            (rules.ascii && isPrintableAscii(codePoint));
 }
 
+// A refused character as characterName gives it, but by its number alone
+// where it would show as nothing between the quotes (U+200B, U+FEFF).
+std::string refusedName(char32_t codePoint, const std::string &code = {}) {
+    if (!messages::isInvisible(codePoint)) {
+        return characterName(codePoint, code);
+    }
+    const std::string number = formatted("U+%04X", static_cast<unsigned>(codePoint));
+    return number + (code.empty() ? "" : " (" + code + ")");
+}
+
 // Why a character that does not pass is refused.
 std::string refusal(char32_t codePoint, CodeValue code) {
     if (codePoint == 0) {
@@ -54,18 +69,18 @@ std::string refusal(char32_t codePoint, CodeValue code) {
                "early, and the firmware would lose the rest";
     }
     if (isSurrogate(codePoint)) {
-        return characterName(codePoint) + " is half of a surrogate pair, not in code page 936";
+        return refusedName(codePoint) + " is half of a surrogate pair, not in code page 936";
     }
     if (codePoint > 0xFFFF || (code == '?' && codePoint != u'?')) {
-        return characterName(codePoint) + " is not in code page 936";
+        return refusedName(codePoint) + " is not in code page 936";
     }
     if (IsRefused(code)) {
-        return characterName(codePoint) +
+        return refusedName(codePoint) +
                " cannot go in a table: letters, the digits 1 to 9 and the signs "
                ":;<=>?@[\\]^_` would show wrongly on the LCD (--ascii accepts them where the "
                "module shows ASCII)";
     }
-    return characterName(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
+    return refusedName(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
            " is not in GB2312: a GB2312 font cannot show it";
 }
 

@@ -18,8 +18,12 @@ struct ScreeningRules {
 };
 
 // 'A' (U+0041), as messages name a character, or U+0085 alone where it
-// cannot be shown; a code goes inside the brackets.
-std::string characterName(char32_t codePoint, const std::string &code = {});
+// cannot be shown; a code goes inside the brackets. Named by number first,
+// as a message about a glyph names it beside its GB code: U+0041 A (GB 41),
+// a space by number alone.
+enum class CharacterNaming { quoted, numberFirst };
+std::string characterName(char32_t codePoint, const std::string &code = {},
+                          CharacterNaming naming = CharacterNaming::quoted);
 
 // Adds a diagnostic for every refused character of the text, which starts
 // at the given line and column.

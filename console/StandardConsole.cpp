@@ -9,6 +9,10 @@ bool StandardConsole::readInput(std::string &bytes, std::string *error) {
     char chunk[64 * 1024];
     std::size_t count;
     while ((count = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
+        if (count > largest - bytes.size()) {
+            *error = files::tooLarge(largest);
+            return false;
+        }
         bytes.append(chunk, count);
     }
     if (std::ferror(stdin) != 0) {

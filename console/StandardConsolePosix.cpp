@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-StandardConsole::StandardConsole() = default;
+StandardConsole::StandardConsole(std::size_t largestInput) : largest(largestInput) {}
 
 void StandardConsole::writeError(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);

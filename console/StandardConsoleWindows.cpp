@@ -6,7 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
-StandardConsole::StandardConsole() {
+StandardConsole::StandardConsole(std::size_t largestInput) : largest(largestInput) {
     // CR LF stays CR LF, and UTF-16 input arrives as it is.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);

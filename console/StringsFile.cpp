@@ -51,7 +51,7 @@ std::vector<std::u16string_view> linesOf(std::u16string_view text) {
     return lines;
 }
 
-StringsFile parseStringsFile(std::u16string_view text) {
+StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule) {
     StringsFile file;
     std::map<std::string, std::size_t> firstLineOfName;
     const std::vector<std::u16string_view> lines = linesOf(text);
@@ -79,6 +79,10 @@ StringsFile parseStringsFile(std::u16string_view text) {
         if (c_names::isKeyword(name)) {
             file.diagnostics.add({number, columnOf(line, nameStart),
                                   "'" + name + "' is a C or C++ keyword, not a name for a table"});
+            continue;
+        }
+        if (const std::string refused = rule ? rule(name) : std::string(); !refused.empty()) {
+            file.diagnostics.add({number, columnOf(line, nameStart), refused});
             continue;
         }
         if (const auto [earlier, added] = firstLineOfName.emplace(name, number); !added) {

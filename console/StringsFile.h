@@ -3,6 +3,7 @@
 #include "console/Diagnostic.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,12 @@ struct StringsFile {
 // each end one. A final break starts no line.
 std::vector<std::u16string_view> linesOf(std::u16string_view text);
 
+// What a program refuses as a NAME besides what every strings file does:
+// the reason, or nothing when the name can be used.
+using NameRule = std::function<std::string(const std::string &name)>;
+
 // One NAME=TEXT a line, NAME and TEXT trimmed of spaces and tabs; blank lines
 // and lines whose first non-blank character is # are skipped. A line without
-// =, a NAME that is no identifier, a keyword or was used before, and an empty
-// TEXT are diagnosed, each at its line.
-StringsFile parseStringsFile(std::u16string_view text);
+// =, a NAME that is no identifier, a keyword, refused by the rule or used
+// before, and an empty TEXT are diagnosed, each at its line.
+StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule = {});

@@ -1,11 +1,10 @@
 #include "glyphs/Font.h"
 
 #include "conversion/TextEncoding.h"
+#include "glyphs/CompressedFont.h"
 #include "glyphs/FreeTypeSupport.h"
-#include "glyphs/GlyphDrawer.h"
 
 #include FT_BDF_H
-#include FT_GZIP_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
@@ -13,18 +12,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <system_error>
 
 namespace {
 
 constexpr int kSmallestSize = 4;
 constexpr int kLargestSize = 256;
-// Far beyond any font: a broken gzip trailer must not ask for gigabytes.
-constexpr std::uint32_t kLargestDecompressed = 512u << 20;
 
 bool fail(std::string *error, std::string message) {
     *error = std::move(message);
@@ -48,57 +43,6 @@ bool readWhole(const std::string &path, std::string &bytes, std::string *error) 
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
         return fail(error, path + ": cannot read the file");
     }
-    return true;
-}
-
-// FreeType's gzip module needs an allocator of its own outside a library.
-void *allocate(FT_Memory, long size) {
-    return std::malloc(static_cast<std::size_t>(size));
-}
-void release(FT_Memory, void *block) {
-    std::free(block);
-}
-void *reallocate(FT_Memory, long, long size, void *block) {
-    return std::realloc(block, static_cast<std::size_t>(size));
-}
-
-bool isGzip(const std::string &bytes) {
-    return bytes.size() >= 18 && bytes[0] == '\x1F' && bytes[1] == '\x8B';
-}
-
-// Decompressed once, for every face to read directly: FreeType's gzip stream
-// starts again from the top at each backward seek, which glyphs in GB order
-// ask for at nearly every glyph (25 s for GB 2312 from unifont.pcf.gz).
-bool gunzip(const std::string &path, std::string &bytes, std::string *error) {
-    // The gzip trailer ends with the decompressed size, little endian.
-    std::uint32_t size = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        size |= std::uint32_t{static_cast<unsigned char>(bytes[bytes.size() - 4 + i])} << (8 * i);
-    }
-    if (size == 0 || size > kLargestDecompressed) {
-        return fail(error, path + ": cannot decompress: the gzip trailer gives " +
-                               std::to_string(size) + " bytes");
-    }
-    std::string plain(size, '\0');
-    FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
-    FT_ULong length = size;
-    // FreeType counts in unsigned long, 32 bits on Windows.
-    if constexpr (sizeof(std::size_t) > sizeof(FT_ULong)) {
-        if (bytes.size() > std::numeric_limits<FT_ULong>::max()) {
-            return fail(error, path + ": cannot decompress: the file is too large");
-        }
-    }
-    const FT_Error failure = FT_Gzip_Uncompress(
-        &memory, reinterpret_cast<FT_Byte *>(plain.data()), &length,
-        reinterpret_cast<const FT_Byte *>(bytes.data()), static_cast<FT_ULong>(bytes.size()));
-    if (failure != 0) {
-        return fail(error, path + ": cannot decompress: " + freeTypeErrorText(failure));
-    }
-    if (length != size) {
-        return fail(error, path + ": cannot decompress: " + std::to_string(length) +
-                               " bytes where the trailer gives " + std::to_string(size));
-    }
-    bytes = std::move(plain);
     return true;
 }
 
@@ -163,7 +107,8 @@ bool chooseCharacterMap(const std::string &path, FT_Face face, CharacterMap *map
         *map = CharacterMap::gbk;
     } else {
         return fail(error, path + ": the font has no Unicode character map, and its charset " +
-                               registry + "-" + form + " is not GB2312, GBK or GB18030");
+                               printableBytes(registry) + "-" + printableBytes(form) +
+                               " is not GB2312, GBK or GB18030");
     }
     if (face->num_charmaps == 0) {
         return fail(error, path + ": the font has no character map");
@@ -286,7 +231,50 @@ FontInfo infoOf(const std::string &path, FT_Face face, long faceCount) {
     return info;
 }
 
+// Sets the face to the font's strike or outline size and its character map.
+FT_Error configureFace(FT_Face face, const Font &font) {
+    const FT_Error sized = font.strikeIndex() >= 0
+                               ? FT_Select_Size(face, font.strikeIndex())
+                               : FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.sizePx()));
+    if (sized != 0) {
+        return sized;
+    }
+    if (font.characterMap() == CharacterMap::unicode) {
+        return FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    }
+    // A GB bitmap font's one charmap holds its own ENCODING numbers.
+    return face->num_charmaps > 0 ? FT_Set_Charmap(face, face->charmaps[0])
+                                  : FT_Err_Invalid_CharMap_Handle;
+}
+
+bool configured(FT_Face face, const Font &font, std::string *error) {
+    if (const FT_Error failure = configureFace(face, font); failure != 0) {
+        return fail(error, font.info().fileName + ": cannot set the size to " +
+                               std::to_string(font.sizePx()) +
+                               " px: " + freeTypeErrorText(failure));
+    }
+    return true;
+}
+
+bool started(FreeTypeFace &face, const std::string &path, std::string *error) {
+    if (const FT_Error failure = face.start(); failure != 0) {
+        return fail(error, path + ": cannot start FreeType: " + freeTypeErrorText(failure));
+    }
+    return true;
+}
+
 } // namespace
+
+bool Font::openFace(FreeTypeFace &opened, std::string *error) const {
+    const std::string &path = info().fileName;
+    if (!started(opened, path, error)) {
+        return false;
+    }
+    if (const FT_Error failure = opened.open(fileBytes(), faceIndex()); failure != 0) {
+        return fail(error, path + ": cannot open the font: " + freeTypeErrorText(failure));
+    }
+    return configured(opened.get(), *this, error);
+}
 
 bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error) {
     std::string fileBytes;
@@ -302,51 +290,48 @@ bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, in
                                std::to_string(kLargestSize));
     }
     auto bytes = std::make_shared<std::string>(std::move(fileBytes));
-    if (isGzip(*bytes) && !gunzip(path, *bytes, error)) {
+    if (!unpackFont(path, *bytes, kLargestUnpackedFont, error)) {
         return false;
     }
     if (bytes->empty()) {
         return fail(error, path + ": the file is empty");
     }
-    FT_Library rawLibrary = nullptr;
-    if (const FT_Error failure = FT_Init_FreeType(&rawLibrary); failure != 0) {
-        return fail(error, path + ": cannot start FreeType: " + freeTypeErrorText(failure));
+    FreeTypeFace opened;
+    if (!started(opened, path, error)) {
+        return false;
     }
-    const LibraryHandle library(rawLibrary);
-    FaceHandle face;
-    if (const FT_Error failure = openMemoryFace(library.get(), *bytes, 0, face); failure != 0) {
+    if (const FT_Error failure = opened.open(*bytes, 0); failure != 0) {
         return fail(error, path + ": not a font FreeType reads: " + freeTypeErrorText(failure));
     }
-    const long faceCount = face->num_faces;
+    const long faceCount = opened.get()->num_faces;
     if (faceIndex < 0 || faceIndex >= faceCount) {
         return fail(error, path + ": no face " + std::to_string(faceIndex) + ": the file holds " +
                                faceCountText(faceCount));
     }
     if (faceIndex != 0) {
-        face.reset();
-        if (const FT_Error failure = openMemoryFace(library.get(), *bytes, faceIndex, face);
-            failure != 0) {
+        if (const FT_Error failure = opened.open(*bytes, faceIndex); failure != 0) {
             return fail(error, path + ": cannot open face " + std::to_string(faceIndex) + ": " +
                                    freeTypeErrorText(failure));
         }
     }
+    const FT_Face face = opened.get();
 
     if (sizePx == 0) {
-        if (FT_IS_SCALABLE(face.get()) || face->num_fixed_sizes != 1) {
-            return fail(error, path + ": give a size: the font " +
-                                   (FT_IS_SCALABLE(face.get())
-                                        ? std::string("has outlines")
-                                        : "has bitmaps of " + strikeSizesText(face.get())));
+        if (FT_IS_SCALABLE(face) || face->num_fixed_sizes != 1) {
+            return fail(error,
+                        path + ": give a size: the font " +
+                            (FT_IS_SCALABLE(face) ? std::string("has outlines")
+                                                  : "has bitmaps of " + strikeSizesText(face)));
         }
         sizePx = strikePixels(face->available_sizes[0]);
     }
-    const int strike = strikeOfSize(face.get(), sizePx);
-    if (strike < 0 && !FT_IS_SCALABLE(face.get())) {
+    const int strike = strikeOfSize(face, sizePx);
+    if (strike < 0 && !FT_IS_SCALABLE(face)) {
         return fail(error, path + ": no " + std::to_string(sizePx) +
-                               " px bitmaps: the font's sizes are " + strikeSizesText(face.get()));
+                               " px bitmaps: the font's sizes are " + strikeSizesText(face));
     }
     CharacterMap map = CharacterMap::unicode;
-    if (!chooseCharacterMap(path, face.get(), &map, error)) {
+    if (!chooseCharacterMap(path, face, &map, error)) {
         return false;
     }
 
@@ -356,12 +341,12 @@ bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, in
     chosen.size = sizePx;
     chosen.strike = strike;
     chosen.map = map;
-    if (const FT_Error failure = configureFace(face.get(), chosen); failure != 0) {
-        return fail(error, path + ": cannot set the size to " + std::to_string(sizePx) +
-                               " px: " + freeTypeErrorText(failure));
+    chosen.fontInfo.fileName = path;
+    if (!configured(face, chosen, error)) {
+        return false;
     }
-    chosen.baselineRow = baselineOf(face.get(), strike, map, sizePx);
-    chosen.fontInfo = infoOf(path, face.get(), faceCount);
+    chosen.baselineRow = baselineOf(face, strike, map, sizePx);
+    chosen.fontInfo = infoOf(path, face, faceCount);
     *font = std::move(chosen);
     return true;
 }

@@ -23,6 +23,8 @@ struct FontInfo {
     long faceCount = 0;     // faces in the file (a TTC/OTC holds several)
 };
 
+class FreeTypeFace;
+
 // A font file read into memory, one face of it and a pixel size. Copies
 // share the one copy of the file, so each thread opens its own FreeType face
 // over it.
@@ -45,6 +47,9 @@ public:
     long faceIndex() const { return face; }
     int strikeIndex() const { return strike; } // -1: outlines
     CharacterMap characterMap() const { return map; }
+    // Starts a thread's FreeType and opens its face of the font, at the size
+    // and with the character map loadFont chose. On failure says why.
+    bool openFace(FreeTypeFace &opened, std::string *error) const;
 
 private:
     friend bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
@@ -60,7 +65,7 @@ private:
 };
 
 // Reads a BDF, PCF, TrueType or OpenType file (a TTC/OTC with the face index;
-// a .gz through FreeType's gzip module) and chooses the face's bitmap strike
+// a compressed one unpacked first, as unpackFont does) and chooses the face's bitmap strike
 // of sizePx pixels, else its outlines at that size. A size of 0 takes a bitmap
 // font's only strike. On failure says why, naming the file.
 bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error);

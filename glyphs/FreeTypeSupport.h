@@ -5,8 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <vector>
 
 // Owners of FreeType's handles; a face is released before its library as long
 // as its owner is declared after the library's.
@@ -20,11 +20,30 @@ struct FaceRelease {
 };
 using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceRelease>;
 
-// What a FreeType error code means, for messages.
+// One thread's FreeType: a library of its own and a face in it over a font
+// file in memory, which FreeType only reads and which must outlive it.
+class FreeTypeFace {
+public:
+    FT_Error start();
+    // Opens a face of the file in place of the one open.
+    FT_Error open(const std::string &bytes, long index);
+    FT_Face get() const { return face.get(); }
+
+private:
+    LibraryHandle library;
+    FaceHandle face;
+};
+
+// What a FreeType error code means, for messages: a font that is damaged or
+// cut short says so, with FreeType's own words for what it found.
 std::string freeTypeErrorText(FT_Error error);
 
-// A face of a font file in memory, which must outlive it.
-FT_Error openMemoryFace(FT_Library library, const std::string &bytes, long index, FaceHandle &face);
+// FreeType's own words for an error code.
+std::string freeTypeOwnText(FT_Error error);
+
+// Bytes as text a message can carry: printable ASCII as it is, any other
+// byte as \xNN.
+std::string printableBytes(std::string_view bytes);
 
 // Division rounding toward minus infinity, for pixel positions left of or
 // above an origin.

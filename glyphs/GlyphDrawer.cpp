@@ -1,30 +1,16 @@
 #include "glyphs/GlyphDrawer.h"
 
-#include "conversion/TextEncoding.h"
-
 #include <algorithm>
-#include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
 
-bool fail(std::string *error, std::string message) {
-    *error = std::move(message);
-    return false;
-}
-
-// "U+4E2D 中 (GB D6D0)"; controls and spaces by number only.
-std::string characterText(const GlyphCharacter &character) {
-    char number[16];
-    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(character.codePoint));
-    std::string text = number;
-    if (character.codePoint > 0x20 && character.codePoint != 0x7F &&
-        !text_encoding::isSurrogate(character.codePoint)) {
-        text += ' ';
-        text_encoding::appendUtf8(text, character.codePoint);
+// FreeType's own shortage of memory, as the thread's allocations report it.
+void throwIfOutOfMemory(FT_Error error) {
+    if (error == FT_Err_Out_Of_Memory) {
+        throw std::bad_alloc();
     }
-    std::snprintf(number, sizeof number, " (GB %X)", static_cast<unsigned>(character.gbCode));
-    return text + number;
 }
 
 bool isGb2312Pair(std::uint16_t code) {
@@ -95,77 +81,53 @@ InkBox inkOf(const FT_Bitmap &bitmap) {
     return box;
 }
 
-std::string rowsText(int rows) {
-    return std::to_string(rows) + (rows == 1 ? " row" : " rows");
-}
-
 } // namespace
 
-FT_Error configureFace(FT_Face face, const Font &font) {
-    const FT_Error sized = font.strikeIndex() >= 0
-                               ? FT_Select_Size(face, font.strikeIndex())
-                               : FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.sizePx()));
-    if (sized != 0) {
-        return sized;
-    }
-    if (font.characterMap() == CharacterMap::unicode) {
-        return FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    }
-    // A GB bitmap font's one charmap holds its own ENCODING numbers.
-    return face->num_charmaps > 0 ? FT_Set_Charmap(face, face->charmaps[0])
-                                  : FT_Err_Invalid_CharMap_Handle;
-}
-
 bool GlyphDrawer::open(std::string *error) {
-    const std::string &path = font.info().fileName;
-    FT_Library rawLibrary = nullptr;
-    if (const FT_Error failure = FT_Init_FreeType(&rawLibrary); failure != 0) {
-        return fail(error, path + ": cannot start FreeType: " + freeTypeErrorText(failure));
-    }
-    library.reset(rawLibrary);
-    if (const FT_Error failure =
-            openMemoryFace(library.get(), font.fileBytes(), font.faceIndex(), face);
-        failure != 0) {
-        return fail(error, path + ": cannot open the font: " + freeTypeErrorText(failure));
-    }
-    if (const FT_Error failure = configureFace(face.get(), font); failure != 0) {
-        return fail(error, path + ": cannot set the size to " + std::to_string(font.sizePx()) +
-                               " px: " + freeTypeErrorText(failure));
-    }
-    return true;
+    return font.openFace(face, error);
 }
 
 bool GlyphDrawer::draw(const GlyphCharacter &character, bool crop, PixelGrid &cell, Drawn *drawn,
-                       std::string *error) {
-    const std::string &path = font.info().fileName;
+                       GlyphError *error) {
     const int width = cellWidth(character.gbCode, font.sizePx());
     const int height = font.sizePx();
     cell = PixelGrid(width, height);
     *drawn = Drawn{};
+    const auto fail = [&](GlyphFailure kind, FT_Error failure = 0) {
+        *error = GlyphError{};
+        error->kind = kind;
+        error->character = character;
+        error->fontFile = font.info().fileName;
+        error->cellWidth = width;
+        error->cellHeight = height;
+        if (failure != 0) {
+            error->freeTypeReason = freeTypeErrorText(failure);
+        }
+        return false;
+    };
 
     const std::optional<FT_ULong> code = codeInFont(font.characterMap(), character);
     // Glyph 0 is the font's placeholder, never a character's glyph.
     const FT_UInt glyph = code ? FT_Get_Char_Index(face.get(), *code) : 0;
     if (glyph == 0) {
-        return fail(error, path + ": no glyph for " + characterText(character));
+        return fail(GlyphFailure::missing);
     }
     const FT_Int32 flags = FT_LOAD_TARGET_MONO | (font.fromOutlines() ? FT_LOAD_NO_BITMAP : 0);
     if (const FT_Error failure = FT_Load_Glyph(face.get(), glyph, flags); failure != 0) {
-        return fail(error, path + ": cannot load the glyph of " + characterText(character) + ": " +
-                               freeTypeErrorText(failure));
+        throwIfOutOfMemory(failure);
+        return fail(GlyphFailure::cannotLoad, failure);
     }
-    FT_GlyphSlot slot = face->glyph;
+    FT_GlyphSlot slot = face.get()->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
         if (const FT_Error failure = FT_Render_Glyph(slot, FT_RENDER_MODE_MONO); failure != 0) {
-            return fail(error, path + ": cannot render the glyph of " + characterText(character) +
-                                   ": " + freeTypeErrorText(failure));
+            throwIfOutOfMemory(failure);
+            return fail(GlyphFailure::cannotRender, failure);
         }
         drawn->fromOutline = true;
     }
     const FT_Bitmap &bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return fail(error, path + ": the glyph of " + characterText(character) +
-                               " is neither a 1 nor an 8 bit bitmap");
+        return fail(GlyphFailure::unusableBitmap);
     }
     const InkBox ink = inkOf(bitmap);
     if (ink.empty()) {
@@ -178,28 +140,22 @@ bool GlyphDrawer::draw(const GlyphCharacter &character, bool crop, PixelGrid &ce
     int left = static_cast<int>(floorDiv(width - advance, 2)) + slot->bitmap_left;
     const int top = font.baseline() - slot->bitmap_top;
     const int inkLeft = left + ink.left;
-    std::string misfit;
+    Misfit misfit;
     if (ink.width() > width) {
-        misfit = std::to_string(ink.width()) + " pixels wide";
+        misfit.width = ink.width();
         left = static_cast<int>(floorDiv(width - ink.width(), 2)) - ink.left;
     } else if (inkLeft < 0) {
         left -= inkLeft;
     } else if (inkLeft + ink.width() > width) {
         left -= inkLeft + ink.width() - width;
     }
-    const int above = -(top + ink.top);
-    const int below = top + ink.bottom - (height - 1);
-    if (above > 0) {
-        misfit += (misfit.empty() ? "" : ", ") + rowsText(above) + " above it";
-    }
-    if (below > 0) {
-        misfit += (misfit.empty() ? "" : ", ") + rowsText(below) + " below it";
-    }
-    if (!misfit.empty()) {
+    misfit.above = std::max(0, -(top + ink.top));
+    misfit.below = std::max(0, top + ink.bottom - (height - 1));
+    if (misfit != Misfit{}) {
         if (!crop) {
-            return fail(error, path + ": the glyph of " + characterText(character) +
-                                   " does not fit its " + std::to_string(width) + "x" +
-                                   std::to_string(height) + " cell: " + misfit);
+            fail(GlyphFailure::misfit);
+            error->misfit = misfit;
+            return false;
         }
         drawn->cropped = true;
     }

@@ -3,15 +3,14 @@
 #include "bitmap/PixelGrid.h"
 #include "glyphs/Font.h"
 #include "glyphs/FreeTypeSupport.h"
-#include "glyphs/GlyphRendering.h"
+#include "glyphs/GlyphCharacter.h"
+#include "glyphs/GlyphError.h"
 
 #include <string>
 
-// Sets the face to the font's strike or outline size and its character map.
-FT_Error configureFace(FT_Face face, const Font &font);
-
 // One thread's FreeType: a library and a face of its own over the font's
-// bytes, which FreeType only reads.
+// bytes, which FreeType only reads. FreeType running out of memory is thrown
+// as std::bad_alloc, as the thread's own allocations are.
 class GlyphDrawer {
 public:
     explicit GlyphDrawer(const Font &drawnFont) : font(drawnFont) {}
@@ -22,12 +21,12 @@ public:
         bool fromOutline = false;
         bool cropped = false;
     };
-    // Makes the cell the character's and draws the glyph into it.
+    // Makes the cell the character's and draws the glyph into it; a glyph
+    // that cannot be drawn says why, its index left to the caller.
     bool draw(const GlyphCharacter &character, bool crop, PixelGrid &cell, Drawn *drawn,
-              std::string *error);
+              GlyphError *error);
 
 private:
     const Font &font;
-    LibraryHandle library;
-    FaceHandle face;
+    FreeTypeFace face;
 };

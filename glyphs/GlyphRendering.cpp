@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -29,12 +30,13 @@ struct Share {
 void drawShare(GlyphDrawer &drawer, std::span<const GlyphCharacter> characters,
                const RenderOptions &options, RenderedGlyphs &result, Share &share) {
     PixelGrid cell;
-    std::string error;
+    GlyphError error;
     for (std::size_t i = share.begin; i < share.end; ++i) {
         GlyphDrawer::Drawn drawn;
         if (!drawer.draw(characters[i], options.crop, cell, &drawn, &error)) {
             if (share.errors.size() < options.errorsKept) {
-                share.errors.push_back({i, error});
+                error.index = i;
+                share.errors.push_back(std::move(error));
             }
             ++share.errorCount;
             continue;
@@ -50,17 +52,28 @@ void drawShare(GlyphDrawer &drawer, std::span<const GlyphCharacter> characters,
     }
 }
 
+// What the threads share besides the glyphs: the next run not yet taken,
+// and whether one ran out of memory, which stops them all.
+struct Progress {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> outOfMemory{false};
+};
+
 // One thread: its own FreeType face, and the next run not yet taken until
-// none is left.
+// none is left. Running out of memory ends it here, never past the thread.
 void drawShares(const Font &font, std::span<const GlyphCharacter> characters,
                 const RenderOptions &options, RenderedGlyphs &result, std::vector<Share> &shares,
-                std::atomic<std::size_t> &next, std::string &setupError) {
-    GlyphDrawer drawer(font);
-    if (!drawer.open(&setupError)) {
-        return;
-    }
-    for (std::size_t run; (run = next.fetch_add(1)) < shares.size();) {
-        drawShare(drawer, characters, options, result, shares[run]);
+                Progress &progress, std::string &setupError) noexcept {
+    try {
+        GlyphDrawer drawer(font);
+        if (!drawer.open(&setupError)) {
+            return;
+        }
+        for (std::size_t run; !progress.outOfMemory && (run = progress.next++) < shares.size();) {
+            drawShare(drawer, characters, options, result, shares[run]);
+        }
+    } catch (const std::bad_alloc &) {
+        progress.outOfMemory = true;
     }
 }
 
@@ -74,15 +87,16 @@ unsigned threadCount(const RenderOptions &options, std::size_t glyphs) {
 
 } // namespace
 
-int cellWidth(std::uint16_t gbCode, int sizePx) {
-    return gbCode > 0xFF ? sizePx : sizePx / 2;
-}
-
 bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
                   const RenderOptions &options, RenderedGlyphs *result, std::string *error) {
-    if (!font.loaded()) {
-        *error = "no font loaded";
+    const auto failWith = [&](RenderFailure failure, std::string text) {
+        *result = RenderedGlyphs{};
+        result->failure = failure;
+        *error = std::move(text);
         return false;
+    };
+    if (!font.loaded()) {
+        return failWith(RenderFailure::setup, "no font loaded");
     }
     RenderedGlyphs rendered;
     rendered.offsets.reserve(characters.size() + 1);
@@ -106,27 +120,31 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
     }
     // Each run's bytes, pictures and counts are written by the one thread
     // that took it; a thread that cannot start leaves its runs to the others.
-    std::atomic<std::size_t> next{0};
+    Progress progress;
     std::vector<std::string> setupErrors(count);
     std::vector<std::thread> threads;
     threads.reserve(count);
     for (unsigned t = 1; t < count; ++t) {
         try {
             threads.emplace_back(drawShares, std::cref(font), characters, std::cref(options),
-                                 std::ref(rendered), std::ref(shares), std::ref(next),
+                                 std::ref(rendered), std::ref(shares), std::ref(progress),
                                  std::ref(setupErrors[t]));
         } catch (const std::system_error &) {
             break;
+        } catch (const std::bad_alloc &) {
+            break;
         }
     }
-    drawShares(font, characters, options, rendered, shares, next, setupErrors[0]);
+    drawShares(font, characters, options, rendered, shares, progress, setupErrors[0]);
     for (std::thread &thread : threads) {
         thread.join();
     }
-    for (const std::string &setupError : setupErrors) {
+    if (progress.outOfMemory) {
+        return failWith(RenderFailure::outOfMemory, "out of memory");
+    }
+    for (std::string &setupError : setupErrors) {
         if (!setupError.empty()) {
-            *error = setupError;
-            return false;
+            return failWith(RenderFailure::setup, std::move(setupError));
         }
     }
 
@@ -140,10 +158,11 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
         rendered.outlineGlyphs += share.outlineGlyphs;
         rendered.croppedGlyphs += share.croppedGlyphs;
     }
+    rendered.failure = rendered.errorCount > 0 ? RenderFailure::glyphs : RenderFailure::none;
     *result = std::move(rendered);
     if (result->errorCount > 0) {
-        *error = result->errors.empty() ? std::to_string(result->errorCount) + " glyphs failed"
-                                        : result->errors.front().message;
+        *error = result->errorCount == 1 ? std::string("1 glyph failed")
+                                         : std::to_string(result->errorCount) + " glyphs failed";
         return false;
     }
     return true;

@@ -3,24 +3,14 @@
 #include "bitmap/Packing.h"
 #include "bitmap/PixelGrid.h"
 #include "glyphs/Font.h"
+#include "glyphs/GlyphCharacter.h"
+#include "glyphs/GlyphError.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-// A character to draw: its code point, which a Unicode font is searched by,
-// and its code page 936 code, which a GB2312 font is searched by and which
-// decides its cell.
-struct GlyphCharacter {
-    char32_t codePoint;
-    std::uint16_t gbCode; // lead << 8 | trail; below 0x100 a single byte
-};
-
-// A double-byte character's cell is sizePx square; a single byte's (ASCII)
-// is half as wide: 8x16 beside 16x16.
-int cellWidth(std::uint16_t gbCode, int sizePx);
 
 struct RenderOptions {
     Layout layout;
@@ -34,9 +24,12 @@ struct RenderOptions {
     std::size_t errorsKept = 20;
 };
 
-struct GlyphError {
-    std::size_t index; // into the characters
-    std::string message;
+// Why renderGlyphs failed.
+enum class RenderFailure {
+    none,
+    glyphs,      // glyphs failed, each with its error
+    setup,       // FreeType could not open the font: the error text says why
+    outOfMemory, // a thread ran out of memory: nothing was drawn
 };
 
 struct RenderedGlyphs {
@@ -50,6 +43,7 @@ struct RenderedGlyphs {
     std::size_t croppedGlyphs = 0;   // cut to their cells
     std::vector<GlyphError> errors;  // the first ones, in index order
     std::size_t errorCount = 0;
+    RenderFailure failure = RenderFailure::none;
 };
 
 // Draws every character in its cell, on the font's one baseline, and packs it
@@ -57,7 +51,9 @@ struct RenderedGlyphs {
 // cell lands where the font draws it, and moved in if its ink still crosses a
 // side; ink wider than the cell, or above or below it, fails the glyph unless
 // cropped (the middle columns kept). The characters are shared among threads,
-// each with its own FreeType face. Fails when any glyph did, with the first
-// glyph's message; the result holds the rest.
+// each with its own FreeType face. Fails when any glyph did, the result
+// holding their errors and the error text their count, or when no glyph
+// could be drawn at all (the result holds only why, and a setup failure's
+// text names the file).
 bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
                   const RenderOptions &options, RenderedGlyphs *result, std::string *error);

@@ -5,10 +5,11 @@
 #include "console/CommonOptions.h"
 #include "console/EncodedTableSink.h"
 #include "console/Files.h"
-#include "console/InputText.h"
+#include "console/InputReading.h"
+#include "console/LayoutOptions.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
-#include "console/OutputFile.h"
+#include "console/OutputFiles.h"
 #include "console/Screening.h"
 #include "console/StringsFile.h"
 #include "conversion/CodeValue.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 
 namespace {
@@ -41,25 +43,14 @@ struct Options : CommonOptions {
     std::string binary;
     std::string preview;
     std::size_t previewScale = 4;
-    std::string scan = "rows";
-    std::string bitOrder;
+    LayoutOptions layoutOptions;
     std::string missing = "error";
     std::optional<std::size_t> maxBytes;
     std::optional<std::size_t> maxWidth;
     bool allGb2312 = false;
-    bool invert = false;
     bool crop = false;
     bool noPictures = false;
 };
-
-std::string checkedScan(const std::string &name) {
-    return scanNamed(name) ? std::string()
-                           : "'" + name + "' is none of rows, columns, pages, row-bands";
-}
-
-std::string checkedBitOrder(const std::string &name) {
-    return name == "msb" || name == "lsb" ? std::string() : "'" + name + "' is neither msb nor lsb";
-}
 
 std::string checkedMissing(const std::string &name) {
     return name == "error" || name == "blank" ? std::string()
@@ -89,37 +80,23 @@ void setUpOptions(CLI::App &app, Options &options) {
         ->type_name("FONTFILE")
         ->required()
         ->check(check(option_checks::fileName));
-    app.add_option("--face", options.face, "Face of a TTC or OTC font (default: 0)")
-        ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--size", options.size,
-                   "Cell height in pixels; single-byte characters get cells half as wide")
-        ->type_name("PX")
-        ->required()
-        ->check(CLI::Range(4, 256));
+    addNumberOption(app, "--face", options.face, "Face of a TTC or OTC font (default: 0)",
+                    "N:NONNEGATIVE", {});
+    addNumberOption(app, "--size", options.size,
+                    "Cell height in pixels; single-byte characters get cells half as wide",
+                    "PX:INT in [4 - 256]", {.least = 4, .most = 256})
+        ->required();
     app.add_flag("--all-gb2312", options.allGb2312,
                  "The 7,445 characters of GB2312 instead of a text's, for a whole font image");
-    app.add_option("--scan", options.scan,
-                   "rows (default), columns, pages or row-bands: the order of the bytes")
-        ->type_name("ORDER")
-        ->check(check(checkedScan));
-    app.add_option("--bit-order", options.bitOrder,
-                   "msb or lsb: the bit of a byte that holds its first pixel (default: msb for "
-                   "rows and row-bands, lsb for columns and pages)")
-        ->type_name("ORDER")
-        ->transform(option_checks::lowerCase)
-        ->check(check(checkedBitOrder));
-    app.add_flag("--invert", options.invert, "A lit pixel is 0, not 1");
+    addLayoutOptions(app, options.layoutOptions);
     app.add_flag("--crop", options.crop, "Cut a glyph that does not fit its cell, not refuse it");
     app.add_flag("--no-pictures", options.noPictures,
                  "Leave each glyph's picture out of the C file");
-    app.add_option("--max-bytes", options.maxBytes,
-                   "Fail when the glyph data is larger than N bytes")
-        ->type_name("N");
-    app.add_option("--max-width", options.maxWidth,
-                   "Refuse a string wider than PX pixels, the display's width")
-        ->type_name("PX")
-        ->check(CLI::PositiveNumber);
+    addNumberOption(app, "--max-bytes", options.maxBytes,
+                    "Fail when the glyph data is larger than N bytes", "N", {});
+    addNumberOption(app, "--max-width", options.maxWidth,
+                    "Refuse a string wider than PX pixels, the display's width", "PX:POSITIVE",
+                    {.least = 1});
     app.add_option("--binary", options.binary,
                    "With --all-gb2312, also write the font image in GB2312 zone and position "
                    "order to FILE.bin")
@@ -133,10 +110,9 @@ void setUpOptions(CLI::App &app, Options &options) {
     app.add_option("--preview", options.preview, "Also draw every string as the module shows it")
         ->type_name("FILE.png")
         ->check(check(option_checks::fileName));
-    app.add_option("--preview-scale", options.previewScale,
-                   "Screen pixels a module pixel in the preview (default: 4)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 64));
+    addNumberOption(app, "--preview-scale", options.previewScale,
+                    "Screen pixels a module pixel in the preview (default: 4)", "N:INT in [1 - 64]",
+                    {.least = 1, .most = 64});
 }
 
 std::string usageError(const Options &options) {
@@ -260,8 +236,9 @@ bool draw(const Font &font, std::u16string characters, std::string name, const O
                          .errorsKept = std::numeric_limits<std::size_t>::max()};
     RenderedGlyphs rendered;
     std::string failure;
-    if (!renderGlyphs(font, glyphs, render, &rendered, &failure) && rendered.errors.empty()) {
-        *error = failure;
+    if (!renderGlyphs(font, glyphs, render, &rendered, &failure) &&
+        rendered.failure != RenderFailure::glyphs) {
+        *error = rendered.failure == RenderFailure::outOfMemory ? "out of memory" : failure;
         return false;
     }
     drawn.errors = std::move(rendered.errors);
@@ -278,7 +255,51 @@ bool draw(const Font &font, std::u16string characters, std::string name, const O
 }
 
 bool isMissing(const GlyphError &error) {
-    return error.message.find(": no glyph for ") != std::string::npos;
+    return error.kind == GlyphFailure::missing;
+}
+
+// A glyph by its character's number and GB code: U+4E2D 中 (GB D6D0).
+std::string glyphName(const GlyphCharacter &character) {
+    const auto code = static_cast<CodeValue>(character.gbCode);
+    return characterName(character.codePoint, "GB " + text_encoding::toUtf8(HexText(code)),
+                         CharacterNaming::numberFirst);
+}
+
+std::string rowsText(int rows) {
+    return std::to_string(rows) + (rows == 1 ? " row" : " rows");
+}
+
+// Why a glyph failed, as said after its font's path.
+std::string glyphFailureText(const GlyphError &error) {
+    const std::string glyph = "the glyph of " + glyphName(error.character);
+    switch (error.kind) {
+    case GlyphFailure::missing:
+        return "no glyph for " + glyphName(error.character);
+    case GlyphFailure::misfit: {
+        std::string misfit;
+        const auto add = [&misfit](const std::string &part) {
+            misfit += (misfit.empty() ? "" : ", ") + part;
+        };
+        if (error.misfit.width > 0) {
+            add(std::to_string(error.misfit.width) + " pixels wide");
+        }
+        if (error.misfit.above > 0) {
+            add(rowsText(error.misfit.above) + " above it");
+        }
+        if (error.misfit.below > 0) {
+            add(rowsText(error.misfit.below) + " below it");
+        }
+        return glyph + " does not fit its " + std::to_string(error.cellWidth) + "x" +
+               std::to_string(error.cellHeight) + " cell: " + misfit;
+    }
+    case GlyphFailure::cannotLoad:
+        return "cannot load " + glyph + ": " + error.freeTypeReason;
+    case GlyphFailure::cannotRender:
+        return "cannot render " + glyph + ": " + error.freeTypeReason;
+    case GlyphFailure::unusableBitmap:
+        return glyph + " is neither a 1 nor an 8 bit bitmap";
+    }
+    return glyph;
 }
 
 // The glyphs' errors at the first place of each character, or unlocated for
@@ -286,18 +307,18 @@ bool isMissing(const GlyphError &error) {
 void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
                     const Options &options, std::vector<Diagnostic> &found) {
     const std::string font = std::string(files::fileNameOf(options.font));
-    const std::string path = options.font + ": ";
     for (const GlyphError &error : drawn.errors) {
         const char16_t unit = drawn.array.characters[error.index];
-        std::string message =
-            isMissing(error) ? characterName(unit) + " has no glyph in " + font : error.message;
-        if (const auto place = places.find(unit); place != places.end()) {
-            found.push_back({place->second.line, place->second.column, std::move(message)});
+        const auto place = places.find(unit);
+        const bool located = place != places.end();
+        const std::string message =
+            isMissing(error)
+                ? characterName(unit) + " has no glyph in " + font
+                : (located ? error.fontFile + ": " : std::string()) + glyphFailureText(error);
+        if (located) {
+            found.push_back({place->second.line, place->second.column, message});
         } else {
-            if (message.starts_with(path)) {
-                message.erase(0, path.size());
-            }
-            found.push_back({0, 0, std::move(message)});
+            found.push_back({0, 0, message});
         }
     }
 }
@@ -325,19 +346,7 @@ void checkWidths(const std::vector<InputString> &strings, const Font &font, std:
 }
 
 Layout layoutOf(const Options &options) {
-    Layout layout;
-    layout.scan = *scanNamed(options.scan);
-    layout.bitOrder = options.bitOrder.empty()    ? defaultBitOrder(layout.scan)
-                      : options.bitOrder == "msb" ? BitOrder::msbFirst
-                                                  : BitOrder::lsbFirst;
-    layout.invert = options.invert;
-    return layout;
-}
-
-std::string layoutText(const Layout &layout) {
-    return std::string(scanName(layout.scan)) + ", " +
-           (layout.bitOrder == BitOrder::msbFirst ? "msb" : "lsb") + " first, a lit pixel is " +
-           (layout.invert ? "0" : "1");
+    return options.layoutOptions.layout();
 }
 
 // GB2312's 94 zones of 94 positions, every cell at its place; empty cells
@@ -356,13 +365,38 @@ std::string fontImage(const GlyphArray &array) {
     return image;
 }
 
-PreviewCell previewCellOf(const PixelGrid &grid) {
-    return {static_cast<std::size_t>(grid.width), static_cast<std::size_t>(grid.height),
-            grid.pixels};
+// The preview's size from the glyphs' widths alone, before a line is built.
+PreviewExtent previewExtentOf(const std::vector<InputString> &strings,
+                              const std::map<char16_t, const PixelGrid *> &labelGlyphs,
+                              const std::map<char16_t, const PixelGrid *> &pictures) {
+    PreviewExtent extent{.lines = strings.size()};
+    const auto add = [&](const PixelGrid &glyph, std::size_t &width) {
+        width += static_cast<std::size_t>(glyph.width);
+        extent.glyphHeight = std::max(extent.glyphHeight, static_cast<std::size_t>(glyph.height));
+    };
+    for (const InputString &string : strings) {
+        std::size_t labelWidth = 0;
+        for (const char c : string.name) {
+            if (const auto glyph = labelGlyphs.find(static_cast<char16_t>(c));
+                glyph != labelGlyphs.end()) {
+                add(*glyph->second, labelWidth);
+            }
+        }
+        std::size_t cellsWidth = 0;
+        for (const char16_t unit : string.text) {
+            add(*pictures.at(unit), cellsWidth);
+        }
+        extent.labelWidth = std::max(extent.labelWidth, labelWidth);
+        extent.cellsWidth = std::max(extent.cellsWidth, cellsWidth);
+    }
+    return extent;
 }
 
 // Each string's cells from the glyphs just drawn, and its label from the
 // font's own half-width glyphs; a label character the font lacks is left out.
+// The lines refer to those glyphs, and are built only once the size is known
+// to fit: the labels are drawn first, as a font may lack them all, but they
+// are the few characters of the names, however many strings there are.
 bool previewOf(const std::vector<InputString> &strings, const Font &font, const Drawn &full,
                const Drawn &half, const Options &options, std::string &png, std::string *error) {
     std::map<char16_t, const PixelGrid *> pictures;
@@ -381,53 +415,40 @@ bool previewOf(const std::vector<InputString> &strings, const Font &font, const 
     RenderedGlyphs labels;
     std::string ignored;
     renderGlyphs(font, labelGlyphs, render, &labels, &ignored);
-    std::map<char16_t, PreviewCell> labelCells;
+    std::map<char16_t, const PixelGrid *> labelCells;
     for (std::size_t i = 0; i < labelCharacters.size(); ++i) {
         const bool failed = std::any_of(labels.errors.begin(), labels.errors.end(),
                                         [&](const GlyphError &e) { return e.index == i; });
         if (!failed && i < labels.pictures.size()) {
-            labelCells[labelCharacters[i]] = previewCellOf(labels.pictures[i]);
+            labelCells[labelCharacters[i]] = &labels.pictures[i];
         }
-    }
-    std::vector<PreviewLine> lines;
-    for (const InputString &string : strings) {
-        PreviewLine line;
-        for (const char c : string.name) {
-            if (const auto cell = labelCells.find(static_cast<char16_t>(c));
-                cell != labelCells.end()) {
-                line.label.push_back(cell->second);
-            }
-        }
-        for (const char16_t unit : string.text) {
-            line.cells.push_back(previewCellOf(*pictures.at(unit)));
-        }
-        lines.push_back(std::move(line));
     }
     const PreviewStyle style{.scale = options.previewScale, .displayWidth = options.maxWidth};
+    if (!previewFits(previewExtentOf(strings, labelCells, pictures), style, error)) {
+        return false;
+    }
+    std::vector<PreviewLine> lines;
+    try {
+        lines.reserve(strings.size());
+        for (const InputString &string : strings) {
+            PreviewLine line;
+            for (const char c : string.name) {
+                if (const auto cell = labelCells.find(static_cast<char16_t>(c));
+                    cell != labelCells.end()) {
+                    line.label.push_back(cell->second);
+                }
+            }
+            for (const char16_t unit : string.text) {
+                line.cells.push_back(pictures.at(unit));
+            }
+            lines.push_back(std::move(line));
+        }
+    } catch (const std::bad_alloc &) {
+        *error = "out of memory";
+        return false;
+    }
     return previewPng(lines, style, png, error);
 }
-
-// Each output opened first, so that a wrong folder is known before any
-// work; all written and closed before any is put in place.
-class Outputs {
-public:
-    bool add(const std::string &path, std::string *error) {
-        files.push_back(std::make_unique<OutputFile>(path));
-        return files.back()->open(error);
-    }
-    OutputFile &last() { return *files.back(); }
-    bool commitAll(std::string *error) {
-        for (const auto &file : files) {
-            if (!file->commit(error)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    std::vector<std::unique_ptr<OutputFile>> files;
-};
 
 int convert(const Options &options, Console &console) {
     if (const std::string error = usageError(options); !error.empty()) {
@@ -554,46 +575,30 @@ int convert(const Options &options, Console &console) {
     }
     const bool sourceToStandardOutput =
         (options.output.empty() || options.output == "-") && options.binary.empty();
-    Outputs files;
+    // Every output opened before any is written; all written and closed
+    // before any is put in place.
+    OutputFiles files;
     const auto putSource = [&](EncodedTableSink &sink) {
         writeGlyphSource(sink, head, options.prefix, arrays);
     };
     if (!options.output.empty() && options.output != "-") {
-        if (!files.add(options.output, &error) ||
-            !writeEncodedFile(files.last(), encoding, putSource, &error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
+        files.add(options.output, encoding, putSource);
     }
     if (!options.header.empty()) {
-        const auto putHeader = [&](EncodedTableSink &sink) {
+        files.add(options.header, encoding, [&](EncodedTableSink &sink) {
             writeGlyphHeader(sink, options.header, options.prefix, arrays);
-        };
-        if (!files.add(options.header, &error) ||
-            !writeEncodedFile(files.last(), encoding, putHeader, &error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
+        });
     }
-    for (const auto &[path, bytes] :
-         {std::pair{options.binary, options.binary.empty() ? std::string() : fontImage(full.array)},
-          std::pair{options.preview, png}}) {
-        if (path.empty()) {
-            continue;
-        }
-        if (!files.add(path, &error) || !files.last().write(bytes, &error) ||
-            !files.last().finish(&error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
+    if (!options.binary.empty()) {
+        files.add(options.binary, fontImage(full.array));
+    }
+    if (!options.preview.empty()) {
+        files.add(options.preview, std::move(png));
     }
     if (sourceToStandardOutput) {
-        EncodedTableSink sink(
-            encoding, [&](std::string_view bytes) { return console.writeOutput(bytes, &error); });
-        putSource(sink);
-        if (!sink.finish()) {
-            return messages::reportFailure(console, kProgram,
-                                           "cannot write to standard output: " + error);
-        }
+        files.addStandardOutput(console, encoding, putSource);
     }
-    if (!files.commitAll(&error)) {
+    if (!files.write(&error)) {
         return messages::reportFailure(console, kProgram, error);
     }
     return 0;

@@ -2,7 +2,7 @@
 
 #include "console/Declarations.h"
 #include "console/Messages.h"
-#include "console/TextInput.h"
+#include "console/TextDecoding.h"
 #include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
 #include "conversion/TextEncoding.h"

@@ -4,10 +4,10 @@
 #include "console/CommonOptions.h"
 #include "console/Declarations.h"
 #include "console/EncodedTableSink.h"
-#include "console/InputText.h"
+#include "console/InputReading.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
-#include "console/OutputFile.h"
+#include "console/OutputFiles.h"
 #include "console/Screening.h"
 #include "console/StringsFile.h"
 #include "conversion/TableLayout.h"
@@ -53,6 +53,13 @@ void setUpOptions(CLI::App &app, Options &options) {
                  "An unsigned char array of each character's code bytes, lead byte first");
     app.add_flag("--unique", options.unique,
                  "Each distinct character once, in ascending order of its code");
+    // Once every option is in: the header's name decides its include guard.
+    app.callback([&options] {
+        if (const std::string error = option_checks::tableName(options.name, options.header);
+            !error.empty()) {
+            throw CLI::ValidationError("--name", error);
+        }
+    });
 }
 
 struct Table {
@@ -100,47 +107,21 @@ void writeHeader(const std::vector<Table> &tables, const Options &options, Encod
     writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared);
 }
 
-// Both files whole, or neither changed: each is written and closed before
-// either is put in place.
+// Both files whole, or neither changed.
 int writeFiles(const std::vector<Table> &tables, const Options &options, OutputEncoding encoding,
                Console &console) {
-    std::optional<OutputFile> output;
-    std::optional<OutputFile> header;
-    std::string error;
-    if (!options.toStandardOutput()) {
-        output.emplace(options.output);
-        if (!output->open(&error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
+    const auto putTables = [&](EncodedTableSink &sink) { writeTables(tables, options, sink); };
+    OutputFiles files;
+    if (options.toStandardOutput()) {
+        files.addStandardOutput(console, encoding, putTables);
+    } else {
+        files.add(options.output, encoding, putTables);
     }
     if (!options.header.empty()) {
-        header.emplace(options.header);
-        if (!header->open(&error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
+        files.add(options.header, encoding,
+                  [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); });
     }
-    const auto putTables = [&](EncodedTableSink &sink) { writeTables(tables, options, sink); };
-    if (output) {
-        if (!writeEncodedFile(*output, encoding, putTables, &error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
-    }
-    if (header) {
-        const auto putHeader = [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); };
-        if (!writeEncodedFile(*header, encoding, putHeader, &error)) {
-            return messages::reportFailure(console, kProgram, error);
-        }
-    }
-    if (!output) {
-        EncodedTableSink sink(
-            encoding, [&](std::string_view bytes) { return console.writeOutput(bytes, &error); });
-        putTables(sink);
-        if (!sink.finish()) {
-            return messages::reportFailure(console, kProgram,
-                                           "cannot write to standard output: " + error);
-        }
-    }
-    if ((output && !output->commit(&error)) || (header && !header->commit(&error))) {
+    if (std::string error; !files.write(&error)) {
         return messages::reportFailure(console, kProgram, error);
     }
     return 0;
@@ -152,7 +133,9 @@ std::vector<Table> tablesOf(std::u16string text, const Options &options,
     const ScreeningRules rules = options.screeningRules();
     std::vector<Table> tables;
     if (options.strings) {
-        StringsFile file = parseStringsFile(text);
+        StringsFile file = parseStringsFile(text, [&](const std::string &name) {
+            return option_checks::tableName(name, options.header);
+        });
         DiagnosticList refused;
         for (NamedText &named : file.strings) {
             screenText(named.text, named.line, named.textColumn, rules, refused);

@@ -1,10 +1,19 @@
 #include "bitmap/Packing.h"
 
-#include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/PixelPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr auto nameOfRow = [](const auto &row) { return std::string(row.param.name); };
 
 // An F with a pixel in the far corner: every flip and turn of it differs.
 const PixelGrid &letterF() {
@@ -220,7 +229,57 @@ TEST_P(PackingTest, packsThePictureAsDrawnByHand) {
     EXPECT_EQ(packed, row.expected);
 }
 
+// The same bytes read back: unpacking checked against the hand, not packing.
+TEST_P(PackingTest, unpacksTheBytesDrawnByHandToThePicture) {
+    const PackingCase &row = GetParam();
+    const PixelGrid &grid = row.grid();
+    EXPECT_EQ(rowsOf(unpackGlyph(row.expected, row.layout, grid.width, grid.height)), rowsOf(grid));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, PackingTest, testing::ValuesIn(kPackingCases), nameOfRow);
+
+struct PaddingCase {
+    const char *name;
+    const PixelGrid &(*grid)();
+    Layout layout;
+    Bytes bytes;
+};
+
+void PrintTo(const PaddingCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// Bytes of other tools may fill the bits past the grid's edge: they are no
+// pixels, lit or dark.
+const PaddingCase kPaddingCases[] = {
+    {"six_by_twelve_rows_msb_padded_with_ones",
+     sixByTwelve,
+     {Scan::rows, msb, false},
+     {0xFF, 0x83, 0x83, 0x83, 0x83, 0x83, 0x83, 0x83, 0x83, 0x83, 0x83, 0x87}},
+    {"six_by_twelve_rows_lsb_inverted_padded_with_ones",
+     sixByTwelve,
+     {Scan::rows, lsb, true},
+     {0xC0, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xDE}},
+    {"six_by_twelve_pages_lsb_padded_with_ones",
+     sixByTwelve,
+     {Scan::pages, lsb, false},
+     {0xFF, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF, 0xF0, 0xF0, 0xF0, 0xF0, 0xF8}},
+    {"twelve_columns_msb_inverted_padded_with_ones",
+     twelveSquare,
+     {Scan::columns, msb, true},
+     {0x00, 0x0F, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF,
+      0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0x7F, 0x7F, 0xEF}},
+};
+
+class PaddedBytes : public testing::TestWithParam<PaddingCase> {};
+
+TEST_P(PaddedBytes, unpackToTheGridWithoutTheBitsPastItsEdge) {
+    const PaddingCase &row = GetParam();
+    const PixelGrid &grid = row.grid();
+    EXPECT_EQ(rowsOf(unpackGlyph(row.bytes, row.layout, grid.width, grid.height)), rowsOf(grid));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PaddedBytes, testing::ValuesIn(kPaddingCases), nameOfRow);
 
 struct SizeCase {
     const char *name;

@@ -1,5 +1,6 @@
 #include "bitmap/PreviewImage.h"
 #include "tests/support/DecodedPng.h"
+#include "tests/support/PixelPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +15,27 @@
 
 namespace {
 
-PreviewCell grid(const std::vector<std::string> &rows) {
-    PreviewCell glyph{rows.empty() ? 0 : rows[0].size(), rows.size(), {}};
-    for (const std::string &row : rows) {
-        for (const char pixel : row) {
-            glyph.lit.push_back(pixel == '#' ? 1 : 0);
-        }
-    }
-    return glyph;
-}
+const PixelGrid kA = gridOf({"#.", "##", ".#"});
+const PixelGrid kX = gridOf({"##.", "#.#", ".##"});
+const PixelGrid kY = gridOf({"..#", "###", "#.."});
+const PixelGrid kZ = gridOf({"#.", ".#"});
+const PixelGrid kTall = gridOf({"#", ".", "#", ".", "#"});
 
-const PreviewCell kA = grid({"#.", "##", ".#"});
-const PreviewCell kX = grid({"##.", "#.#", ".##"});
-const PreviewCell kY = grid({"..#", "###", "#.."});
-const PreviewCell kZ = grid({"#.", ".#"});
-const PreviewCell kTall = grid({"#", ".", "#", ".", "#"});
+// A grid whose pixels do not match its size, as no constructor makes it.
+PixelGrid mismatched(int width, int height, std::vector<std::uint8_t> pixels) {
+    PixelGrid grid;
+    grid.width = width;
+    grid.height = height;
+    grid.pixels = std::move(pixels);
+    return grid;
+}
 
 // Labels 2, 4 and 0 module pixels wide, strings 6, 3 and 2, glyphs up to 3
 // high: L = 4, C = 6, G = 3, n = 3, so (20s) x (29s).
 const std::vector<PreviewLine> kThreeLines = {
-    {{kA}, {kX, kY}},
-    {{kA, kA}, {kY}},
-    {{}, {kZ}},
+    {{&kA}, {&kX, &kY}},
+    {{&kA, &kA}, {&kY}},
+    {{}, {&kZ}},
 };
 
 std::string preview(const std::vector<PreviewLine> &lines, const PreviewStyle &style) {
@@ -59,14 +59,14 @@ void PrintTo(const SizeCase &row, std::ostream *out) {
 
 // Width (L + C + 10)s, height (n(G + 6) + 2)s.
 const SizeCase kSizes[] = {
-    {"one_line_at_scale_1", {{{kA}, {kX, kY}}}, 1, 18, 11},
-    {"one_line_at_scale_4", {{{kA}, {kX, kY}}}, 4, 72, 44},
+    {"one_line_at_scale_1", {{{&kA}, {&kX, &kY}}}, 1, 18, 11},
+    {"one_line_at_scale_4", {{{&kA}, {&kX, &kY}}}, 4, 72, 44},
     {"lines_of_different_lengths_at_scale_1", kThreeLines, 1, 20, 29},
     {"lines_of_different_lengths_at_scale_2", kThreeLines, 2, 40, 58},
     {"lines_of_different_lengths_at_scale_4", kThreeLines, 4, 80, 116},
     {"lines_of_different_lengths_at_scale_8", kThreeLines, 8, 160, 232},
-    {"tallest_glyph_sets_every_rows_height", {{{}, {kTall}}, {{kA}, {}}}, 3, 39, 72},
-    {"label_wider_than_its_string", {{{kA, kA, kA}, {kZ}}}, 2, 36, 22},
+    {"tallest_glyph_sets_every_rows_height", {{{}, {&kTall}}, {{&kA}, {}}}, 3, 39, 72},
+    {"label_wider_than_its_string", {{{&kA, &kA, &kA}, {&kZ}}}, 2, 36, 22},
     {"no_lines", {}, 2, 20, 4},
 };
 
@@ -177,17 +177,18 @@ TEST_P(PreviewScale, drawsEveryPixelWhereTheLayoutSays) {
             }
         }
     };
-    const auto glyphs = [&](const std::vector<PreviewCell> &row, std::size_t left, std::size_t top,
-                            std::size_t size, Rgb colour) {
-        for (const PreviewCell &glyph : row) {
-            for (std::size_t y = 0; y < glyph.height; ++y) {
-                for (std::size_t x = 0; x < glyph.width; ++x) {
-                    if (glyph.lit[y * glyph.width + x] != 0) {
-                        paint(left + x * s, top + y * s, size, size, colour);
+    const auto glyphs = [&](const std::vector<const PixelGrid *> &row, std::size_t left,
+                            std::size_t top, std::size_t size, Rgb colour) {
+        for (const PixelGrid *glyph : row) {
+            for (int y = 0; y < glyph->height; ++y) {
+                for (int x = 0; x < glyph->width; ++x) {
+                    if (glyph->lit(x, y)) {
+                        paint(left + static_cast<std::size_t>(x) * s,
+                              top + static_cast<std::size_t>(y) * s, size, size, colour);
                     }
                 }
             }
-            left += glyph.width * s;
+            left += static_cast<std::size_t>(glyph->width) * s;
         }
     };
     for (std::size_t i = 0; i < kThreeLines.size(); ++i) {
@@ -289,10 +290,10 @@ TEST(PreviewPng, sameLinesGiveTheSameBytes) {
 
 // The widest a preview may be: (C + 10)s = 10^6 at scale 1, 9 pixels high.
 TEST(PreviewPng, largestSideIsMade) {
-    PreviewCell wide{999'990, 1, std::vector<std::uint8_t>(999'990, 0)};
-    wide.lit.back() = 1;
+    PixelGrid wide(999'990, 1);
+    wide.light(999'989, 0);
     Picture picture;
-    ASSERT_TRUE(decodePng(preview({{{}, {wide}}}, {1, {}}), picture));
+    ASSERT_TRUE(decodePng(preview({{{}, {&wide}}}, {1, {}}), picture));
     EXPECT_EQ(picture.width, 1'000'000u);
     EXPECT_EQ(picture.height, 9u);
     // Cells from x = 6 to 10^6 - 5, then the panel's margin and the image's.
@@ -313,25 +314,37 @@ void PrintTo(const ErrorCase &row, std::ostream *out) {
     *out << row.name;
 }
 
-PreviewLine cells(PreviewCell glyph) {
-    return {{}, {std::move(glyph)}};
+PreviewLine cells(const PixelGrid &glyph) {
+    return {{}, {&glyph}};
 }
+
+const PixelGrid kTooFewPixels = mismatched(2, 2, {1, 0, 1});
+const PixelGrid kTooManyPixels = mismatched(1, 2, {1, 0, 1});
+const PixelGrid kLargestWithoutPixels =
+    mismatched(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), {});
+const PixelGrid kNegativeWidth = mismatched(-1, 0, {});
+const PixelGrid kOneTooWide(999'991, 1);
 
 const ErrorCase kErrors[] = {
     {"scale_0", kThreeLines, {0, {}}, "the preview's scale must be at least 1"},
     {"grid_with_too_few_pixels",
-     {{{}, {kX, PreviewCell{2, 2, {1, 0, 1}}}}},
+     {{{}, {&kX, &kTooFewPixels}}},
      {4, {}},
      "a glyph of 2 x 2 pixels has 3 pixel values"},
     {"label_grid_with_too_many_pixels",
-     {{{PreviewCell{1, 2, {1, 0, 1}}}, {kX}}},
+     {{{&kTooManyPixels}, {&kX}}},
      {4, {}},
      "a glyph of 1 x 2 pixels has 3 pixel values"},
-    {"grid_whose_size_overflows",
-     {cells(PreviewCell{std::numeric_limits<std::size_t>::max() / 2 + 1, 2, {}})},
+    // A grid's sides are ints: their product overflows no 64-bit size.
+    {"largest_grid_without_its_pixels",
+     {cells(kLargestWithoutPixels)},
      {1, {}},
-     "a glyph of " + std::to_string(std::numeric_limits<std::size_t>::max() / 2 + 1) +
-         " x 2 pixels has 0 pixel values"},
+     "a glyph of " + std::to_string(std::numeric_limits<int>::max()) + " x " +
+         std::to_string(std::numeric_limits<int>::max()) + " pixels has 0 pixel values"},
+    {"grid_of_negative_width",
+     {cells(kNegativeWidth)},
+     {1, {}},
+     "a glyph of -1 x 0 pixels has 0 pixel values"},
     {"scale_whose_size_overflows",
      {cells(kZ)},
      {std::numeric_limits<std::size_t>::max(), {}},
@@ -343,7 +356,7 @@ const ErrorCase kErrors[] = {
      "the preview would be 1200000 x 1000000 pixels, more than 1000000 on a side or 67108864 "
      "in all"},
     {"one_pixel_wider_than_a_side_may_be",
-     {cells(PreviewCell{999'991, 1, std::vector<std::uint8_t>(999'991)})},
+     {cells(kOneTooWide)},
      {1, {}},
      "the preview would be 1000001 x 9 pixels, more than 1000000 on a side or 67108864 in all"},
     // Each side within 10^6, 12000 x 10000 in all beyond 2^26.
@@ -370,5 +383,67 @@ TEST_P(RefusedPreview, needsNoPlaceForTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, RefusedPreview, testing::ValuesIn(kErrors), rowName<ErrorCase>);
+
+struct ExtentCase {
+    const char *name;
+    PreviewExtent extent;
+    std::size_t scale;
+    std::string message; // empty: the preview may be made
+};
+
+void PrintTo(const ExtentCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// Width (L + C + 10)s, height (n(G + 6) + 2)s, from the widths alone.
+const ExtentCase kExtents[] = {
+    {"three_lines", {4, 6, 3, 3}, 4, ""},
+    {"largest_side", {0, 999'990, 1, 1}, 1, ""},
+    {"no_lines", {}, 2, ""},
+    {"a_million_strings_of_16_pixel_glyphs",
+     {32, 256, 16, 1'000'000},
+     4,
+     "the preview would be 1192 x 88000008 pixels, more than 1000000 on a side or 67108864 in "
+     "all"},
+    {"one_line_too_many_at_scale_64",
+     {0, 16, 16, 711},
+     64,
+     "the preview would be 1664 x 1001216 pixels, more than 1000000 on a side or 67108864 in "
+     "all"},
+    {"lines_beyond_counting",
+     {0, 1, 1, std::numeric_limits<std::size_t>::max()},
+     1,
+     "the preview would be too large"},
+    {"widths_beyond_counting",
+     {std::numeric_limits<std::size_t>::max(), 1, 1, 1},
+     1,
+     "the preview would be too large"},
+    {"scale_0", {4, 6, 3, 3}, 0, "the preview's scale must be at least 1"},
+};
+
+class PreviewExtentSize : public testing::TestWithParam<ExtentCase> {};
+
+TEST_P(PreviewExtentSize, isCheckedBeforeAnyLineIsBuilt) {
+    std::string error;
+    EXPECT_EQ(previewFits(GetParam().extent, {GetParam().scale, {}}, &error),
+              GetParam().message.empty());
+    EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extents, PreviewExtentSize, testing::ValuesIn(kExtents),
+                         rowName<ExtentCase>);
+
+// A million lines that share their glyphs cost little to give, and are
+// refused by their number before a pixel is drawn.
+TEST(PreviewPng, refusesAMillionLinesBySizeAlone) {
+    const std::vector<PreviewLine> lines(1'000'000, PreviewLine{{}, {&kZ}});
+    std::string png = "stale";
+    std::string error;
+    EXPECT_FALSE(previewPng(lines, {4, {}}, png, &error));
+    // (0 + 2 + 10)4 by (10^6 (2 + 6) + 2)4.
+    EXPECT_EQ(error, "the preview would be 48 x 32000008 pixels, more than 1000000 on a side or "
+                     "67108864 in all");
+    EXPECT_TRUE(png.empty());
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -53,7 +54,49 @@ const LoadErrorCase kLoadErrors[] = {
      "the font has no Unicode character map, and its charset OMRON_UDC_ZH-0 is not GB2312, GBK "
      "or GB18030",
      false},
+    {"charset_with_a_control_byte", "control-charset.bdf", 0, 16,
+     R"(the font has no Unicode character map, and its charset GB\x1B2312\xFF-0 is not GB2312, )"
+     "GBK or GB18030",
+     false},
+    // FreeType's BDF reader names no line of the file.
+    {"bdf_character_without_encoding", "no-encoding.bdf", 0, 16,
+     "not a font FreeType reads: a damaged BDF file: a character has no ENCODING line", false},
+    {"bdf_character_without_bbx", "no-bbx.bdf", 0, 16,
+     "not a font FreeType reads: a damaged BDF file: a character has no BBX line", false},
+    // Cut within its hmtx table, before its loca table.
+    {"truetype_cut_short", "cut.ttf", 0, 16,
+     "not a font FreeType reads: the font is damaged or truncated (FreeType: ", true},
 };
+
+// A BDF font of one 16 pixel glyph, 中 at GB2312 ENCODING 22096 (0x5650),
+// with the lines given left out.
+std::string bdfFont(const std::string &registry, std::initializer_list<std::string_view> without) {
+    std::string font;
+    const auto line = [&](std::string_view text) {
+        if (std::find(without.begin(), without.end(), text.substr(0, text.find(' '))) ==
+            without.end()) {
+            font.append(text).append("\n");
+        }
+    };
+    for (const std::string_view text :
+         {"STARTFONT 2.1", "FONT -quelmar-test-medium-r-normal--16-160-75-75-c-160-GB2312.1980-0",
+          "SIZE 16 75 75", "FONTBOUNDINGBOX 16 16 0 -2", "STARTPROPERTIES 4"}) {
+        line(text);
+    }
+    line("CHARSET_REGISTRY \"" + registry + "\"");
+    for (const std::string_view text :
+         {"CHARSET_ENCODING \"0\"", "FONT_ASCENT 14", "FONT_DESCENT 2", "ENDPROPERTIES", "CHARS 1",
+          "STARTCHAR zhong", "ENCODING 22096", "SWIDTH 1000 0", "DWIDTH 16 0", "BBX 16 16 0 -2",
+          "BITMAP"}) {
+        line(text);
+    }
+    for (int row = 0; row < 16; ++row) {
+        line(row == 0 || row == 15 ? "0000" : "0180");
+    }
+    line("ENDCHAR");
+    line("ENDFONT");
+    return font;
+}
 
 // Files that are no fonts, in a folder of the test's own: CTest runs the
 // rows side by side.
@@ -68,6 +111,18 @@ protected:
         // A gzip header, no deflate data, and a trailer that claims 100 bytes.
         write("broken.pcf.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) +
                                    "not deflate data" + std::string("\x64\x00\x00\x00", 4));
+        write("control-charset.bdf", bdfFont("GB\x1B"
+                                             "2312\xFF",
+                                             {}));
+        write("no-encoding.bdf", bdfFont("GB2312.1980", {"ENCODING"}));
+        write("no-bbx.bdf", bdfFont("GB2312.1980", {"BBX"}));
+        if (GetParam().file == std::string_view("cut.ttf")) {
+            ASSERT_TRUE(present(kDroidFallback)) << missingText(kDroidFallback);
+            std::ifstream in(kDroidFallback.path, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            write("cut.ttf", bytes.substr(0, 100000));
+        }
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -168,16 +223,19 @@ TEST_P(GlyphErrorTest, failsTheGlyphNamingTheFileAndTheCharacter) {
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
     ASSERT_FALSE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error));
-    const std::string expected = std::string(row.font->path) + ": " + row.message;
-    if (row.prefixOnly) {
-        EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
-    } else {
-        EXPECT_EQ(error, expected);
-    }
+    EXPECT_EQ(rendered.failure, RenderFailure::glyphs);
+    EXPECT_EQ(error, "1 glyph failed");
     EXPECT_EQ(rendered.errorCount, 1u);
     ASSERT_EQ(rendered.errors.size(), 1u);
     EXPECT_EQ(rendered.errors[0].index, 1u);
-    EXPECT_EQ(rendered.errors[0].message, error);
+    EXPECT_EQ(rendered.errors[0].character, row.character);
+    const std::string text = glyphErrorText(rendered.errors[0]);
+    const std::string expected = std::string(row.font->path) + ": " + row.message;
+    if (row.prefixOnly) {
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+    } else {
+        EXPECT_EQ(text, expected);
+    }
     const auto glyphBytes = [&](std::size_t i) {
         return Bytes(rendered.bytes.begin() + static_cast<std::ptrdiff_t>(rendered.offsets[i]),
                      rendered.bytes.begin() + static_cast<std::ptrdiff_t>(rendered.offsets[i + 1]));

@@ -60,3 +60,8 @@ inline constexpr auto nameOfRow = [](const auto &row) { return std::string(row.p
 
 // GB 2312's 7,445 cells in code order, each with its character.
 std::vector<GlyphCharacter> gb2312Characters();
+
+// A glyph error in the words these tests compare: "FILE: no glyph for
+// U+4E2D 中 (GB D6D0)", "FILE: the glyph of U+0057 W (GB 57) does not fit its
+// 8x16 cell: 13 pixels wide", a space by number alone.
+std::string glyphErrorText(const GlyphError &error);

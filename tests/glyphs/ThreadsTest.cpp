@@ -62,7 +62,8 @@ TEST_P(ThreadsTest, manyThreadsGiveWhatOneGives) {
     ASSERT_EQ(shared.errors.size(), alone.errors.size());
     for (std::size_t i = 0; i < alone.errors.size(); ++i) {
         EXPECT_EQ(shared.errors[i].index, alone.errors[i].index);
-        EXPECT_EQ(shared.errors[i].message, alone.errors[i].message);
+        EXPECT_EQ(glyphErrorText(shared.errors[i]), glyphErrorText(alone.errors[i]));
+        EXPECT_TRUE(shared.errors[i] == alone.errors[i]) << glyphErrorText(shared.errors[i]);
     }
 }
 
@@ -92,8 +93,10 @@ TEST(GlyphErrors, keptAreTheFirstInIndexOrderAndAllAreCounted) {
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(rendered.errors[i].index, i);
     }
-    EXPECT_EQ(error, rendered.errors[0].message);
-    EXPECT_EQ(error, std::string(kDroidFallback.path) + ": no glyph for U+0021 ! (GB 21)");
+    EXPECT_EQ(rendered.failure, RenderFailure::glyphs);
+    EXPECT_EQ(error, std::to_string(rendered.errorCount) + " glyphs failed");
+    EXPECT_EQ(glyphErrorText(rendered.errors[0]),
+              std::string(kDroidFallback.path) + ": no glyph for U+0021 ! (GB 21)");
 
     options.errorsKept = characters.size();
     RenderedGlyphs everyError;

@@ -1,4 +1,7 @@
-#include "console/TextInput.h"
+#include "console/TextDecoding.h"
+
+#include "conversion/Cp936Table.h"
+#include "conversion/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +9,13 @@
 #include <iconv.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -62,6 +68,8 @@ const TextCase kTexts[] = {
      u"\0a一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十\0b"sv},
     {"four_byte_sequence_last", "中😀"sv, InputEncoding::Detect, u"中😀"},
     {"three_byte_sequences_then_two_byte_sequence", "中文é"sv, InputEncoding::Detect, u"中文é"},
+    {"leads_e0_and_ed_among_chinese", "中\xE0\xA0\x80文\xED\x9F\xBF文中"sv, InputEncoding::Utf8,
+     u"中\u0800文\uD7FF文中"},
 };
 
 class DecodedText : public testing::TestWithParam<TextCase> {};
@@ -129,6 +137,14 @@ const RefusedCase kRefused[] = {
      "\xEF\xBB\xBF中\xD6\xD0"sv,
      InputEncoding::Detect,
      {1, 2, "invalid UTF-8 at byte offset 6 (byte 0xD6)"}},
+    {"surrogate_among_chinese",
+     "中\xED\xA0\x80文文中"sv,
+     InputEncoding::Utf8,
+     {1, 2, "invalid UTF-8 at byte offset 3 (byte 0xED)"}},
+    {"overlong_among_chinese",
+     "中\xE0\x80\xAF文文中"sv,
+     InputEncoding::Utf8,
+     {1, 2, "invalid UTF-8 at byte offset 3 (byte 0xE0)"}},
     {"utf8_error_after_emoji_counts_code_points",
      "😀\xC0\xAF"sv,
      InputEncoding::Detect,
@@ -275,5 +291,119 @@ TEST_P(MenuString, readAsGbkIsTheTextOfItsUtf8) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lcd, MenuString, testing::ValuesIn(kMenuStrings));
+
+// Long texts, past the first bytes the form is told by, in each form; their
+// bytes made by the core's own encoders and its code table, not the decoder.
+struct LongText {
+    std::string name;
+    std::string bytes;
+    InputEncoding encoding;
+    std::u16string text;
+};
+
+std::vector<LongText> longTexts() {
+    std::u16string text;
+    while (text.size() < 3000) {
+        text += u"中文é運\r\n€a😀";
+    }
+    std::u16string gbkText;
+    while (gbkText.size() < 3000) {
+        gbkText += u"中文運\r\n€a\\";
+    }
+    std::string gbk;
+    for (const char16_t unit : gbkText) {
+        const std::uint16_t code = cp936::kBytesOfUnit[unit];
+        if (code > 0xFF) {
+            gbk += static_cast<char>(code >> 8);
+        }
+        gbk += static_cast<char>(code & 0xFF);
+    }
+    std::string little = "\xFF\xFE";
+    std::string big = "\xFE\xFF";
+    for (const char16_t unit : text) {
+        little += static_cast<char>(unit & 0xFF);
+        little += static_cast<char>(unit >> 8);
+        big += static_cast<char>(unit >> 8);
+        big += static_cast<char>(unit & 0xFF);
+    }
+    return {
+        {"long_utf8", text_encoding::toUtf8(text), InputEncoding::Detect, text},
+        {"long_utf8_after_mark", "\xEF\xBB\xBF" + text_encoding::toUtf8(text), InputEncoding::Gbk,
+         text},
+        {"long_utf16_little", little, InputEncoding::Detect, text},
+        {"long_utf16_big", big, InputEncoding::Utf8, text},
+        {"long_gbk", gbk, InputEncoding::Gbk, gbkText},
+    };
+}
+
+// The bytes handed to TextDecoding a few at a time, as the reads of a pipe
+// may give them.
+std::variant<std::u16string, Diagnostic>
+decodedInPieces(std::string_view bytes, InputEncoding encoding, std::size_t piece) {
+    std::u16string text;
+    TextDecoding decoding(encoding, text);
+    for (; !bytes.empty(); bytes.remove_prefix(std::min(piece, bytes.size()))) {
+        if (!decoding.add(bytes.substr(0, piece))) {
+            return decoding.failure();
+        }
+    }
+    if (!decoding.finish()) {
+        return decoding.failure();
+    }
+    return text;
+}
+
+// A character cut between two pieces is decoded whole with the next, and a
+// refusal names the place it names when the bytes come whole.
+class PieceByPiece : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(PieceByPiece, givesTheTextOfTheWholeBytes) {
+    for (const TextCase &row : kTexts) {
+        const auto decoded = decodedInPieces(row.bytes, row.encoding, GetParam());
+        ASSERT_TRUE(std::holds_alternative<std::u16string>(decoded))
+            << row.name << ": " << std::get<Diagnostic>(decoded).message;
+        EXPECT_EQ(std::get<std::u16string>(decoded), row.text) << row.name;
+    }
+    for (const LongText &row : longTexts()) {
+        const auto decoded = decodedInPieces(row.bytes, row.encoding, GetParam());
+        ASSERT_TRUE(std::holds_alternative<std::u16string>(decoded))
+            << row.name << ": " << std::get<Diagnostic>(decoded).message;
+        EXPECT_TRUE(std::get<std::u16string>(decoded) == row.text) << row.name;
+    }
+}
+
+TEST_P(PieceByPiece, refusesAtThePlaceOfTheWholeBytes) {
+    for (const RefusedCase &row : kRefused) {
+        const auto decoded = decodedInPieces(row.bytes, row.encoding, GetParam());
+        ASSERT_TRUE(std::holds_alternative<Diagnostic>(decoded)) << row.name;
+        const Diagnostic &diagnostic = std::get<Diagnostic>(decoded);
+        EXPECT_EQ(diagnostic.message, row.diagnostic.message) << row.name;
+        EXPECT_EQ(diagnostic.line, row.diagnostic.line) << row.name;
+        EXPECT_EQ(diagnostic.column, row.diagnostic.column) << row.name;
+    }
+}
+
+// The same bad bytes far into a long text: the offset counts every piece.
+TEST_P(PieceByPiece, refusesFarIntoALongText) {
+    const std::string bytes = std::string(1000, 'a') + "\n" + "中\xC3\x28";
+    const auto decoded = decodedInPieces(bytes, InputEncoding::Utf8, GetParam());
+    ASSERT_TRUE(std::holds_alternative<Diagnostic>(decoded));
+    const Diagnostic &diagnostic = std::get<Diagnostic>(decoded);
+    EXPECT_EQ(diagnostic.message, "invalid UTF-8 at byte offset 1004 (byte 0xC3)");
+    EXPECT_EQ(diagnostic.line, 2u);
+    EXPECT_EQ(diagnostic.column, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PieceByPiece, testing::Values(1, 2, 3, 4, 5, 7, 511, 4096),
+                         [](const auto &row) { return "pieces_of_" + std::to_string(row.param); });
+
+TEST(LongText, wholeIsTheTextItsBytesStandFor) {
+    for (const LongText &row : longTexts()) {
+        const auto decoded = decodeText(row.bytes, row.encoding);
+        ASSERT_TRUE(std::holds_alternative<std::u16string>(decoded))
+            << row.name << ": " << std::get<Diagnostic>(decoded).message;
+        EXPECT_TRUE(std::get<std::u16string>(decoded) == row.text) << row.name;
+    }
+}
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "console/OutputFiles.h"
+
+#include "console/Console.h"
+
+void OutputFiles::add(std::string path, OutputEncoding encoding, Layout layout) {
+    planned.push_back({std::move(path), encoding, std::move(layout), {}});
+}
+
+void OutputFiles::add(std::string path, std::string bytes) {
+    planned.push_back({std::move(path), OutputEncoding::Utf8, {}, std::move(bytes)});
+}
+
+void OutputFiles::addStandardOutput(Console &output, OutputEncoding encoding, Layout layout) {
+    console = &output;
+    consoleEncoding = encoding;
+    consoleLayout = std::move(layout);
+}
+
+bool OutputFiles::write(std::string *error) {
+    files.reserve(planned.size());
+    for (const Planned &plan : planned) {
+        files.push_back(std::make_unique<OutputFile>(plan.path));
+        if (!files.back()->open(error)) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const Planned &plan = planned[i];
+        OutputFile &file = *files[i];
+        const bool written = plan.layout ? writeEncodedFile(file, plan.encoding, plan.layout, error)
+                                         : file.write(plan.bytes, error) && file.finish(error);
+        if (!written) {
+            return false;
+        }
+    }
+    return writeStandardOutput(error) && OutputFile::commitAll(files, error);
+}
+
+bool OutputFiles::writeStandardOutput(std::string *error) const {
+    if (console == nullptr) {
+        return true;
+    }
+    std::string reason;
+    EncodedTableSink sink(consoleEncoding, [&](std::string_view bytes) {
+        return console->writeOutput(bytes, &reason);
+    });
+    consoleLayout(sink);
+    if (!sink.finish()) {
+        if (error != nullptr) {
+            *error = "cannot write to standard output: " + reason;
+        }
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,330 @@
+#include "console/TextDecoding.h"
+
+#include "console/TextWalk.h"
+#include "conversion/Cp936Decoding.h"
+#include "conversion/TextEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
+// What the form is told by: enough for UTF-16 without its mark.
+constexpr std::size_t kSample = 512;
+
+// Most firmware sources are saved by Windows in the system's code page.
+constexpr std::string_view kGbkHint =
+    "; if the file was saved as GBK (\"ANSI\" on a Chinese Windows system), use --from gbk";
+
+// Where the next character after the decoded text would stand.
+Diagnostic after(const std::u16string &decoded, std::string message) {
+    Diagnostic diagnostic{1, 1, std::move(message)};
+    walkCodePoints(decoded, 1, 1, [&](const CodePointAt &at) {
+        diagnostic.line = at.lineBreak ? at.line + 1 : at.line;
+        diagnostic.column = at.lineBreak ? 1 : at.column + 1;
+    });
+    return diagnostic;
+}
+
+std::string hexByte(unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+// UTF-16 without its byte order mark, by the NULs of its ASCII characters:
+// one in most pairs of bytes, on the same side of each (the high byte).
+// Chinese characters whose low byte is zero (一 U+4E00, 最 U+6700) put a few
+// on the other side. UTF-8 and GBK text holds no NUL, or one by mistake.
+std::optional<std::string_view> unmarkedUtf16(std::string_view bytes) {
+    const std::string_view sample = bytes.substr(0, std::min(bytes.size(), kSample) / 2 * 2);
+    std::array<std::size_t, 2> nuls{}; // at even and at odd offsets
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        nuls[i % 2] += static_cast<std::size_t>(sample[i] == '\0');
+    }
+    const std::size_t pairs = sample.size() / 2;
+    const auto looksLike = [&](std::size_t high) {
+        const std::size_t there = nuls[high];
+        return there >= 2 && there * 8 >= pairs && nuls[1 - high] * 2 < there;
+    };
+    if (looksLike(1)) {
+        return "UTF-16 LE";
+    }
+    if (looksLike(0)) {
+        return "UTF-16 BE";
+    }
+    return std::nullopt;
+}
+
+// Every byte but a continuation byte starts a unit, a four-byte lead two: the
+// exact length of valid UTF-8.
+std::size_t utf8Units(std::string_view bytes) {
+    std::size_t units = 0;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        units += static_cast<std::size_t>((value & 0xC0) != 0x80) +
+                 static_cast<std::size_t>(value >= 0xF0);
+    }
+    return units;
+}
+
+} // namespace
+
+TextDecoding::TextDecoding(InputEncoding inputEncoding, std::u16string &decoded)
+    : encoding(inputEncoding), text(decoded), units(kPiece) {}
+
+bool TextDecoding::add(std::string_view piece) {
+    if (refusal) {
+        return false;
+    }
+    if (form != Form::Undecided) {
+        return decodeKeeping(piece);
+    }
+    // The form is told by the first bytes, which a whole buffer holds.
+    if (pending.empty() && piece.size() >= kSample) {
+        decide(piece);
+        return !refusal && decodeKeeping(piece.substr(skipped));
+    }
+    pending.append(piece);
+    if (pending.size() < kSample) {
+        return true;
+    }
+    const std::string start = std::exchange(pending, {});
+    decide(start);
+    return !refusal && decodeKeeping(std::string_view(start).substr(skipped));
+}
+
+bool TextDecoding::finish() {
+    if (refusal) {
+        return false;
+    }
+    const std::string rest = std::exchange(pending, {});
+    if (form == Form::Undecided) {
+        decide(rest);
+        return !refusal && decode(std::string_view(rest).substr(skipped), true).has_value();
+    }
+    return decode(rest, true).has_value();
+}
+
+void TextDecoding::decide(std::string_view start) {
+    if (start.starts_with(kUtf16LittleMark) || start.starts_with(kUtf16BigMark)) {
+        form = start.starts_with(kUtf16BigMark) ? Form::Utf16Big : Form::Utf16Little;
+        skipped = kUtf16LittleMark.size();
+        return;
+    }
+    if (start.starts_with(kUtf8Mark)) {
+        form = Form::Utf8;
+        skipped = kUtf8Mark.size();
+        return;
+    }
+    if (const std::optional<std::string_view> utf16 = unmarkedUtf16(start)) {
+        refusal = Diagnostic{1, 1,
+                             "the text looks like " + std::string(*utf16) +
+                                 " without a byte order mark (a NUL at every other byte); save it "
+                                 "as UTF-8, or as UTF-16 with a byte order mark (Notepad's "
+                                 "\"UTF-8\" or \"UTF-16 LE\")"};
+        return;
+    }
+    form = encoding == InputEncoding::Gbk ? Form::Gbk : Form::Utf8;
+    hint = encoding == InputEncoding::Detect ? kGbkHint : std::string_view();
+}
+
+bool TextDecoding::decodeKeeping(std::string_view bytes) {
+    for (; bytes.size() > kPiece; bytes.remove_prefix(kPiece)) {
+        if (!decodePiece(bytes.substr(0, kPiece))) {
+            return false;
+        }
+    }
+    return decodePiece(bytes);
+}
+
+bool TextDecoding::decodePiece(std::string_view bytes) {
+    if (!pending.empty()) {
+        // The cut character completed from the piece: none takes more than
+        // four bytes.
+        const std::size_t kept = pending.size();
+        const std::size_t taken = std::min(bytes.size(), 4 - kept);
+        pending.append(bytes.substr(0, taken));
+        const std::optional<std::size_t> used = decode(pending, false);
+        if (!used) {
+            return false;
+        }
+        if (*used == 0) {
+            return true; // still cut: the piece was shorter than its rest
+        }
+        bytes.remove_prefix(*used - kept);
+        pending.clear();
+    }
+    const std::optional<std::size_t> used = decode(bytes, false);
+    if (!used) {
+        return false;
+    }
+    pending.assign(bytes.substr(*used));
+    return true;
+}
+
+std::optional<std::size_t> TextDecoding::decode(std::string_view bytes, bool last) {
+    if (form == Form::Gbk) {
+        return decodeGbk(bytes, last);
+    }
+    if (form == Form::Utf8) {
+        return decodeUtf8(bytes, last);
+    }
+    return decodeUtf16(bytes, last);
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+std::optional<std::size_t> TextDecoding::decodeUtf8(std::string_view bytes, bool last) {
+    // No sequence gives more units than it has bytes: the piece fits.
+    char16_t *out = units.data();
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Chinese text is nearly all three-byte sequences outside the surrogates.
+        // Two at a time where eight bytes read as one number: leads 1110xxxx
+        // and continuation bytes 10xxxxxx, the leads neither E0 (which may be
+        // overlong) nor ED (which may be a surrogate).
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= bytes.size(); i += 6) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, data + i, sizeof word);
+                const std::uint64_t first = word & 0x0F;
+                const std::uint64_t second = word >> 24 & 0x0F;
+                if ((word & 0x0000C0C0F0C0C0F0u) != 0x00008080E08080E0u || first == 0 ||
+                    first == 0xD || second == 0 || second == 0xD) {
+                    break;
+                }
+                out[0] = static_cast<char16_t>(first << 12 | (word >> 8 & 0x3F) << 6 |
+                                               (word >> 16 & 0x3F));
+                out[1] = static_cast<char16_t>(second << 12 | (word >> 32 & 0x3F) << 6 |
+                                               (word >> 40 & 0x3F));
+                out += 2;
+            }
+        }
+        for (; i + 2 < bytes.size(); i += 3) {
+            const unsigned lead = data[i];
+            if (lead < 0xE1 || lead > 0xEF || lead == 0xED || (data[i + 1] & 0xC0) != 0x80 ||
+                (data[i + 2] & 0xC0) != 0x80) {
+                break;
+            }
+            *out++ = static_cast<char16_t>((lead & 0x0Fu) << 12 | (data[i + 1] & 0x3Fu) << 6 |
+                                           (data[i + 2] & 0x3Fu));
+        }
+        if (i >= bytes.size()) {
+            break;
+        }
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        char32_t lowest = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, codePoint = lead & 0x1F, lowest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, codePoint = lead & 0x0F, lowest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, codePoint = lead & 0x07, lowest = 0x10000;
+        }
+        if (length != 0 && i + length > bytes.size() && !last) {
+            break; // cut by the end of the piece: whole with the next
+        }
+        bool valid = length != 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            codePoint = codePoint << 6 | (next & 0x3F);
+        }
+        valid = valid && codePoint >= lowest && codePoint <= 0x10FFFF &&
+                !text_encoding::isSurrogate(codePoint);
+        if (!valid) {
+            text.append(units.data(), out);
+            refusal =
+                after(text, "invalid UTF-8 at byte offset " + std::to_string(skipped + offset + i) +
+                                " (byte " + hexByte(lead) + ")" + std::string(hint));
+            return std::nullopt;
+        }
+        out = text_encoding::putUtf16(out, codePoint);
+        i += length;
+    }
+    text.append(units.data(), out);
+    offset += i;
+    return i;
+}
+
+std::optional<std::size_t> TextDecoding::decodeUtf16(std::string_view bytes, bool last) {
+    const std::size_t pairs = bytes.size() / 2;
+    char16_t *out = units.data();
+    const bool bigEndian = form == Form::Utf16Big;
+    for (std::size_t i = 0; i < pairs * 2; i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        *out++ = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    text.append(units.data(), out);
+    if (last && bytes.size() % 2 != 0) {
+        refusal = after(text, "UTF-16 text ends in half a character (byte offset " +
+                                  std::to_string(offset + bytes.size() + 1) + ")");
+        return std::nullopt;
+    }
+    offset += pairs * 2;
+    return pairs * 2;
+}
+
+// Code page 936 through the inverse of the table the codes are written with.
+std::optional<std::size_t> TextDecoding::decodeGbk(std::string_view bytes, bool last) {
+    const Cp936Decoding &decoding = Cp936Decoding::instance();
+    // A code is one unit from one or two bytes: the piece fits.
+    const Cp936Decoding::Progress progress = decoding.decode(bytes, units.data());
+    text.append(units.data(), progress.written);
+    const std::size_t read = progress.read;
+    const bool cut =
+        read + 1 == bytes.size() && decoding.isLeadByte(static_cast<unsigned char>(bytes[read]));
+    if (read == bytes.size() || (cut && !last)) {
+        offset += read;
+        return read;
+    }
+    const auto bad = static_cast<unsigned char>(bytes[read]);
+    std::string what = "byte " + hexByte(bad);
+    if (decoding.isLeadByte(bad)) {
+        what = read + 1 < bytes.size() ? "bytes " + hexByte(bad) + " " +
+                                             hexByte(static_cast<unsigned char>(bytes[read + 1]))
+                                       : what + " at the end of the text";
+    }
+    refusal = after(text, "invalid GBK at byte offset " + std::to_string(offset + read) + " (" +
+                              what + ")");
+    return std::nullopt;
+}
+
+std::variant<std::u16string, Diagnostic> decodeText(std::string_view bytes,
+                                                    InputEncoding encoding) {
+    // Held whole, the text takes no more memory than it needs: UTF-8 is
+    // counted first, UTF-16 has a unit a pair, and GBK's room is given back.
+    std::u16string text;
+    if (bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark)) {
+        text.reserve(bytes.size() / 2);
+    } else if (encoding == InputEncoding::Gbk) {
+        text.reserve(bytes.size());
+    } else {
+        text.reserve(utf8Units(bytes));
+    }
+    TextDecoding decoding(encoding, text);
+    if (!decoding.add(bytes) || !decoding.finish()) {
+        return decoding.failure();
+    }
+    text.shrink_to_fit();
+    return text;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What a compressed font may unpack to, all its layers together: far beyond
+// any font, so that a damaged or hostile file cannot ask for gigabytes.
+inline constexpr std::size_t kLargestUnpackedFont = std::size_t{512} << 20;
+
+// Replaces a font compressed with gzip (.gz), LZW (.Z) or bzip2 (.bz2), once
+// or twice (a .gz inside a .gz), with the font it holds, read whole and
+// front to back: FreeType's own decompressing streams start again from the
+// top at every backward seek, which glyphs in GB order ask for at nearly
+// every glyph. Bytes that are not compressed are left as they are. Refuses,
+// naming the file, what unpacks to more than `largest` bytes, what is
+// compressed a third time, and gzip data its trailer does not prove whole.
+bool unpackFont(const std::string &path, std::string &bytes, std::size_t largest,
+                std::string *error);

@@ -1,0 +1,152 @@
+// The files of one run, all or none: a failure or an exception anywhere in
+// the round leaves every old file as it was and no temporary file behind.
+#include "console/OutputFiles.h"
+#include "tests/support/MemoryConsole.h"
+#include "tests/support/ScratchFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RowName {
+    template <typename Row> std::string operator()(const testing::TestParamInfo<Row> &row) const {
+        return row.param.name;
+    }
+};
+constexpr RowName rowName;
+
+constexpr std::string_view kOld = "old text\n";
+// Past the sink's slack, so that it reaches the file before anything throws.
+const std::string kTable = "unsigned short table[] = {" + std::string(2000, '0') + "};\n";
+constexpr std::string_view kHeader = "extern const unsigned short table[2001];\n";
+constexpr std::string_view kStandard = "to standard output\n";
+
+// What goes wrong in the round, and where.
+enum class Trouble {
+    None,
+    SecondFolderMissing,
+    StandardOutputFails,
+    FirstLayoutThrows,
+    StandardOutputLayoutThrows,
+};
+
+struct RoundCase {
+    const char *name;
+    Trouble trouble;
+};
+
+void PrintTo(const RoundCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const RoundCase kRounds[] = {
+    {"all_go_well", Trouble::None},
+    {"second_files_folder_is_missing", Trouble::SecondFolderMissing},
+    {"standard_output_is_closed", Trouble::StandardOutputFails},
+    {"memory_runs_out_laying_out_the_first_file", Trouble::FirstLayoutThrows},
+    {"memory_runs_out_laying_out_standard_output", Trouble::StandardOutputLayoutThrows},
+};
+
+class OutputFilesRound : public testing::Test, public testing::WithParamInterface<RoundCase> {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("quelmar-output-files-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                folder = candidate;
+            }
+        }
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
+            names.insert(entry.path().lexically_relative(folder).generic_string());
+        }
+        return names;
+    }
+
+    fs::path folder;
+};
+
+TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
+    const Trouble trouble = GetParam().trouble;
+    writeAll(folder / "lcd.c", kOld);
+    writeAll(folder / "lcd.h", kOld);
+    const std::set<std::string> before = listing();
+    const std::string table = u8(folder) + "/lcd.c";
+    const std::string header =
+        u8(folder) + (trouble == Trouble::SecondFolderMissing ? "/missing/lcd.h" : "/lcd.h");
+
+    MemoryConsole console("");
+    if (trouble == Trouble::StandardOutputFails) {
+        console.outputFailure = "Broken pipe";
+    }
+    bool laidOut = false;
+    bool written = false;
+    bool thrown = false;
+    std::string error;
+    try {
+        OutputFiles files;
+        files.add(table, OutputEncoding::Utf8, [&](EncodedTableSink &sink) {
+            laidOut = true;
+            sink.ascii(kTable);
+            if (trouble == Trouble::FirstLayoutThrows) {
+                throw std::bad_alloc();
+            }
+        });
+        files.add(header, std::string(kHeader));
+        files.addStandardOutput(console, OutputEncoding::Utf8, [&](EncodedTableSink &sink) {
+            sink.ascii(kStandard);
+            if (trouble == Trouble::StandardOutputLayoutThrows) {
+                throw std::bad_alloc();
+            }
+        });
+        written = files.write(&error);
+    } catch (const std::bad_alloc &) {
+        thrown = true;
+    }
+
+    EXPECT_EQ(thrown, trouble == Trouble::FirstLayoutThrows ||
+                          trouble == Trouble::StandardOutputLayoutThrows);
+    EXPECT_EQ(listing(), before) << "a temporary file is left, or a file is missing";
+    if (trouble == Trouble::None) {
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(readAll(folder / "lcd.c"), kTable);
+        EXPECT_EQ(readAll(folder / "lcd.h"), kHeader);
+        EXPECT_EQ(console.output, kStandard);
+        return;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
+    EXPECT_EQ(readAll(folder / "lcd.h"), kOld);
+    if (trouble == Trouble::SecondFolderMissing) {
+        EXPECT_EQ(error,
+                  header + ": cannot write: the folder " + u8(folder) + "/missing does not exist");
+        EXPECT_FALSE(laidOut) << "every file is opened before any is written";
+        EXPECT_EQ(console.output, "");
+    }
+    if (trouble == Trouble::StandardOutputFails) {
+        EXPECT_EQ(error, "cannot write to standard output: Broken pipe");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, OutputFilesRound, testing::ValuesIn(kRounds), rowName);
+
+} // namespace

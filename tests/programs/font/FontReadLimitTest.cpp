@@ -1,0 +1,54 @@
+#include "programs/font/FontProgram.h"
+
+#include "console/Files.h"
+#include "tests/support/MemoryConsole.h"
+#include "tests/support/ScratchFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#ifndef _WIN32
+#include "tests/console/EndlessFifo.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+
+// A font read from a FIFO that never ends, at the real most of 1 GiB: the
+// program stops there with the font's name and exit status 1, where it once
+// grew without end. The writer stops by itself long after.
+TEST(FontReadLimit, endlessFifoIsRefusedAtTheMost) {
+    std::random_device random;
+    const fs::path folder =
+        fs::temp_directory_path() / ("quelmar-font-limit-" + std::to_string(random()));
+    ASSERT_TRUE(fs::create_directory(folder));
+    constexpr std::size_t kPastTheMost = files::kLargestInput + 64 * 1024 * 1024;
+    int status = 0;
+    std::string errors;
+    std::size_t written = 0;
+    {
+        EndlessFifo fifo(folder / "font.pcf", "STARTFONT 2.1\n", kPastTheMost);
+        ASSERT_TRUE(fifo.ready());
+        MemoryConsole console("中");
+        status = runFontProgram({"quelmar-font", "--font", u8(folder / "font.pcf"), "--size", "16"},
+                                console);
+        errors = console.errors;
+        written = fifo.written();
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "quelmar-font: " + u8(folder / "font.pcf") +
+                          ": cannot read: it is larger than 1 GiB, the most that is read\n");
+    EXPECT_LT(written, kPastTheMost);
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "programs/font/FontProgram.h"
+
+#include "tests/support/MemoryConsole.h"
+#include "tests/support/ScratchFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *kUnifont = "/usr/share/fonts/X11/misc/unifont.pcf.gz"; // xfonts-unifont
+constexpr const char *kGuoBiao = "/usr/share/fonts/X11/misc/guob16.pcf.gz";  // xfonts-intl-chinese
+
+std::string lines(std::size_t count, const std::string &line) {
+    std::string text;
+    text.reserve(count * (line.size() + 1));
+    for (std::size_t i = 0; i < count; ++i) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// NAME=中 strings named s0, s1, ...
+std::string strings(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "s" + std::to_string(i) + "=中\n";
+    }
+    return text;
+}
+
+struct SizeCase {
+    const char *name;
+    const char *font;
+    std::vector<std::string> options;
+    std::string input;
+    std::string message; // after "quelmar-font: FILE.png: "; empty when the preview is made
+};
+
+void PrintTo(const SizeCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+constexpr const char *kTooLarge = " pixels, more than 1000000 on a side or 67108864 in all\n";
+
+// Width (L + C + 10)s, height (n(G + 6) + 2)s, with 16-pixel hanzi, G = 16.
+const SizeCase kSizes[] = {
+    // L = 3 x 8 (lcd), C = 16: (50)4 by (10^5 x 22 + 2)4.
+    {"a_hundred_thousand_lines",
+     kUnifont,
+     {"--name", "lcd"},
+     lines(100'000, "中"),
+     std::string("the preview would be 200 x 8800008") + kTooLarge},
+    // guob16 has no ASCII: its labels are left out, L = 0.
+    {"labels_the_font_lacks_take_no_width",
+     kGuoBiao,
+     {"--strings", "--preview-scale", "64"},
+     strings(800),
+     std::string("the preview would be 1664 x 1126528") + kTooLarge},
+    // A label of 2000 characters would be 16000 pixels wide, but has none.
+    {"a_long_label_the_font_lacks_fits",
+     kGuoBiao,
+     {"--strings", "--preview-scale", "64"},
+     "n" + std::string(1999, 'a') + "=中\n",
+     ""},
+};
+
+class PreviewRefusal : public testing::TestWithParam<SizeCase> {
+protected:
+    void SetUp() override {
+        if (!fs::exists(GetParam().font)) {
+            GTEST_SKIP() << GetParam().font << " is missing";
+        }
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        folder =
+            fs::temp_directory_path() /
+            ("quelmar-preview-size-" + std::string(GetParam().name) + "-" + std::to_string(ticks));
+        ASSERT_TRUE(fs::create_directories(folder)) << u8(folder);
+    }
+    void TearDown() override {
+        if (!folder.empty()) {
+            fs::remove_all(folder);
+        }
+    }
+
+    fs::path folder;
+};
+
+TEST_P(PreviewRefusal, sizeAloneDecidesBeforeAnyFileIsWritten) {
+    const SizeCase &row = GetParam();
+    const fs::path png = folder / "lcd.png";
+    std::vector<std::string> arguments{
+        "quelmar-font", "--font", row.font, "--size", "16", "-o", u8(folder / "lcd_font.c")};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    arguments.insert(arguments.end(), {"--preview", u8(png)});
+    MemoryConsole console(row.input);
+    const int status = runFontProgram(arguments, console);
+    if (row.message.empty()) {
+        EXPECT_EQ(status, 0) << console.errors;
+        EXPECT_TRUE(fs::exists(png));
+    } else {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(console.errors, "quelmar-font: " + u8(png) + ": " + row.message);
+        EXPECT_TRUE(fs::is_empty(folder)) << "no file is written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, PreviewRefusal, testing::ValuesIn(kSizes),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
