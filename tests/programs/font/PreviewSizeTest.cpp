@@ -1,11 +1,12 @@
 #include "programs/font/FontProgram.h"
 
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -32,7 +33,10 @@ std::string lines(std::size_t count, const std::string &line) {
 std::string strings(std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-        text += "s" + std::to_string(i) + "=中\n";
+        // Piece by piece: MinGW's g++ 12 sees a false overlap in "s" + std::string at -O3.
+        text += 's';
+        text += std::to_string(i);
+        text += "=中\n";
     }
     return text;
 }
@@ -73,25 +77,14 @@ const SizeCase kSizes[] = {
      ""},
 };
 
-class PreviewRefusal : public testing::TestWithParam<SizeCase> {
+class PreviewRefusal : public ScratchFolder, public testing::WithParamInterface<SizeCase> {
 protected:
     void SetUp() override {
         if (!fs::exists(GetParam().font)) {
             GTEST_SKIP() << GetParam().font << " is missing";
         }
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder =
-            fs::temp_directory_path() /
-            ("quelmar-preview-size-" + std::string(GetParam().name) + "-" + std::to_string(ticks));
-        ASSERT_TRUE(fs::create_directories(folder)) << u8(folder);
+        ScratchFolder::SetUp();
     }
-    void TearDown() override {
-        if (!folder.empty()) {
-            fs::remove_all(folder);
-        }
-    }
-
-    fs::path folder;
 };
 
 TEST_P(PreviewRefusal, sizeAloneDecidesBeforeAnyFileIsWritten) {
@@ -113,7 +106,6 @@ TEST_P(PreviewRefusal, sizeAloneDecidesBeforeAnyFileIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, PreviewRefusal, testing::ValuesIn(kSizes),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strings, PreviewRefusal, testing::ValuesIn(kSizes), nameOfRow);
 
 } // namespace
