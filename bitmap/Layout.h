@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 // The byte layouts of LCD "modulo" tools, which firmware copies to a display
 // as they are.
@@ -35,7 +36,8 @@ std::optional<Scan> scanNamed(std::string_view name);
 std::size_t bytesPerGlyph(Scan scan, int width, int height);
 
 // The pixels one byte holds: `count` of them from (x, y) on, (dx, dy) apart,
-// the k-th in the bits from bitOf(order, k) up.
+// the k-th in the bits from bitOf(order, k) up. A pixel of a byte or more is
+// a run of its own, its bytes following one another.
 struct ByteRun {
     int x = 0;
     int y = 0;
@@ -51,17 +53,32 @@ struct ByteRun {
 inline constexpr int kPixelsPerByte = 8;
 inline constexpr int kBitsPerPixel = 8 / kPixelsPerByte;
 
-// The lowest bit of the k-th pixel of a byte, 0 the least significant.
-constexpr int bitOf(BitOrder order, int k) {
-    return order == BitOrder::msbFirst ? 8 - kBitsPerPixel * (k + 1) : kBitsPerPixel * k;
+// How many pixels of `bits` bits share a byte: 1 for a byte or more.
+constexpr int pixelsPerByte(int bits) {
+    return bits >= 8 ? 1 : 8 / bits;
 }
 
-// The bytes of a width x height grid in the order the scan sends them, each
-// given to visit as the run of pixels it holds; a run is shorter than
-// kPixelsPerByte only at the grid's edge. Packing and unpacking both walk
-// this, so that they cannot disagree on where a pixel goes.
-template <typename Visit> void forEachByteRun(Scan scan, int width, int height, Visit &&visit) {
-    constexpr int n = kPixelsPerByte;
+// The lowest bit of the k-th of the pixels of `bits` bits that share a byte,
+// 0 the least significant. A pixel of a byte or more starts at bit 0.
+constexpr int bitOf(BitOrder order, int k, int bits) {
+    if (bits >= 8) {
+        return 0;
+    }
+    return order == BitOrder::msbFirst ? 8 - bits * (k + 1) : bits * k;
+}
+
+// The lowest bit of the k-th pixel of a one-bit byte.
+constexpr int bitOf(BitOrder order, int k) {
+    return bitOf(order, k, kBitsPerPixel);
+}
+
+// The runs of a width x height grid in the order the scan sends them, each
+// given to visit; a run is shorter than perByte pixels only at the grid's
+// edge. Packing and unpacking both walk this, so that they cannot disagree on
+// where a pixel goes.
+template <typename Visit>
+void forEachByteRun(Scan scan, int width, int height, int perByte, Visit &&visit) {
+    const int n = perByte;
     switch (scan) {
     case Scan::rows:
         for (int y = 0; y < height; ++y) {
@@ -92,4 +109,9 @@ template <typename Visit> void forEachByteRun(Scan scan, int width, int height, 
         }
         break;
     }
+}
+
+// The one-bit walk: kPixelsPerByte pixels a byte.
+template <typename Visit> void forEachByteRun(Scan scan, int width, int height, Visit &&visit) {
+    forEachByteRun(scan, width, height, kPixelsPerByte, std::forward<Visit>(visit));
 }

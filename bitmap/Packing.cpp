@@ -5,37 +5,117 @@
 
 namespace {
 
-constexpr unsigned kPixelMask = (1u << kBitsPerPixel) - 1;
+// How one format's values sit in the runs of the walk: several pixels a
+// byte, or several bytes a pixel. Glyphs are mono's code.
+struct RunCode {
+    Scan scan = Scan::rows;
+    BitOrder bitOrder = BitOrder::msbFirst;
+    ByteOrder byteOrder = ByteOrder::highFirst;
+    int bits = 1;
+    int bytesPerRun = 1;
+    std::uint32_t mask = 1;
+    std::uint32_t flip = 0; // XORed into every value: mono's invert
+};
+
+RunCode codeOf(const Layout &layout) {
+    RunCode code;
+    code.scan = layout.scan;
+    code.bitOrder = layout.bitOrder;
+    code.flip = layout.invert ? 1 : 0;
+    return code;
+}
+
+RunCode codeOf(const PixelLayout &layout) {
+    if (layout.format == PixelFormat::mono) {
+        return codeOf(layout.layout);
+    }
+    RunCode code;
+    code.bitOrder = layout.layout.bitOrder;
+    code.byteOrder = layout.byteOrder;
+    code.bits = bitsPerPixel(layout.format);
+    code.bytesPerRun = code.bits >= 8 ? code.bits / 8 : 1;
+    code.mask = (std::uint32_t{1} << code.bits) - 1;
+    return code;
+}
+
+// Where byte j of a run's word goes among the run's bytes, j = 0 the most
+// significant.
+int slotOf(const RunCode &code, int j) {
+    return code.byteOrder == ByteOrder::highFirst ? j : code.bytesPerRun - 1 - j;
+}
+
+int shiftOfByte(const RunCode &code, int j) {
+    return 8 * (code.bytesPerRun - 1 - j);
+}
+
+template <typename ValueAt>
+void packRuns(const RunCode &code, int width, int height, ValueAt valueAt,
+              std::span<std::uint8_t> out) {
+    std::size_t next = 0;
+    forEachByteRun(code.scan, width, height, pixelsPerByte(code.bits), [&](const ByteRun &run) {
+        std::uint32_t word = 0;
+        for (int k = 0; k < run.count; ++k) {
+            const std::uint32_t value = (valueAt(run.xAt(k), run.yAt(k)) ^ code.flip) & code.mask;
+            word |= value << bitOf(code.bitOrder, k, code.bits);
+        }
+        for (int j = 0; j < code.bytesPerRun; ++j) {
+            out[next + static_cast<std::size_t>(slotOf(code, j))] =
+                static_cast<std::uint8_t>(word >> shiftOfByte(code, j));
+        }
+        next += static_cast<std::size_t>(code.bytesPerRun);
+    });
+}
+
+template <typename SetValue>
+void unpackRuns(const RunCode &code, int width, int height, std::span<const std::uint8_t> bytes,
+                SetValue setValue) {
+    std::size_t next = 0;
+    forEachByteRun(code.scan, width, height, pixelsPerByte(code.bits), [&](const ByteRun &run) {
+        std::uint32_t word = 0;
+        for (int j = 0; j < code.bytesPerRun; ++j) {
+            const std::uint32_t byte = bytes[next + static_cast<std::size_t>(slotOf(code, j))];
+            word |= byte << shiftOfByte(code, j);
+        }
+        for (int k = 0; k < run.count; ++k) {
+            const std::uint32_t value = (word >> bitOf(code.bitOrder, k, code.bits)) & code.mask;
+            setValue(run.xAt(k), run.yAt(k), value ^ code.flip);
+        }
+        next += static_cast<std::size_t>(code.bytesPerRun);
+    });
+}
 
 } // namespace
 
 void packGlyph(const PixelGrid &grid, const Layout &layout, std::span<std::uint8_t> out) {
     assert(out.size() == bytesPerGlyph(layout.scan, grid.width, grid.height));
-    std::size_t next = 0;
-    forEachByteRun(layout.scan, grid.width, grid.height, [&](const ByteRun &run) {
-        unsigned byte = 0;
-        for (int k = 0; k < run.count; ++k) {
-            if (grid.lit(run.xAt(k), run.yAt(k)) != layout.invert) {
-                byte |= kPixelMask << bitOf(layout.bitOrder, k);
-            }
-        }
-        out[next++] = static_cast<std::uint8_t>(byte);
-    });
+    packRuns(
+        codeOf(layout), grid.width, grid.height,
+        [&](int x, int y) { return grid.lit(x, y) ? std::uint32_t{1} : std::uint32_t{0}; }, out);
 }
 
 PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout, int width,
                       int height) {
     assert(bytes.size() == bytesPerGlyph(layout.scan, width, height));
     PixelGrid grid(width, height);
-    std::size_t next = 0;
-    forEachByteRun(layout.scan, width, height, [&](const ByteRun &run) {
-        const unsigned byte = bytes[next++];
-        for (int k = 0; k < run.count; ++k) {
-            const bool set = (byte >> bitOf(layout.bitOrder, k) & kPixelMask) != 0;
-            if (set != layout.invert) {
-                grid.light(run.xAt(k), run.yAt(k));
-            }
+    unpackRuns(codeOf(layout), width, height, bytes, [&](int x, int y, std::uint32_t value) {
+        if (value != 0) {
+            grid.light(x, y);
         }
     });
+    return grid;
+}
+
+void packPicture(const ValueGrid &grid, const PixelLayout &layout, std::span<std::uint8_t> out) {
+    assert(out.size() == bytesPerPicture(layout, grid.width, grid.height));
+    packRuns(
+        codeOf(layout), grid.width, grid.height, [&](int x, int y) { return grid.at(x, y); }, out);
+}
+
+ValueGrid unpackPicture(std::span<const std::uint8_t> bytes, const PixelLayout &layout, int width,
+                        int height) {
+    assert(bytes.size() == bytesPerPicture(layout, width, height));
+    ValueGrid grid(width, height);
+    unpackRuns(codeOf(layout), width, height, bytes,
+               [&](int x, int y, std::uint32_t value) { grid.set(x, y, value); });
     return grid;
 }

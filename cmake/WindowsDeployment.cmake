@@ -66,6 +66,15 @@ else()
     message(FATAL_ERROR
         "FreeType's license texts are not in ${quelmar_freetype_prefix}/share/licenses/freetype")
 endif()
+# quelmar-image.exe carries giflib, linked statically, and its license texts,
+# as scripts/windows-giflib.sh installs them beside it.
+cmake_path(GET GIF_INCLUDE_DIR PARENT_PATH quelmar_giflib_prefix)
+if(EXISTS ${quelmar_giflib_prefix}/share/licenses/giflib)
+    install(DIRECTORY ${quelmar_giflib_prefix}/share/licenses/giflib/ DESTINATION licenses/giflib)
+else()
+    message(FATAL_ERROR
+        "giflib's license texts are not in ${quelmar_giflib_prefix}/share/licenses/giflib")
+endif()
 
 # The programs and DLLs come with symbols and debug sections that no user
 # needs. Deferred to the end of the top folder, so it runs after every

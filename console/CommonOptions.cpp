@@ -16,15 +16,40 @@ InputEncoding CommonOptions::inputEncoding() const {
     return option_checks::inputEncoding(from);
 }
 
+StringsReading CommonOptions::stringsReading() const {
+    StringsReading reading;
+    reading.path = input;
+    reading.encoding = inputEncoding();
+    reading.stringsFile = strings;
+    reading.wholeName = name;
+    reading.screening = screeningRules();
+    return reading;
+}
+
+void CommonOptions::addCFiles(OutputFiles &files, Console &console,
+                              const OutputFiles::Layout &source,
+                              const OutputFiles::Layout &declarations) const {
+    if (source && toStandardOutput()) {
+        files.addStandardOutput(console, outputEncoding(), source);
+    } else if (source) {
+        files.add(output, outputEncoding(), source);
+    }
+    if (!header.empty()) {
+        files.add(header, outputEncoding(), declarations);
+    }
+}
+
+void describeProgram(CLI::App &app, const ProgramTexts &texts) {
+    app.description(texts.description);
+    app.footer(texts.footer);
+    app.set_version_flag("--version", std::string(QUELMAR_VERSION));
+}
+
 CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
                               const CommonOptionTexts &texts) {
     app.add_option("FILE", options.input, texts.input)->type_name("");
-    app.add_option("-o,--output", options.output, texts.output)
-        ->type_name("FILE")
-        ->check(checked(option_checks::fileName));
-    app.add_option("--header", options.header, texts.header)
-        ->type_name("FILE.h")
-        ->check(checked(option_checks::fileName));
+    addFileOption(app, "-o,--output", options.output, texts.output, "FILE");
+    addFileOption(app, "--header", options.header, texts.header, "FILE.h");
     CLI::Option *name = app.add_option("-n,--name", options.name, texts.name)
                             ->type_name("NAME")
                             ->check(checked(option_checks::arrayName));
@@ -48,6 +73,13 @@ CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
         ->transform(option_checks::lowerCase)
         ->check(checked(option_checks::encodingName));
     return name;
+}
+
+CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,
+                           const std::string &description, const std::string &typeName) {
+    return app.add_option(name, path, description)
+        ->type_name(typeName)
+        ->check(checked(option_checks::fileName));
 }
 
 CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::uintmax_t largest,

@@ -2,7 +2,9 @@
 
 #include "console/EncodedTableSink.h"
 #include "console/OptionChecks.h"
+#include "console/OutputFiles.h"
 #include "console/Screening.h"
+#include "console/StringsReading.h"
 #include "console/TextDecoding.h"
 
 #include <cstdint>
@@ -36,7 +38,24 @@ struct CommonOptions {
     }
     InputEncoding inputEncoding() const;
     ScreeningRules screeningRules() const { return {.gb2312Only = gb2312, .ascii = ascii}; }
+    // The input as these options read it: a strings file or a whole text
+    // named --name, screened; the program adds its own words and shape.
+    StringsReading stringsReading() const;
+    // The C file, to --output or standard output, and the header where
+    // --header asks for one, both in the output's encoding. An empty
+    // source layout writes no C file.
+    void addCFiles(OutputFiles &files, Console &console, const OutputFiles::Layout &source,
+                   const OutputFiles::Layout &declarations) const;
 };
+
+// What a console program's help says first and last.
+struct ProgramTexts {
+    const char *description;
+    const char *footer;
+};
+
+// The help's texts and --version, which comes first after --help.
+void describeProgram(CLI::App &app, const ProgramTexts &texts);
 
 // How each program describes the options whose meaning is its own.
 struct CommonOptionTexts {
@@ -52,6 +71,10 @@ struct CommonOptionTexts {
 CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
                               const CommonOptionTexts &texts);
 
+// An option naming a file, checked by option_checks::fileName.
+CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,
+                           const std::string &description, const std::string &typeName);
+
 // A number option, checked by option_checks::wholeNumber and refused in its
 // words; CLI11's own range check says "Value 0 not in range 0.000000 to"
 // and 309 digits, and takes -1 for a huge unsigned number. The type name is
@@ -61,22 +84,19 @@ CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::uintma
                              const std::string &description, const std::string &typeName,
                              const option_checks::NumberRange &range);
 
-template <typename Number>
-CLI::Option *addNumberOption(CLI::App &app, const std::string &name, Number &number,
-                             const std::string &description, const std::string &typeName,
-                             const option_checks::NumberRange &range) {
-    return addNumberOption(
-        app, name, static_cast<std::uintmax_t>(std::numeric_limits<Number>::max()),
-        [&number](std::uintmax_t value) { number = static_cast<Number>(value); }, description,
-        typeName, range);
-}
+namespace option_detail {
+// The number an option sets, given or optional.
+template <typename Target> struct NumberOf { using type = Target; };
+template <typename Number> struct NumberOf<std::optional<Number>> { using type = Number; };
+} // namespace option_detail
 
-template <typename Number>
-CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::optional<Number> &number,
+template <typename Target>
+CLI::Option *addNumberOption(CLI::App &app, const std::string &name, Target &target,
                              const std::string &description, const std::string &typeName,
                              const option_checks::NumberRange &range) {
+    using Number = typename option_detail::NumberOf<Target>::type;
     return addNumberOption(
         app, name, static_cast<std::uintmax_t>(std::numeric_limits<Number>::max()),
-        [&number](std::uintmax_t value) { number = static_cast<Number>(value); }, description,
+        [&target](std::uintmax_t value) { target = static_cast<Number>(value); }, description,
         typeName, range);
 }

@@ -6,8 +6,17 @@
 
 namespace {
 
+using table_layout::kLineBreak;
+
 // A comment shows the start of a long text: enough to know the table by.
 constexpr std::size_t kShownCharacters = 64;
+
+void putLines(EncodedTableSink &sink, const std::vector<std::string> &lines) {
+    for (const std::string &line : lines) {
+        sink.ascii(line);
+        sink.ascii(kLineBreak);
+    }
+}
 
 } // namespace
 
@@ -30,24 +39,47 @@ std::string includeGuardOf(std::string_view headerPath) {
     return guard;
 }
 
+std::string wordsBefore(std::string_view prefix) {
+    return prefix.empty() ? std::string() : std::string(prefix) + " ";
+}
+
+void putConstants(EncodedTableSink &sink, const std::vector<NamedConstant> &constants) {
+    std::string line = "enum {";
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        line +=
+            (i == 0 ? " " : ", ") + constants[i].name + " = " + std::to_string(constants[i].value);
+    }
+    sink.ascii(line + " };");
+    sink.ascii(kLineBreak);
+}
+
+void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string_view type,
+                    std::string_view name, const std::vector<std::size_t> &dimensions) {
+    std::string line =
+        "extern " + wordsBefore(prefix) + std::string(type) + " " + std::string(name);
+    for (const std::size_t dimension : dimensions) {
+        line += "[" + std::to_string(dimension) + "]";
+    }
+    sink.ascii(line + ";");
+    sink.ascii(kLineBreak);
+}
+
 void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment) {
     const std::string guard = includeGuardOf(headerPath);
-    sink.ascii("// " + std::string(comment) + "\r\n");
-    sink.ascii("#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n");
-    sink.ascii("#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n");
+    putLines(sink, {"// " + std::string(comment), "#ifndef " + guard, "#define " + guard, "",
+                    "#ifdef __cplusplus", "extern \"C\" {", "#endif"});
 }
 
 void endHeader(EncodedTableSink &sink) {
-    sink.ascii("\r\n#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n#endif\r\n");
+    putLines(sink, {"", "#ifdef __cplusplus", "}", "#endif", "", "#endif"});
 }
 
 void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
                        TableEntries entries, const std::vector<DeclaredTable> &tables) {
-    using table_layout::kLineBreak;
     beginHeader(sink, headerPath,
                 "The tables written by quelmar-table, for the files that use them.");
-    const std::string type = entries == TableEntries::Bytes ? "unsigned char " : "unsigned short ";
-    const std::string words = prefix.empty() ? std::string() : std::string(prefix) + " ";
+    const std::string_view type =
+        entries == TableEntries::Bytes ? "unsigned char" : "unsigned short";
     for (const DeclaredTable &table : tables) {
         sink.ascii(kLineBreak);
         const std::u16string_view shown = table.text.substr(0, kShownCharacters);
@@ -60,9 +92,7 @@ void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std:
             sink.characters(table_layout::kSpliceGuard);
         }
         sink.ascii(kLineBreak);
-        sink.ascii("extern " + words + type + std::string(table.name) + "[" +
-                   std::to_string(table.elements) + "];");
-        sink.ascii(kLineBreak);
+        putExternArray(sink, prefix, type, table.name, {table.elements});
     }
     endHeader(sink);
 }

@@ -21,6 +21,23 @@ struct DeclaredTable {
 // character an underscore (lcd_strings.h gives LCD_STRINGS_H).
 std::string includeGuardOf(std::string_view headerPath);
 
+// The words of a prefix as they stand before a type: "const " or nothing.
+std::string wordsBefore(std::string_view prefix);
+
+// A constant of an enum, as a header or a C file gives the size of what
+// it declares.
+struct NamedConstant {
+    std::string name;
+    std::size_t value;
+};
+
+// "enum { logo_width = 128, logo_height = 64 };" and its line break.
+void putConstants(EncodedTableSink &sink, const std::vector<NamedConstant> &constants);
+
+// "extern PREFIX TYPE NAME[D1][D2];" and its line break.
+void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string_view type,
+                    std::string_view name, const std::vector<std::size_t> &dimensions);
+
 // A header's opening (a comment on what it declares, the include guard, C
 // linkage for C++) and its closing; lines end in CR LF.
 void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment);

@@ -111,3 +111,11 @@ void screenText(std::u16string_view text, std::size_t line, std::size_t column,
         }
     });
 }
+
+void screenStrings(StringsFile &file, const ScreeningRules &rules) {
+    DiagnosticList refused;
+    for (const NamedText &named : file.strings) {
+        screenText(named.text, named.line, named.textColumn, rules, refused);
+    }
+    file.diagnostics.mergeByLine(refused);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/Diagnostic.h"
+#include "console/StringsFile.h"
 
 #include <cstddef>
 #include <string>
@@ -29,3 +30,7 @@ std::string characterName(char32_t codePoint, const std::string &code = {},
 // at the given line and column.
 void screenText(std::u16string_view text, std::size_t line, std::size_t column,
                 const ScreeningRules &rules, DiagnosticList &diagnostics);
+
+// Screens every text of the file, its refusals merged with the file's own
+// diagnostics in line order.
+void screenStrings(StringsFile &file, const ScreeningRules &rules);

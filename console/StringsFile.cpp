@@ -51,7 +51,8 @@ std::vector<std::u16string_view> linesOf(std::u16string_view text) {
     return lines;
 }
 
-StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule) {
+StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule,
+                             const NamedLineWords &words) {
     StringsFile file;
     std::map<std::string, std::size_t> firstLineOfName;
     const std::vector<std::u16string_view> lines = linesOf(text);
@@ -65,7 +66,8 @@ StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule) {
         const std::size_t equals = line.find(u'=', start);
         if (equals == std::u16string_view::npos) {
             file.diagnostics.add(
-                {number, columnOf(line, start), "expected NAME=TEXT, but the line has no '='"});
+                {number, columnOf(line, start),
+                 "expected NAME=" + std::string(words.value) + ", but the line has no '='"});
             continue;
         }
         const auto [nameStart, nameEnd] = trimmed(line, start, equals);
@@ -78,7 +80,8 @@ StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule) {
         }
         if (c_names::isKeyword(name)) {
             file.diagnostics.add({number, columnOf(line, nameStart),
-                                  "'" + name + "' is a C or C++ keyword, not a name for a table"});
+                                  "'" + name + "' is a C or C++ keyword, not a name for " +
+                                      std::string(words.named)});
             continue;
         }
         if (const std::string refused = rule ? rule(name) : std::string(); !refused.empty()) {
@@ -93,7 +96,8 @@ StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule) {
         }
         if (textStart == textEnd) {
             file.diagnostics.add(
-                {number, columnOf(line, equals), "'" + name + "' has no text after '='"});
+                {number, columnOf(line, equals),
+                 "'" + name + "' has no " + std::string(words.valueNoun) + " after '='"});
             continue;
         }
         file.strings.push_back({name, std::u16string(line.substr(textStart, textEnd - textStart)),

@@ -12,8 +12,9 @@ struct GlyphCharacter {
     bool operator==(const GlyphCharacter &) const = default;
 };
 
-// A double-byte character's cell is sizePx square; a single byte's (ASCII)
-// is half as wide: 8x16 beside 16x16.
+// The cells a font of sizePx draws in unless told otherwise: a double-byte
+// character's is sizePx square, a single byte's (ASCII) half as wide: 8x16
+// beside 16x16.
 constexpr int cellWidth(std::uint16_t gbCode, int sizePx) {
     return gbCode > 0xFF ? sizePx : sizePx / 2;
 }

@@ -87,10 +87,10 @@ bool GlyphDrawer::open(std::string *error) {
     return font.openFace(face, error);
 }
 
-bool GlyphDrawer::draw(const GlyphCharacter &character, bool crop, PixelGrid &cell, Drawn *drawn,
-                       GlyphError *error) {
-    const int width = cellWidth(character.gbCode, font.sizePx());
-    const int height = font.sizePx();
+bool GlyphDrawer::draw(const GlyphCharacter &character, CellSize size, bool crop, PixelGrid &cell,
+                       Drawn *drawn, GlyphError *error) {
+    const int width = size.width;
+    const int height = size.height;
     cell = PixelGrid(width, height);
     *drawn = Drawn{};
     const auto fail = [&](GlyphFailure kind, FT_Error failure = 0) {
@@ -136,14 +136,22 @@ bool GlyphDrawer::draw(const GlyphCharacter &character, bool crop, PixelGrid &ce
 
     // Centred by its advance, so that a cell-wide glyph stays where the font
     // draws it; ink that still crosses a side is moved in, never the baseline.
+    // A cell of another height than the font's size holds the font's em box
+    // centred, the rows above it rounded down as the columns left of a glyph
+    // are: 12 px hanzi get 2 rows above in 16, and a cell as tall as the size
+    // holds the glyph as the font draws it.
     const int advance = static_cast<int>(floorDiv(slot->advance.x + 32, 64));
     int left = static_cast<int>(floorDiv(width - advance, 2)) + slot->bitmap_left;
-    const int top = font.baseline() - slot->bitmap_top;
+    const int top =
+        static_cast<int>(floorDiv(height - font.sizePx(), 2)) + font.baseline() - slot->bitmap_top;
     const int inkLeft = left + ink.left;
     Misfit misfit;
     if (ink.width() > width) {
         misfit.width = ink.width();
-        left = static_cast<int>(floorDiv(width - ink.width(), 2)) - ink.left;
+        const int kept = static_cast<int>(floorDiv(width - ink.width(), 2));
+        left = kept - ink.left;
+        drawn->cut.left = -kept;
+        drawn->cut.right = ink.width() - width + kept;
     } else if (inkLeft < 0) {
         left -= inkLeft;
     } else if (inkLeft + ink.width() > width) {
@@ -158,6 +166,8 @@ bool GlyphDrawer::draw(const GlyphCharacter &character, bool crop, PixelGrid &ce
             return false;
         }
         drawn->cropped = true;
+        drawn->cut.above = misfit.above;
+        drawn->cut.below = misfit.below;
     }
 
     for (int y = ink.top; y <= ink.bottom; ++y) {

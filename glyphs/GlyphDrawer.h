@@ -1,9 +1,11 @@
 #pragma once
 
 #include "bitmap/PixelGrid.h"
+#include "glyphs/CellSize.h"
 #include "glyphs/Font.h"
 #include "glyphs/FreeTypeSupport.h"
 #include "glyphs/GlyphCharacter.h"
+#include "glyphs/GlyphCut.h"
 #include "glyphs/GlyphError.h"
 
 #include <string>
@@ -20,11 +22,13 @@ public:
     struct Drawn {
         bool fromOutline = false;
         bool cropped = false;
+        GlyphCut cut; // what cropping cut
     };
-    // Makes the cell the character's and draws the glyph into it; a glyph
-    // that cannot be drawn says why, its index left to the caller.
-    bool draw(const GlyphCharacter &character, bool crop, PixelGrid &cell, Drawn *drawn,
-              GlyphError *error);
+    // Makes the cell a grid of the size given and draws the glyph into it; a
+    // glyph that cannot be drawn says why, its index and font's part left to
+    // the caller.
+    bool draw(const GlyphCharacter &character, CellSize size, bool crop, PixelGrid &cell,
+              Drawn *drawn, GlyphError *error);
 
 private:
     const Font &font;

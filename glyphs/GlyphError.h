@@ -27,7 +27,8 @@ struct GlyphError {
     std::size_t index = 0; // into the characters
     GlyphFailure kind = GlyphFailure::missing;
     GlyphCharacter character{};
-    std::string fontFile; // as given to loadFont
+    std::string fontFile;      // as given to loadFont
+    bool fromHalfFont = false; // fontFile is the single-byte characters' own font
     int cellWidth = 0;
     int cellHeight = 0;
     Misfit misfit;

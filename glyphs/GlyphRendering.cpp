@@ -24,25 +24,52 @@ struct Share {
     std::vector<GlyphError> errors;
     std::size_t errorCount = 0;
     std::size_t outlineGlyphs = 0;
-    std::size_t croppedGlyphs = 0;
+    std::vector<CroppedGlyph> cuts;
 };
 
-void drawShare(GlyphDrawer &drawer, std::span<const GlyphCharacter> characters,
-               const RenderOptions &options, RenderedGlyphs &result, Share &share) {
+// A thread's drawer of one font, whose face it opens at the first glyph it
+// draws from it: a run of hanzi never opens the half font.
+struct FontFace {
+    explicit FontFace(const Font &font) : drawer(font) {}
+
+    GlyphDrawer drawer;
+    bool opened = false;
+};
+
+bool usesHalfFont(const GlyphCharacter &character, const RenderOptions &options) {
+    return options.halfFont != nullptr && character.gbCode <= 0xFF;
+}
+
+// False when a face cannot be opened, setupError saying why.
+bool drawShare(FontFace &full, FontFace &half, int sizePx,
+               std::span<const GlyphCharacter> characters, const RenderOptions &options,
+               RenderedGlyphs &result, Share &share, std::string &setupError) {
     PixelGrid cell;
     GlyphError error;
     for (std::size_t i = share.begin; i < share.end; ++i) {
+        const bool fromHalfFont = usesHalfFont(characters[i], options);
+        FontFace &face = fromHalfFont ? half : full;
+        if (!face.opened) {
+            if (!face.drawer.open(&setupError)) {
+                return false;
+            }
+            face.opened = true;
+        }
         GlyphDrawer::Drawn drawn;
-        if (!drawer.draw(characters[i], options.crop, cell, &drawn, &error)) {
+        const CellSize size = cellOf(characters[i].gbCode, sizePx, options);
+        if (!face.drawer.draw(characters[i], size, options.crop, cell, &drawn, &error)) {
             if (share.errors.size() < options.errorsKept) {
                 error.index = i;
+                error.fromHalfFont = fromHalfFont;
                 share.errors.push_back(std::move(error));
             }
             ++share.errorCount;
             continue;
         }
         share.outlineGlyphs += drawn.fromOutline ? 1 : 0;
-        share.croppedGlyphs += drawn.cropped ? 1 : 0;
+        if (drawn.cropped) {
+            share.cuts.push_back({i, drawn.cut});
+        }
         const std::span<std::uint8_t> out(result.bytes.data() + result.offsets[i],
                                           result.offsets[i + 1] - result.offsets[i]);
         packGlyph(cell, options.layout, out);
@@ -50,6 +77,7 @@ void drawShare(GlyphDrawer &drawer, std::span<const GlyphCharacter> characters,
             result.pictures[i] = cell;
         }
     }
+    return true;
 }
 
 // What the threads share besides the glyphs: the next run not yet taken,
@@ -59,18 +87,19 @@ struct Progress {
     std::atomic<bool> outOfMemory{false};
 };
 
-// One thread: its own FreeType face, and the next run not yet taken until
+// One thread: its own FreeType faces, and the next run not yet taken until
 // none is left. Running out of memory ends it here, never past the thread.
 void drawShares(const Font &font, std::span<const GlyphCharacter> characters,
                 const RenderOptions &options, RenderedGlyphs &result, std::vector<Share> &shares,
                 Progress &progress, std::string &setupError) noexcept {
     try {
-        GlyphDrawer drawer(font);
-        if (!drawer.open(&setupError)) {
-            return;
-        }
+        FontFace full(font);
+        FontFace half(options.halfFont != nullptr ? *options.halfFont : font);
         for (std::size_t run; !progress.outOfMemory && (run = progress.next++) < shares.size();) {
-            drawShare(drawer, characters, options, result, shares[run]);
+            if (!drawShare(full, half, font.sizePx(), characters, options, result, shares[run],
+                           setupError)) {
+                return;
+            }
         }
     } catch (const std::bad_alloc &) {
         progress.outOfMemory = true;
@@ -85,7 +114,16 @@ unsigned threadCount(const RenderOptions &options, std::size_t glyphs) {
     return static_cast<unsigned>(std::min<std::size_t>(wanted, useful));
 }
 
+bool usable(CellSize size) {
+    return size.width > 0 && size.height > 0;
+}
+
 } // namespace
+
+CellSize cellOf(std::uint16_t gbCode, int sizePx, const RenderOptions &options) {
+    const CellSize given = gbCode > 0xFF ? options.cell : options.halfCell;
+    return given != CellSize{} ? given : CellSize{cellWidth(gbCode, sizePx), sizePx};
+}
 
 bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
                   const RenderOptions &options, RenderedGlyphs *result, std::string *error) {
@@ -98,13 +136,23 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
     if (!font.loaded()) {
         return failWith(RenderFailure::setup, "no font loaded");
     }
+    if (options.halfFont != nullptr && !options.halfFont->loaded()) {
+        return failWith(RenderFailure::setup, "no half font loaded");
+    }
+    for (const CellSize size : {options.cell, options.halfCell}) {
+        if (size != CellSize{} && !usable(size)) {
+            return failWith(RenderFailure::setup, "a cell of " + std::to_string(size.width) + "x" +
+                                                      std::to_string(size.height) +
+                                                      " pixels cannot be drawn");
+        }
+    }
     RenderedGlyphs rendered;
     rendered.offsets.reserve(characters.size() + 1);
     std::size_t total = 0;
     for (const GlyphCharacter &character : characters) {
         rendered.offsets.push_back(total);
-        total += bytesPerGlyph(options.layout.scan, cellWidth(character.gbCode, font.sizePx()),
-                               font.sizePx());
+        const CellSize size = cellOf(character.gbCode, font.sizePx(), options);
+        total += bytesPerGlyph(options.layout.scan, size.width, size.height);
     }
     rendered.offsets.push_back(total);
     rendered.bytes.assign(total, 0);
@@ -156,8 +204,9 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
         }
         rendered.errorCount += share.errorCount;
         rendered.outlineGlyphs += share.outlineGlyphs;
-        rendered.croppedGlyphs += share.croppedGlyphs;
+        rendered.cuts.insert(rendered.cuts.end(), share.cuts.begin(), share.cuts.end());
     }
+    rendered.croppedGlyphs = rendered.cuts.size();
     rendered.failure = rendered.errorCount > 0 ? RenderFailure::glyphs : RenderFailure::none;
     *result = std::move(rendered);
     if (result->errorCount > 0) {

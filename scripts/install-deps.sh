@@ -9,13 +9,15 @@
 set -euo pipefail
 
 # The tests compile tables with gcc, clang and sdcc, build a firmware-like
-# project with make, read previews back with libpng and render glyphs from
+# project with make, read previews back with libpng, write the pictures the
+# image reader is tested on with libpng and libjpeg, and render glyphs from
 # the fonts of Debian's packages; CPack finds the programs' libraries with
 # file and dpkg-shlibdeps.
 console_packages=(
-    cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev
-    libgtest-dev libpng-dev clang sdcc make dpkg-dev file
+    cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev libgif-dev
+    libgtest-dev libpng-dev libjpeg-dev clang sdcc make dpkg-dev file
     unifont xfonts-unifont xfonts-intl-chinese xfonts-wqy fonts-wqy-zenhei fonts-droid-fallback
+    xfonts-base
 )
 packages=(
     "${console_packages[@]}" clang-format

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows programs, from Linux: installs the cross toolchain and Wine,
-# builds Qt (scripts/windows-qt.sh) and FreeType (scripts/windows-freetype.sh)
-# for Windows once, cross-builds the programs and their tests with MinGW-w64,
+# builds Qt (scripts/windows-qt.sh), FreeType (scripts/windows-freetype.sh) and
+# giflib (scripts/windows-giflib.sh) for Windows once, cross-builds the programs and their tests with MinGW-w64,
 # runs the tests under Wine, and writes the portable zip
 # build/windows/quelmar-<version>-windows-x64.zip. Run again, it rebuilds only
 # what changed. On any failure it stops with one line saying why, and leaves
@@ -28,6 +28,9 @@ export QUELMAR_WINDOWS_QT
 QUELMAR_WINDOWS_FREETYPE=$(scripts/windows-freetype.sh) ||
     fail "no FreeType for Windows (see the message above)"
 export QUELMAR_WINDOWS_FREETYPE
+QUELMAR_WINDOWS_GIFLIB=$(scripts/windows-giflib.sh) ||
+    fail "no giflib for Windows (see the message above)"
+export QUELMAR_WINDOWS_GIFLIB
 
 # Wine, found once for every script and test: Debian 12 runs 64-bit programs
 # with wine64, later releases with wine itself.

@@ -4,7 +4,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Lowest first, a stack a string: a folder includes itself and those before it, no other program.
-set(layer_stacks "conversion bitmap glyphs console programs" "conversion window")
+set(layer_stacks "conversion bitmap glyphs images console programs" "conversion window")
 
 # Tests, benchmarks and tools may include any layer, but still name its folder; the firmware-like
 # project includes the headers its build generates beside it.

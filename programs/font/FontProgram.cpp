@@ -5,13 +5,13 @@
 #include "console/CommonOptions.h"
 #include "console/EncodedTableSink.h"
 #include "console/Files.h"
-#include "console/InputReading.h"
 #include "console/LayoutOptions.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
+#include "console/ProgramRun.h"
 #include "console/Screening.h"
-#include "console/StringsFile.h"
+#include "console/StringsReading.h"
 #include "conversion/CodeValue.h"
 #include "conversion/Cp936Decoding.h"
 #include "conversion/Gb2312Table.h"
@@ -32,7 +32,6 @@
 namespace {
 
 constexpr std::string_view kProgram = "quelmar-font";
-constexpr std::string_view kVersion = QUELMAR_VERSION;
 
 struct Options : CommonOptions {
     Options() { name = "font"; }
@@ -58,16 +57,15 @@ std::string checkedMissing(const std::string &name) {
 }
 
 void setUpOptions(CLI::App &app, Options &options) {
-    app.description("Writes the glyphs of a text's characters from a font, indexed by their code "
-                    "page 936 (GBK) codes, as C arrays for displays without a Chinese font.");
-    app.footer("A strings file (--strings) holds one NAME=TEXT a line, as for quelmar-table.\n"
-               "Exit status: 0 when everything was written, 1 for refused input, a glyph that "
-               "is missing or does not fit, or a file that could not be read or written, 2 for "
-               "a wrong option.");
-    app.set_version_flag("--version", std::string(kVersion));
-    const auto check = [](std::string (*rule)(const std::string &)) {
-        return CLI::Validator(rule, "");
-    };
+    describeProgram(
+        app, {.description = "Writes the glyphs of a text's characters from a font, indexed by "
+                             "their code page 936 (GBK) codes, as C arrays for displays without "
+                             "a Chinese font.",
+              .footer = "A strings file (--strings) holds one NAME=TEXT a line, as for "
+                        "quelmar-table.\n"
+                        "Exit status: 0 when everything was written, 1 for refused input, a "
+                        "glyph that is missing or does not fit, or a file that could not be read "
+                        "or written, 2 for a wrong option."});
     addCommonOptions(
         app, options,
         {.input = "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
@@ -76,10 +74,9 @@ void setUpOptions(CLI::App &app, Options &options) {
          .header = "Also write FILE.h declaring the arrays extern",
          .name = "Base of the array names: NAME_index, NAME_glyphs (default: font)",
          .strings = "FILE holds NAME=TEXT lines"});
-    app.add_option("--font", options.font, "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font")
-        ->type_name("FONTFILE")
-        ->required()
-        ->check(check(option_checks::fileName));
+    addFileOption(app, "--font", options.font, "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font",
+                  "FONTFILE")
+        ->required();
     addNumberOption(app, "--face", options.face, "Face of a TTC or OTC font (default: 0)",
                     "N:NONNEGATIVE", {});
     addNumberOption(app, "--size", options.size,
@@ -97,19 +94,17 @@ void setUpOptions(CLI::App &app, Options &options) {
     addNumberOption(app, "--max-width", options.maxWidth,
                     "Refuse a string wider than PX pixels, the display's width", "PX:POSITIVE",
                     {.least = 1});
-    app.add_option("--binary", options.binary,
-                   "With --all-gb2312, also write the font image in GB2312 zone and position "
-                   "order to FILE.bin")
-        ->type_name("FILE.bin")
-        ->check(check(option_checks::fileName));
+    addFileOption(app, "--binary", options.binary,
+                  "With --all-gb2312, also write the font image in GB2312 zone and position "
+                  "order to FILE.bin",
+                  "FILE.bin");
     app.add_option("--missing", options.missing,
                    "error (default) or blank: what a GB2312 character the font lacks gives with "
                    "--all-gb2312")
         ->type_name("WHAT")
-        ->check(check(checkedMissing));
-    app.add_option("--preview", options.preview, "Also draw every string as the module shows it")
-        ->type_name("FILE.png")
-        ->check(check(option_checks::fileName));
+        ->check(CLI::Validator(checkedMissing, ""));
+    addFileOption(app, "--preview", options.preview,
+                  "Also draw every string as the module shows it", "FILE.png");
     addNumberOption(app, "--preview-scale", options.previewScale,
                     "Screen pixels a module pixel in the preview (default: 4)", "N:INT in [1 - 64]",
                     {.least = 1, .most = 64});
@@ -135,14 +130,6 @@ std::string usageError(const Options &options) {
     return {};
 }
 
-// A string of the input: its characters and where they stand.
-struct InputString {
-    std::string name;
-    std::u16string text;
-    std::size_t line;
-    std::size_t column;
-};
-
 struct Place {
     std::size_t line;
     std::size_t column;
@@ -150,47 +137,15 @@ struct Place {
 
 // The lines of a text, each a string of its own: each line is a row of the
 // display. Empty lines show nothing and are left out.
-std::vector<InputString> stringsOfLines(std::u16string_view text, const std::string &name) {
-    std::vector<InputString> strings;
-    const std::vector<std::u16string_view> lines = linesOf(text);
+std::vector<NamedText> stringsOfLines(NamedText whole) {
+    std::vector<NamedText> strings;
+    const std::vector<std::u16string_view> lines = linesOf(whole.text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].empty()) {
-            strings.push_back({name, std::u16string(lines[i]), i + 1, 1});
+            strings.push_back({whole.name, std::u16string(lines[i]), i + 1, 1});
         }
     }
     return strings;
-}
-
-bool readStrings(const Options &options, Console &console, std::vector<InputString> &strings,
-                 int *status) {
-    std::u16string text;
-    if (!readInputText(options.input, options.inputEncoding(), kProgram, console, text, status)) {
-        return false;
-    }
-    const ScreeningRules rules = options.screeningRules();
-    DiagnosticList diagnostics;
-    if (options.strings) {
-        StringsFile file = parseStringsFile(text);
-        DiagnosticList refused;
-        for (NamedText &named : file.strings) {
-            screenText(named.text, named.line, named.textColumn, rules, refused);
-            strings.push_back(
-                {std::move(named.name), std::move(named.text), named.line, named.textColumn});
-        }
-        diagnostics = std::move(file.diagnostics);
-        diagnostics.mergeByLine(refused);
-    } else {
-        screenText(text, 1, 1, rules, diagnostics);
-        strings = stringsOfLines(text, options.name);
-    }
-    if (diagnostics.empty() && strings.empty()) {
-        diagnostics.add({0, 0, "there is nothing to draw"});
-    }
-    if (!diagnostics.empty()) {
-        *status = messages::reportAll(console, kProgram, options.input, diagnostics);
-        return false;
-    }
-    return true;
 }
 
 std::u16string allGb2312Characters() {
@@ -325,9 +280,9 @@ void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
 
 // Each string must fit the display: the first character past its edge is
 // where the string is refused.
-void checkWidths(const std::vector<InputString> &strings, const Font &font, std::size_t maxWidth,
+void checkWidths(const std::vector<NamedText> &strings, const Font &font, std::size_t maxWidth,
                  std::vector<Diagnostic> &found) {
-    for (const InputString &string : strings) {
+    for (const NamedText &string : strings) {
         std::size_t width = 0;
         std::optional<std::size_t> past;
         for (std::size_t i = 0; i < string.text.size(); ++i) {
@@ -337,7 +292,7 @@ void checkWidths(const std::vector<InputString> &strings, const Font &font, std:
             }
         }
         if (past) {
-            found.push_back({string.line, string.column + *past,
+            found.push_back({string.line, string.textColumn + *past,
                              "'" + string.name + "' is " + std::to_string(width) +
                                  " px wide, more than the display's " + std::to_string(maxWidth) +
                                  " px (--max-width)"});
@@ -366,7 +321,7 @@ std::string fontImage(const GlyphArray &array) {
 }
 
 // The preview's size from the glyphs' widths alone, before a line is built.
-PreviewExtent previewExtentOf(const std::vector<InputString> &strings,
+PreviewExtent previewExtentOf(const std::vector<NamedText> &strings,
                               const std::map<char16_t, const PixelGrid *> &labelGlyphs,
                               const std::map<char16_t, const PixelGrid *> &pictures) {
     PreviewExtent extent{.lines = strings.size()};
@@ -374,7 +329,7 @@ PreviewExtent previewExtentOf(const std::vector<InputString> &strings,
         width += static_cast<std::size_t>(glyph.width);
         extent.glyphHeight = std::max(extent.glyphHeight, static_cast<std::size_t>(glyph.height));
     };
-    for (const InputString &string : strings) {
+    for (const NamedText &string : strings) {
         std::size_t labelWidth = 0;
         for (const char c : string.name) {
             if (const auto glyph = labelGlyphs.find(static_cast<char16_t>(c));
@@ -397,7 +352,7 @@ PreviewExtent previewExtentOf(const std::vector<InputString> &strings,
 // The lines refer to those glyphs, and are built only once the size is known
 // to fit: the labels are drawn first, as a font may lack them all, but they
 // are the few characters of the names, however many strings there are.
-bool previewOf(const std::vector<InputString> &strings, const Font &font, const Drawn &full,
+bool previewOf(const std::vector<NamedText> &strings, const Font &font, const Drawn &full,
                const Drawn &half, const Options &options, std::string &png, std::string *error) {
     std::map<char16_t, const PixelGrid *> pictures;
     for (const Drawn *drawn : {&full, &half}) {
@@ -406,7 +361,7 @@ bool previewOf(const std::vector<InputString> &strings, const Font &font, const 
         }
     }
     std::u16string labelCharacters;
-    for (const InputString &string : strings) {
+    for (const NamedText &string : strings) {
         labelCharacters += std::u16string(string.name.begin(), string.name.end());
     }
     labelCharacters = uniqueCharacters(labelCharacters);
@@ -430,7 +385,7 @@ bool previewOf(const std::vector<InputString> &strings, const Font &font, const 
     std::vector<PreviewLine> lines;
     try {
         lines.reserve(strings.size());
-        for (const InputString &string : strings) {
+        for (const NamedText &string : strings) {
             PreviewLine line;
             for (const char c : string.name) {
                 if (const auto cell = labelCells.find(static_cast<char16_t>(c));
@@ -450,54 +405,68 @@ bool previewOf(const std::vector<InputString> &strings, const Font &font, const 
     return previewPng(lines, style, png, error);
 }
 
-int convert(const Options &options, Console &console) {
-    if (const std::string error = usageError(options); !error.empty()) {
-        return messages::reportUsage(console, kProgram, error);
-    }
-    const std::vector<std::string> outputs{options.output, options.header, options.binary,
-                                           options.preview};
-    if (const std::string error = option_checks::sameFiles(options.input, outputs);
-        !error.empty()) {
-        return messages::reportFailure(console, kProgram, error);
-    }
-    if (const std::string error = option_checks::sameFiles(options.font, outputs); !error.empty()) {
-        return messages::reportFailure(console, kProgram, error);
-    }
+// Wrong options first, then outputs that would destroy the input or the font.
+bool checkUsage(const Options &options, Console &console, int *status) {
+    return checkRunOptions(kProgram, console, usageError(options), {options.input, options.font},
+                           {options.output, options.header, options.binary, options.preview},
+                           status);
+}
 
-    std::vector<InputString> strings;
-    std::u16string characters;
+// The characters to draw, each once: GB2312's, or a text's, with its strings
+// and the first place of each character.
+struct Characters {
+    std::vector<NamedText> strings;
+    std::u16string unique;
     std::map<char16_t, Place> places;
-    if (options.allGb2312) {
-        characters = allGb2312Characters();
-    } else {
-        if (int status = 1; !readStrings(options, console, strings, &status)) {
-            return status;
-        }
-        std::u16string all;
-        for (const InputString &string : strings) {
-            all += string.text;
-            for (std::size_t i = 0; i < string.text.size(); ++i) {
-                places.emplace(string.text[i], Place{string.line, string.column + i});
-            }
-        }
-        characters = uniqueCharacters(all);
-    }
+};
 
-    // Read by the console layer, which opens any file name on every system.
-    Font font;
+bool readCharacters(const Options &options, Console &console, Characters &characters, int *status) {
+    if (options.allGb2312) {
+        characters.unique = allGb2312Characters();
+        return true;
+    }
+    StringsReading reading = options.stringsReading();
+    reading.shapeWhole = stringsOfLines;
+    reading.nothingInFile = reading.nothingInWhole = "there is nothing to draw";
+    if (!readStrings(reading, kProgram, console, characters.strings, status)) {
+        return false;
+    }
+    std::u16string all;
+    for (const NamedText &string : characters.strings) {
+        all += string.text;
+        for (std::size_t i = 0; i < string.text.size(); ++i) {
+            characters.places.emplace(string.text[i], Place{string.line, string.textColumn + i});
+        }
+    }
+    characters.unique = uniqueCharacters(all);
+    return true;
+}
+
+// Read by the console layer, which opens any file name on every system.
+bool openFont(const Options &options, Console &console, Font &font, int *status) {
     std::string error;
     std::string fontBytes;
     if (!files::readFile(options.font, fontBytes, &error) ||
         !loadFont(options.font, std::move(fontBytes), options.face, options.size, &font, &error)) {
-        return messages::reportFailure(console, kProgram, error);
+        *status = messages::reportFailure(console, kProgram, error);
+        return false;
     }
     if (font.fromOutlines()) {
         console.writeError(std::string(kProgram) + ": note: no " + std::to_string(options.size) +
                            " px bitmap in " + std::string(files::fileNameOf(options.font)) +
                            ": outlines rendered; a bitmap font is sharper at this size\n");
     }
+    return true;
+}
 
-    // Double-byte characters in full cells, single bytes in half cells.
+// Double-byte characters in full cells, single bytes in half cells.
+struct Drawing {
+    Drawn full;
+    Drawn half;
+};
+
+bool drawGlyphs(const Options &options, Console &console, const Font &font,
+                std::u16string_view characters, Drawing &drawing, int *status) {
     std::u16string fullCharacters;
     std::u16string halfCharacters;
     for (const char16_t unit : characters) {
@@ -507,24 +476,30 @@ int convert(const Options &options, Console &console) {
     // Pictures only for what shows them: a font image alone needs none.
     const bool writesSource = !options.binary.empty() ? !options.output.empty() : true;
     const bool pictures = (writesSource && !options.noPictures) || !options.preview.empty();
-    Drawn full;
-    Drawn half;
-    if (!draw(font, fullCharacters, options.name + "_index", options, layout, pictures, full,
-              &error) ||
-        !draw(font, halfCharacters, options.name + "_half_index", options, layout, pictures, half,
-              &error)) {
-        return messages::reportFailure(console, kProgram, error);
+    std::string error;
+    if (!draw(font, fullCharacters, options.name + "_index", options, layout, pictures,
+              drawing.full, &error) ||
+        !draw(font, halfCharacters, options.name + "_half_index", options, layout, pictures,
+              drawing.half, &error)) {
+        *status = messages::reportFailure(console, kProgram, error);
+        return false;
     }
+    return true;
+}
+
+// Every glyph that failed and every string too wide for the display, in the
+// order of the input, as an editor lists them.
+bool checkGlyphs(const Options &options, Console &console, const Font &font,
+                 const Characters &characters, Drawing &drawing, int *status) {
     if (options.allGb2312 && options.missing == "blank") {
-        std::erase_if(full.errors, isMissing);
+        std::erase_if(drawing.full.errors, isMissing);
     }
     std::vector<Diagnostic> found;
-    addGlyphErrors(full, places, options, found);
-    addGlyphErrors(half, places, options, found);
+    addGlyphErrors(drawing.full, characters.places, options, found);
+    addGlyphErrors(drawing.half, characters.places, options, found);
     if (options.maxWidth) {
-        checkWidths(strings, font, *options.maxWidth, found);
+        checkWidths(characters.strings, font, *options.maxWidth, found);
     }
-    // In the order of the input, as an editor lists them.
     std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) {
         return std::pair(a.line, a.column) < std::pair(b.line, b.column);
     });
@@ -533,75 +508,104 @@ int convert(const Options &options, Console &console) {
         diagnostics.add(std::move(diagnostic));
     }
     if (!diagnostics.empty()) {
-        return messages::reportAll(console, kProgram,
-                                   options.allGb2312 ? options.font : options.input, diagnostics);
+        *status = messages::reportAll(
+            console, kProgram, options.allGb2312 ? options.font : options.input, diagnostics);
+        return false;
     }
-    const std::size_t glyphBytes = full.array.bytes.size() + half.array.bytes.size();
-    if (options.maxBytes && glyphBytes > *options.maxBytes) {
-        return messages::reportFailure(console, kProgram,
-                                       "the glyph data is " + std::to_string(glyphBytes) +
-                                           " bytes, more than --max-bytes " +
-                                           std::to_string(*options.maxBytes));
-    }
+    return true;
+}
 
-    std::vector<GlyphArray> arrays;
-    if (!full.array.characters.empty()) {
-        arrays.push_back(full.array);
+bool checkGlyphBytes(const Options &options, Console &console, const Drawing &drawing,
+                     int *status) {
+    const std::size_t glyphBytes =
+        drawing.full.array.bytes.size() + drawing.half.array.bytes.size();
+    if (options.maxBytes && glyphBytes > *options.maxBytes) {
+        *status = messages::reportFailure(console, kProgram,
+                                          "the glyph data is " + std::to_string(glyphBytes) +
+                                              " bytes, more than --max-bytes " +
+                                              std::to_string(*options.maxBytes));
+        return false;
     }
-    if (!half.array.characters.empty()) {
-        arrays.push_back(half.array);
+    return true;
+}
+
+bool drawPreview(const Options &options, Console &console, const Font &font,
+                 const Characters &characters, const Drawing &drawing, std::string &png,
+                 int *status) {
+    std::string error;
+    if (!options.preview.empty() &&
+        !previewOf(characters.strings, font, drawing.full, drawing.half, options, png, &error)) {
+        *status = messages::reportFailure(console, kProgram, options.preview + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+GlyphSourceHead headOf(const Options &options, const Font &font) {
+    const FontInfo &info = font.info();
+    return {.fontFile = std::string(files::fileNameOf(options.font)),
+            .family = info.familyName + (info.styleName.empty() ? "" : " " + info.styleName),
+            .copyright = info.copyright,
+            .license = info.license,
+            .licenseUrl = info.licenseUrl,
+            .cells = std::to_string(options.size) + "x" + std::to_string(options.size) + " (" +
+                     std::to_string(cellWidth(0x41, options.size)) + "x" +
+                     std::to_string(options.size) + " for single-byte characters)",
+            .layout = layoutText(layoutOf(options))};
+}
+
+// Every output opened before any is written; all written and closed before
+// any is put in place. With --binary, the C file goes only to a file.
+int writeFiles(const Options &options, Console &console, const Font &font, const Drawing &drawing,
+               std::string png) {
+    std::vector<GlyphArray> arrays;
+    for (const Drawn *drawn : {&drawing.full, &drawing.half}) {
+        if (!drawn->array.characters.empty()) {
+            arrays.push_back(drawn->array);
+        }
     }
     if (options.noPictures) {
         for (GlyphArray &array : arrays) {
             array.pictures.clear();
         }
     }
-    const FontInfo &info = font.info();
-    const GlyphSourceHead head{
-        .fontFile = std::string(files::fileNameOf(options.font)),
-        .family = info.familyName + (info.styleName.empty() ? "" : " " + info.styleName),
-        .copyright = info.copyright,
-        .license = info.license,
-        .licenseUrl = info.licenseUrl,
-        .cells = std::to_string(options.size) + "x" + std::to_string(options.size) + " (" +
-                 std::to_string(cellWidth(0x41, options.size)) + "x" +
-                 std::to_string(options.size) + " for single-byte characters)",
-        .layout = layoutText(layout)};
-    const OutputEncoding encoding = options.outputEncoding();
-
-    std::string png;
-    if (!options.preview.empty() && !previewOf(strings, font, full, half, options, png, &error)) {
-        return messages::reportFailure(console, kProgram, options.preview + ": " + error);
+    const GlyphSourceHead head = headOf(options, font);
+    OutputFiles::Layout source;
+    if (options.binary.empty() || !options.toStandardOutput()) {
+        source = [&](EncodedTableSink &sink) {
+            writeGlyphSource(sink, head, options.prefix, arrays);
+        };
     }
-    const bool sourceToStandardOutput =
-        (options.output.empty() || options.output == "-") && options.binary.empty();
-    // Every output opened before any is written; all written and closed
-    // before any is put in place.
     OutputFiles files;
-    const auto putSource = [&](EncodedTableSink &sink) {
-        writeGlyphSource(sink, head, options.prefix, arrays);
-    };
-    if (!options.output.empty() && options.output != "-") {
-        files.add(options.output, encoding, putSource);
-    }
-    if (!options.header.empty()) {
-        files.add(options.header, encoding, [&](EncodedTableSink &sink) {
-            writeGlyphHeader(sink, options.header, options.prefix, arrays);
-        });
-    }
+    options.addCFiles(files, console, source, [&](EncodedTableSink &sink) {
+        writeGlyphHeader(sink, options.header, options.prefix, arrays);
+    });
     if (!options.binary.empty()) {
-        files.add(options.binary, fontImage(full.array));
+        files.add(options.binary, fontImage(drawing.full.array));
     }
     if (!options.preview.empty()) {
         files.add(options.preview, std::move(png));
     }
-    if (sourceToStandardOutput) {
-        files.addStandardOutput(console, encoding, putSource);
+    return writeRunFiles(files, kProgram, console);
+}
+
+// The phases in the order their messages come.
+int convert(const Options &options, Console &console) {
+    int status = 1;
+    Characters characters;
+    Font font;
+    Drawing drawing;
+    std::string png;
+    if (!checkUsage(options, console, &status) ||
+        !readCharacters(options, console, characters, &status) ||
+        !openFont(options, console, font, &status) ||
+        !drawGlyphs(options, console, font, characters.unique, drawing, &status) ||
+        !checkGlyphs(options, console, font, characters, drawing, &status) ||
+        !checkGlyphBytes(options, console, drawing, &status) ||
+        !drawPreview(options, console, font, characters, drawing, png, &status)) {
+        return status;
     }
-    if (!files.write(&error)) {
-        return messages::reportFailure(console, kProgram, error);
-    }
-    return 0;
+    return writeFiles(options, console, font, drawing, std::move(png));
 }
 
 } // namespace

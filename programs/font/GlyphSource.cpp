@@ -1,5 +1,6 @@
 #include "programs/font/GlyphSource.h"
 
+#include "console/ByteArrays.h"
 #include "console/Declarations.h"
 #include "console/Messages.h"
 #include "console/TextDecoding.h"
@@ -7,23 +8,11 @@
 #include "conversion/TableLayout.h"
 #include "conversion/TextEncoding.h"
 
-#include <array>
 #include <cstdio>
 
 namespace {
 
 using table_layout::kLineBreak;
-
-constexpr std::size_t kBytesPerLine = 16;
-
-// "0xNN" a byte, looked up: a whole GB2312 font is a million of them.
-void appendHexByte(std::string &text, std::uint8_t byte) {
-    const std::array<char16_t, 2> &digits = hex_detail::kPairs[byte];
-    text += '0';
-    text += 'x';
-    text += static_cast<char>(digits[0]);
-    text += static_cast<char>(digits[1]);
-}
 
 // A comment line of free text, such as a font's notice: in a GBK file a
 // character the code page lacks shows as '?', and no line ends in a splice.
@@ -74,43 +63,18 @@ std::string glyphsName(const GlyphArray &array) {
     return baseName(array) + "_glyphs";
 }
 
-void putGlyph(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
+// Each glyph after its character and code; the code ends the line: a
+// comment never ends in the character itself, whose last byte may be a
+// backslash.
+void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
     const std::u16string_view character = std::u16string_view(array.characters).substr(i, 1);
     const auto code = static_cast<std::uint16_t>(CodeOf(character, 1));
     char number[16];
     std::snprintf(number, sizeof number, " 0x%X", static_cast<unsigned>(code));
-    // The code ends the line: a comment never ends in the character itself,
-    // whose last byte may be a backslash.
     sink.ascii("// ");
     sink.characters(character);
     sink.ascii(number);
     sink.ascii(kLineBreak);
-    if (i < array.pictures.size()) {
-        const PixelGrid &picture = array.pictures[i];
-        for (int y = 0; y < picture.height; ++y) {
-            std::string row = "// ";
-            for (int x = 0; x < picture.width; ++x) {
-                row.push_back(picture.lit(x, y) ? '#' : '.');
-            }
-            sink.ascii(row);
-            sink.ascii(kLineBreak);
-        }
-    }
-    std::string line = "{";
-    line.reserve(array.bytesPerGlyph * 5 + array.bytesPerGlyph / kBytesPerLine * 3 + 4);
-    for (std::size_t k = 0; k < array.bytesPerGlyph; ++k) {
-        if (k != 0) {
-            line += k % kBytesPerLine == 0 ? ",\r\n " : ",";
-        }
-        appendHexByte(line, array.bytes[i * array.bytesPerGlyph + k]);
-    }
-    line += "},";
-    sink.ascii(line);
-    sink.ascii(kLineBreak);
-}
-
-std::string words(std::string_view prefix) {
-    return prefix.empty() ? std::string() : std::string(prefix) + " ";
 }
 
 } // namespace
@@ -145,18 +109,16 @@ void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head, std::
         if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
             sink.ascii(kLineBreak);
         }
-        sink.ascii("enum { " + countName(array) + " = " + std::to_string(array.characters.size()) +
-                   " };");
+        putConstants(sink, {{countName(array), array.characters.size()}});
         sink.ascii(kLineBreak);
-        sink.ascii(kLineBreak);
-        sink.ascii(words(prefix) + "unsigned char " + glyphsName(array) + "[][" +
-                   std::to_string(array.bytesPerGlyph) + "] = {");
-        sink.ascii(kLineBreak);
-        for (std::size_t i = 0; i < array.characters.size(); ++i) {
-            putGlyph(sink, array, i);
-        }
-        sink.ascii("};");
-        sink.ascii(kLineBreak);
+        const std::string glyphs = glyphsName(array);
+        const ByteArray bytes{.name = glyphs,
+                              .rowBytes = array.bytesPerGlyph,
+                              .bytes = array.bytes,
+                              .pictures = array.pictures};
+        writeByteArray(sink, prefix, bytes, [&array](EncodedTableSink &to, std::size_t i) {
+            putCharacter(to, array, i);
+        });
     }
 }
 
@@ -166,14 +128,15 @@ void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::
                 "The glyphs written by quelmar-font, for the files that use them.");
     for (const GlyphArray &array : arrays) {
         const std::size_t count = array.characters.size();
-        sink.ascii("\r\n// " + messages::counted(count, "glyph") + " of " +
+        sink.ascii(kLineBreak);
+        sink.ascii("// " + messages::counted(count, "glyph") + " of " +
                    std::to_string(array.bytesPerGlyph) + " bytes, found by binary search in " +
-                   array.name + ".\r\n");
-        sink.ascii("enum { " + countName(array) + " = " + std::to_string(count) + " };\r\n");
-        sink.ascii("extern " + words(prefix) + "unsigned short " + array.name + "[" +
-                   std::to_string(count + 1) + "];\r\n");
-        sink.ascii("extern " + words(prefix) + "unsigned char " + glyphsName(array) + "[" +
-                   std::to_string(count) + "][" + std::to_string(array.bytesPerGlyph) + "];\r\n");
+                   array.name + ".");
+        sink.ascii(kLineBreak);
+        putConstants(sink, {{countName(array), count}});
+        putExternArray(sink, prefix, "unsigned short", array.name, {count + 1});
+        putExternArray(sink, prefix, "unsigned char", glyphsName(array),
+                       {count, array.bytesPerGlyph});
     }
     endHeader(sink);
 }

@@ -4,12 +4,10 @@
 #include "console/CommonOptions.h"
 #include "console/Declarations.h"
 #include "console/EncodedTableSink.h"
-#include "console/InputReading.h"
-#include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
-#include "console/Screening.h"
-#include "console/StringsFile.h"
+#include "console/ProgramRun.h"
+#include "console/StringsReading.h"
 #include "conversion/TableLayout.h"
 #include "conversion/UniqueCharacters.h"
 
@@ -21,7 +19,6 @@
 namespace {
 
 constexpr std::string_view kProgram = "quelmar-table";
-constexpr std::string_view kVersion = QUELMAR_VERSION;
 
 struct Options : CommonOptions {
     Options() { name = "table"; }
@@ -31,15 +28,16 @@ struct Options : CommonOptions {
 };
 
 void setUpOptions(CLI::App &app, Options &options) {
-    app.description("Writes the C array of code page 936 (GBK) codes of a text, ten to a line, "
-                    "each line commented with its characters: the table Quelmar's window shows.");
-    app.footer("A strings file (--strings) holds one NAME=TEXT a line; blank lines and lines "
-               "starting with # are skipped.\n"
-               "Without --ascii, the digits 1 to 9, the letters and the signs :;<=>?@[\\]^_` are "
-               "refused, as the window refuses them.\n"
-               "Exit status: 0 when the table was written in full, 1 for refused input or a "
-               "file that could not be read or written, 2 for a wrong option.");
-    app.set_version_flag("--version", std::string(kVersion));
+    describeProgram(
+        app, {.description = "Writes the C array of code page 936 (GBK) codes of a text, ten to "
+                             "a line, each line commented with its characters: the table "
+                             "Quelmar's window shows.",
+              .footer = "A strings file (--strings) holds one NAME=TEXT a line; blank lines and "
+                        "lines starting with # are skipped.\n"
+                        "Without --ascii, the digits 1 to 9, the letters and the signs "
+                        ":;<=>?@[\\]^_` are refused, as the window refuses them.\n"
+                        "Exit status: 0 when the table was written in full, 1 for refused input "
+                        "or a file that could not be read or written, 2 for a wrong option."});
     CLI::Option *name = addCommonOptions(
         app, options,
         {.input = "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
@@ -107,88 +105,57 @@ void writeHeader(const std::vector<Table> &tables, const Options &options, Encod
     writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared);
 }
 
-// Both files whole, or neither changed.
-int writeFiles(const std::vector<Table> &tables, const Options &options, OutputEncoding encoding,
-               Console &console) {
-    const auto putTables = [&](EncodedTableSink &sink) { writeTables(tables, options, sink); };
-    OutputFiles files;
-    if (options.toStandardOutput()) {
-        files.addStandardOutput(console, encoding, putTables);
-    } else {
-        files.add(options.output, encoding, putTables);
-    }
-    if (!options.header.empty()) {
-        files.add(options.header, encoding,
-                  [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); });
-    }
-    if (std::string error; !files.write(&error)) {
-        return messages::reportFailure(console, kProgram, error);
-    }
-    return 0;
+bool checkUsage(const Options &options, Console &console, int *status) {
+    return checkRunOptions(kProgram, console,
+                           option_checks::prefixWithHeader(options.prefix, options.header),
+                           {options.input}, {options.output, options.header}, status);
 }
 
-// Screens and collects the tables; diagnostics instead when anything is refused.
-std::vector<Table> tablesOf(std::u16string text, const Options &options,
-                            DiagnosticList &diagnostics) {
-    const ScreeningRules rules = options.screeningRules();
-    std::vector<Table> tables;
-    if (options.strings) {
-        StringsFile file = parseStringsFile(text, [&](const std::string &name) {
-            return option_checks::tableName(name, options.header);
-        });
-        DiagnosticList refused;
-        for (NamedText &named : file.strings) {
-            screenText(named.text, named.line, named.textColumn, rules, refused);
-            tables.push_back({std::move(named.name), named.text, named.text});
-        }
-        diagnostics = std::move(file.diagnostics);
-        diagnostics.mergeByLine(refused);
-        if (diagnostics.empty() && tables.empty()) {
-            diagnostics.add({0, 0, "there is nothing to convert: no NAME=TEXT line"});
-        }
-    } else {
-        screenText(text, 1, 1, rules, diagnostics);
-        // Every line break goes: a text file's lines are one text, as in the window.
-        std::erase_if(text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
-        if (diagnostics.empty() && text.empty()) {
-            diagnostics.add({0, 0, "there is nothing to convert"});
-        }
-        Table table{options.name, std::move(text), {}};
-        if (!options.header.empty()) {
-            table.text = table.characters;
-        }
-        tables.push_back(std::move(table));
+// Every line break goes: a text file's lines are one text, as in the window.
+std::vector<NamedText> withoutLineBreaks(NamedText whole) {
+    std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+    return {std::move(whole)};
+}
+
+// The screened tables; the text each was made from only where a header
+// shows it.
+bool readTables(const Options &options, Console &console, std::vector<Table> &tables, int *status) {
+    StringsReading reading = options.stringsReading();
+    reading.nameRule = [&](const std::string &name) {
+        return option_checks::tableName(name, options.header);
+    };
+    reading.shapeWhole = withoutLineBreaks;
+    reading.nothingInFile = "there is nothing to convert: no NAME=TEXT line";
+    reading.nothingInWhole = "there is nothing to convert";
+    std::vector<NamedText> texts;
+    if (!readStrings(reading, kProgram, console, texts, status)) {
+        return false;
     }
-    if (options.unique) {
-        for (Table &table : tables) {
-            table.characters = uniqueCharacters(table.characters);
-        }
+    for (NamedText &named : texts) {
+        std::u16string text = options.header.empty() ? std::u16string() : named.text;
+        std::u16string characters =
+            options.unique ? uniqueCharacters(named.text) : std::move(named.text);
+        tables.push_back({std::move(named.name), std::move(characters), std::move(text)});
     }
-    return tables;
+    return true;
+}
+
+// Both files whole, or neither changed.
+int writeFiles(const std::vector<Table> &tables, const Options &options, Console &console) {
+    OutputFiles files;
+    options.addCFiles(
+        files, console, [&](EncodedTableSink &sink) { writeTables(tables, options, sink); },
+        [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); });
+    return writeRunFiles(files, kProgram, console);
 }
 
 int convert(const Options &options, Console &console) {
-    if (const std::string error = option_checks::prefixWithHeader(options.prefix, options.header);
-        !error.empty()) {
-        return messages::reportUsage(console, kProgram, error);
-    }
-    const std::vector<std::string> outputs{options.output, options.header};
-    if (const std::string error = option_checks::sameFiles(options.input, outputs);
-        !error.empty()) {
-        return messages::reportFailure(console, kProgram, error);
-    }
-    std::u16string text;
-    if (int status = 1;
-        !readInputText(options.input, options.inputEncoding(), kProgram, console, text, &status)) {
+    int status = 1;
+    std::vector<Table> tables;
+    if (!checkUsage(options, console, &status) || !readTables(options, console, tables, &status)) {
         return status;
     }
-    DiagnosticList diagnostics;
-    const std::vector<Table> tables = tablesOf(std::move(text), options, diagnostics);
-    if (!diagnostics.empty()) {
-        return messages::reportAll(console, kProgram, options.input, diagnostics);
-    }
-    const OutputEncoding encoding = options.outputEncoding();
-    return writeFiles(tables, options, encoding, console);
+    return writeFiles(tables, options, console);
 }
 
 } // namespace

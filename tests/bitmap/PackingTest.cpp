@@ -1,6 +1,7 @@
 #include "bitmap/Packing.h"
 
 #include "tests/support/PixelPictures.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr auto nameOfRow = [](const auto &row) { return std::string(row.param.name); };
 
 // An F with a pixel in the far corner: every flip and turn of it differs.
 const PixelGrid &letterF() {

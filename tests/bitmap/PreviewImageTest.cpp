@@ -1,6 +1,7 @@
 #include "bitmap/PreviewImage.h"
 #include "tests/support/DecodedPng.h"
 #include "tests/support/PixelPictures.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,6 @@ const SizeCase kSizes[] = {
     {"no_lines", {}, 2, 20, 4},
 };
 
-template <typename Row> std::string rowName(const testing::TestParamInfo<Row> &row) {
-    return row.param.name;
-}
-
 class PreviewSize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(PreviewSize, followsFromTheLinesAndTheScale) {
@@ -83,7 +80,7 @@ TEST_P(PreviewSize, followsFromTheLinesAndTheScale) {
     EXPECT_EQ(picture.height, GetParam().height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, PreviewSize, testing::ValuesIn(kSizes), rowName<SizeCase>);
+INSTANTIATE_TEST_SUITE_P(Lines, PreviewSize, testing::ValuesIn(kSizes), nameOfRow);
 
 struct PlaceCase {
     const char *name;
@@ -139,7 +136,7 @@ TEST_P(PreviewPixel, showsTheGlyphsAtTheirPlaces) {
     EXPECT_EQ(picture.at(GetParam().x, GetParam().y), GetParam().colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, PreviewPixel, testing::ValuesIn(kPlaces), rowName<PlaceCase>);
+INSTANTIATE_TEST_SUITE_P(Places, PreviewPixel, testing::ValuesIn(kPlaces), nameOfRow);
 
 struct ScaleCase {
     const char *name;
@@ -224,7 +221,7 @@ TEST_P(PreviewScale, separatesNeighbouringDotsByTheGap) {
     EXPECT_EQ(picture.at(cellsLeft, glyphTop + s - 1), GetParam().gap == 0 ? kCellLit : kPanel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PreviewScale, testing::ValuesIn(kScales), rowName<ScaleCase>);
+INSTANTIATE_TEST_SUITE_P(Scales, PreviewScale, testing::ValuesIn(kScales), nameOfRow);
 
 struct EdgeCase {
     const char *name;
@@ -273,7 +270,7 @@ TEST_P(DisplayEdge, isOneColumnOverTheRows) {
     EXPECT_EQ(wrong, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, DisplayEdge, testing::ValuesIn(kEdges), rowName<EdgeCase>);
+INSTANTIATE_TEST_SUITE_P(Widths, DisplayEdge, testing::ValuesIn(kEdges), nameOfRow);
 
 TEST(PreviewPng, isEightBitRgb) {
     const std::string png = preview(kThreeLines, {3, 20});
@@ -382,7 +379,7 @@ TEST_P(RefusedPreview, needsNoPlaceForTheMessage) {
     EXPECT_FALSE(previewPng(GetParam().lines, GetParam().style, png, nullptr));
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, RefusedPreview, testing::ValuesIn(kErrors), rowName<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedPreview, testing::ValuesIn(kErrors), nameOfRow);
 
 struct ExtentCase {
     const char *name;
@@ -430,8 +427,7 @@ TEST_P(PreviewExtentSize, isCheckedBeforeAnyLineIsBuilt) {
     EXPECT_EQ(error, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extents, PreviewExtentSize, testing::ValuesIn(kExtents),
-                         rowName<ExtentCase>);
+INSTANTIATE_TEST_SUITE_P(Extents, PreviewExtentSize, testing::ValuesIn(kExtents), nameOfRow);
 
 // A million lines that share their glyphs cost little to give, and are
 // refused by their number before a pixel is drawn.

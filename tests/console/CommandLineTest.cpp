@@ -2,6 +2,7 @@
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
@@ -69,8 +70,7 @@ TEST_P(Shown, keepsWhatShowsAndNamesTheRest) {
     EXPECT_EQ(messages::shown(GetParam().text), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Shown, testing::ValuesIn(kShown),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Shown, testing::ValuesIn(kShown), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Number options.
@@ -165,8 +165,7 @@ TEST_P(NumberOption, takesDecimalDigitsInItsRangeOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NumberOption, testing::ValuesIn(kNumbers),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, NumberOption, testing::ValuesIn(kNumbers), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Memory that runs out anywhere in a run.
@@ -226,7 +225,6 @@ TEST_P(OutOfMemory, unwindsFirstThenSaysSoAndExitsWithOne) {
     EXPECT_EQ(console.output, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, OutOfMemory, testing::ValuesIn(kOutOfMemory),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stages, OutOfMemory, testing::ValuesIn(kOutOfMemory), nameOfRow);
 
 } // namespace

@@ -2,19 +2,20 @@
 #include "console/InputReading.h"
 #include "console/StandardConsole.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 
 #ifndef _WIN32
-#include "tests/console/EndlessFifo.h"
+#include "tests/support/EndlessFifo.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -29,29 +30,10 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLargest = 4096;
 const std::string kTooLarge = "it is larger than 4 KiB, the most that is read";
 
-// A folder of its own for each test, removed with all in it.
-class ScratchFolder : public testing::Test {
+// A name in the scratch folder, in UTF-8.
+class LimitFolder : public ScratchFolder {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("quelmar-limit-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                folder = candidate;
-            }
-        }
-        ASSERT_FALSE(folder.empty());
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     std::string name(std::string_view file) const { return u8(folder / file); }
-
-    fs::path folder;
 };
 
 // "中" is three bytes: a file of `size` bytes of it, cut short where it must.
@@ -82,7 +64,7 @@ const SizeCase kSizes[] = {
     {"many_pieces_over_the_most", 300 * 1024, false},
 };
 
-class FileRead : public ScratchFolder, public testing::WithParamInterface<SizeCase> {};
+class FileRead : public LimitFolder, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(FileRead, takesTheWholeFileUpToTheMostAndNoMore) {
     const std::string bytes = chinese(GetParam().size);
@@ -99,12 +81,11 @@ TEST_P(FileRead, takesTheWholeFileUpToTheMostAndNoMore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FileRead, testing::ValuesIn(kSizes),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, FileRead, testing::ValuesIn(kSizes), nameOfRow);
 
 // The text the input program reads: "中" three bytes to a character, so a
 // character is cut wherever the most falls.
-class InputRead : public ScratchFolder, public testing::WithParamInterface<SizeCase> {};
+class InputRead : public LimitFolder, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(InputRead, ofAFileTakesUpToTheMostAndNoMore) {
     writeAll(folder / "input.txt", chinese(GetParam().size / 3 * 3));
@@ -137,8 +118,7 @@ TEST_P(InputRead, ofStandardInputTakesUpToTheMostAndNoMore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InputRead, testing::ValuesIn(kSizes),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, InputRead, testing::ValuesIn(kSizes), nameOfRow);
 
 TEST(ReadLimit, isOneGibibyte) {
     EXPECT_EQ(files::kLargestInput, std::size_t{1024} * 1024 * 1024);
@@ -152,7 +132,7 @@ TEST(ReadLimit, isOneGibibyte) {
 // the most and says so. The writer stops by itself long after.
 constexpr std::size_t kWrittenAtMost = 4 * 1024 * 1024;
 
-class EndlessInput : public ScratchFolder {};
+class EndlessInput : public LimitFolder {};
 
 TEST_F(EndlessInput, fromAFifoIsRefusedByReadFile) {
     EndlessFifo fifo(folder / "fifo", "中", kWrittenAtMost);

@@ -1,5 +1,9 @@
 // Programs stopped by a signal while they write a file leave the folder as it
 // was: no temporary file, and an existing file unchanged.
+#include "tests/support/RowNames.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFonts.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,14 +32,6 @@ extern char **environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each row's tests are named after the row.
-struct RowName {
-    template <typename Row> std::string operator()(const testing::TestParamInfo<Row> &row) const {
-        return row.param.name;
-    }
-};
-constexpr RowName rowName;
 
 constexpr std::string_view kOld = "old text\n";
 
@@ -189,15 +185,12 @@ private:
     bool ended = false;
 };
 
-class StoppedProgram : public testing::Test {
+class StoppedProgram : public ScratchFolder {
 protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "quelmar-signal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
+        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
         fs::create_directory(folder / "out");
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Waits until the output folder holds a name it did not hold before, as
     // long as the child runs; false if it ended first.
@@ -218,8 +211,6 @@ protected:
         }
         return false;
     }
-
-    fs::path folder;
 };
 
 enum class Program { Driver, Table, Font };
@@ -293,7 +284,7 @@ TEST_P(StoppedMidway, leavesNoTemporaryAndTheOldFileAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StoppedMidway, testing::ValuesIn(kStops), rowName);
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedMidway, testing::ValuesIn(kStops), nameOfRow);
 
 TEST_F(StoppedProgram, interruptIgnoredByTheStarterStaysIgnored) {
     const fs::path target = folder / "out" / "lcd.c";
@@ -401,7 +392,7 @@ TEST_P(StoppedWhileCommitting, leavesBothFilesOldOrBothNewAndNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputFiles, StoppedWhileCommitting, testing::ValuesIn(commitStops()),
-                         rowName);
+                         nameOfRow);
 
 // A few hundred kilobytes of Chinese text: a run takes some milliseconds.
 void putMediumInput(const fs::path &path) {
@@ -470,7 +461,7 @@ void putLargeStrings(const fs::path &path) {
     }
 }
 
-constexpr const char *kFont = "/usr/share/fonts/X11/misc/unifont.pcf.gz";
+constexpr const char *kFont = kUnifontPcf.path;
 
 struct PipeCase {
     const char *name;
@@ -543,7 +534,7 @@ TEST_P(ReaderQuits, endsTheProgramBySigpipeAndLeavesNoTemporary) {
     EXPECT_EQ(namesIn(folder / "out"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFiles, ReaderQuits, testing::ValuesIn(kPipes), rowName);
+INSTANTIATE_TEST_SUITE_P(OutputFiles, ReaderQuits, testing::ValuesIn(kPipes), nameOfRow);
 
 TEST_F(StoppedProgram, brokenPipeIgnoredByTheStarterStaysIgnored) {
     putLargeStrings(folder / "strings.txt");

@@ -1,6 +1,8 @@
 #include "console/OutputFile.h"
 #include "console/Files.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,14 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each row's tests are named after the row.
-struct RowName {
-    template <typename Row> std::string operator()(const testing::TestParamInfo<Row> &row) const {
-        return row.param.name;
-    }
-};
-constexpr RowName rowName;
 
 #ifdef _WIN32
 constexpr bool kPosix = false;
@@ -66,74 +59,15 @@ std::string writeThrough(const std::string &path, std::string_view bytes) {
     return {};
 }
 
-// A folder of its own for each test, removed with all in it.
-class ScratchFolder : public testing::Test {
+// A name in the scratch folder as a program would be given it.
+class OutputFolder : public ScratchFolder {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("quelmar-output-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                folder = candidate;
-            }
-        }
-        ASSERT_FALSE(folder.empty());
-    }
-
-    void TearDown() override {
-        // A test may have taken the write permission off a folder.
-        std::error_code ignored;
-        for (auto entry = fs::recursive_directory_iterator(folder, ignored);
-             entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
-            if (entry->symlink_status(ignored).type() == fs::file_type::directory) {
-                fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add,
-                                ignored);
-            }
-        }
-        fs::remove_all(folder, ignored);
-    }
-
-    // A name in the scratch folder as a program would be given it.
     std::string name(std::string_view relative) const {
         return u8(folder) + "/" + std::string(relative);
     }
-
-    // Every name under the folder, marked with what it is: / a folder, @ a
-    // link, | a pipe, = a socket, % a device.
-    std::set<std::string> listing() const {
-        std::set<std::string> names;
-        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
-            std::string relative = entry.path().lexically_relative(folder).generic_string();
-            switch (entry.symlink_status().type()) {
-            case fs::file_type::directory:
-                relative += "/";
-                break;
-            case fs::file_type::symlink:
-                relative += "@";
-                break;
-            case fs::file_type::fifo:
-                relative += "|";
-                break;
-            case fs::file_type::socket:
-                relative += "=";
-                break;
-            case fs::file_type::character:
-            case fs::file_type::block:
-                relative += "%";
-                break;
-            default:
-                break;
-            }
-            names.insert(relative);
-        }
-        return names;
-    }
-
-    fs::path folder;
 };
 
-using OutputFiles = ScratchFolder;
+using OutputFiles = OutputFolder;
 
 // A link whose text starts with / points below the scratch folder by its full name.
 struct Link {
@@ -147,7 +81,7 @@ struct Layout {
     std::vector<Link> links;
 };
 
-class LaidOut : public ScratchFolder {
+class LaidOut : public OutputFolder {
 protected:
     void lay(const Layout &layout) {
         for (const std::string &made : layout.folders) {
@@ -275,7 +209,7 @@ TEST_P(ReplacedFile, putsTheNewTextInTheFileTheNameLeadsToAndKeepsEveryLink) {
     expectLinksKept(row.layout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ReplacedFile, testing::ValuesIn(kReplacements), rowName);
+INSTANTIATE_TEST_SUITE_P(Names, ReplacedFile, testing::ValuesIn(kReplacements), nameOfRow);
 
 struct ErrorCase {
     const char *name;
@@ -348,7 +282,7 @@ TEST_P(RefusedOutput, namesWhatRefusedAndLeavesTheFolderAsItWas) {
     expectLinksKept(row.layout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RefusedOutput, testing::ValuesIn(kErrors), rowName);
+INSTANTIATE_TEST_SUITE_P(Names, RefusedOutput, testing::ValuesIn(kErrors), nameOfRow);
 
 // Where a program may stop before it commits.
 enum class StopAfter { Open, Write, Finish };
@@ -372,7 +306,7 @@ const StopCase kStops[] = {
     {"after_finish_of_an_existing_file", StopAfter::Finish, true},
 };
 
-class UncommittedFile : public ScratchFolder, public testing::WithParamInterface<StopCase> {};
+class UncommittedFile : public OutputFolder, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(UncommittedFile, fileGoneLeavesTheFolderAsItWas) {
     const StopCase &row = GetParam();
@@ -397,7 +331,7 @@ TEST_P(UncommittedFile, fileGoneLeavesTheFolderAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, UncommittedFile, testing::ValuesIn(kStops), rowName);
+INSTANTIATE_TEST_SUITE_P(Stops, UncommittedFile, testing::ValuesIn(kStops), nameOfRow);
 
 TEST_F(OutputFiles, replacementStaysBesideTheOldFileUntilCommitted) {
     put(folder / "lcd.c", kOld);
@@ -456,7 +390,7 @@ const ReadCase kReads[] = {
     {"three_mebibytes_and_a_bit", pattern(3 * 1024 * 1024 + 17)},
 };
 
-class ReadFile : public ScratchFolder, public testing::WithParamInterface<ReadCase> {};
+class ReadFile : public OutputFolder, public testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadFile, givesEveryByteOfTheFile) {
     put(folder / "input.txt", GetParam().bytes);
@@ -466,7 +400,7 @@ TEST_P(ReadFile, givesEveryByteOfTheFile) {
     EXPECT_EQ(bytes, GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ReadFile, testing::ValuesIn(kReads), rowName);
+INSTANTIATE_TEST_SUITE_P(Sizes, ReadFile, testing::ValuesIn(kReads), nameOfRow);
 
 struct ReadErrorCase {
     const char *name;
@@ -483,7 +417,7 @@ const ReadErrorCase kReadErrors[] = {
     {"a_folder", "sub", "sub: cannot read: it is a folder"},
 };
 
-class RefusedRead : public ScratchFolder, public testing::WithParamInterface<ReadErrorCase> {};
+class RefusedRead : public OutputFolder, public testing::WithParamInterface<ReadErrorCase> {};
 
 TEST_P(RefusedRead, namesTheFileAndTheReason) {
     fs::create_directory(folder / "sub");
@@ -494,7 +428,7 @@ TEST_P(RefusedRead, namesTheFileAndTheReason) {
     EXPECT_EQ(bytes, "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, RefusedRead, testing::ValuesIn(kReadErrors), rowName);
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedRead, testing::ValuesIn(kReadErrors), nameOfRow);
 
 struct SameFileCase {
     const char *name;
@@ -521,7 +455,7 @@ const SameFileCase kSameFiles[] = {
     {"a_file_and_its_folder", "a.txt", ".", false, false},
 };
 
-class SameFile : public ScratchFolder, public testing::WithParamInterface<SameFileCase> {};
+class SameFile : public OutputFolder, public testing::WithParamInterface<SameFileCase> {};
 
 TEST_P(SameFile, isTrueOnlyForOneExistingFile) {
     const SameFileCase &row = GetParam();
@@ -538,7 +472,7 @@ TEST_P(SameFile, isTrueOnlyForOneExistingFile) {
     EXPECT_EQ(files::sameFile(name(row.a), name(row.b)), row.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SameFile, testing::ValuesIn(kSameFiles), rowName);
+INSTANTIATE_TEST_SUITE_P(Pairs, SameFile, testing::ValuesIn(kSameFiles), nameOfRow);
 
 #ifndef _WIN32
 
@@ -571,7 +505,7 @@ const ModeCase kModes[] = {
     {"set_user_id", 04750},
 };
 
-class KeptMode : public ScratchFolder, public testing::WithParamInterface<ModeCase> {};
+class KeptMode : public OutputFolder, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(KeptMode, replacementHasTheOldFilesPermissions) {
     put(folder / "lcd.c", kOld);
@@ -581,7 +515,7 @@ TEST_P(KeptMode, replacementHasTheOldFilesPermissions) {
     EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KeptMode, testing::ValuesIn(kModes), rowName);
+INSTANTIATE_TEST_SUITE_P(Modes, KeptMode, testing::ValuesIn(kModes), nameOfRow);
 
 struct UmaskCase {
     const char *name;
@@ -601,7 +535,7 @@ const UmaskCase kUmasks[] = {
     {"private", 077, 0600},
 };
 
-class NewFileMode : public ScratchFolder, public testing::WithParamInterface<UmaskCase> {};
+class NewFileMode : public OutputFolder, public testing::WithParamInterface<UmaskCase> {};
 
 TEST_P(NewFileMode, isWhatTheUmaskAllows) {
     const mode_t before = ::umask(GetParam().umask);
@@ -611,7 +545,7 @@ TEST_P(NewFileMode, isWhatTheUmaskAllows) {
     EXPECT_EQ(modeOf(folder / "lcd.c") & 07777, GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode, testing::ValuesIn(kUmasks), rowName);
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode, testing::ValuesIn(kUmasks), nameOfRow);
 
 TEST_F(OutputFiles, replacementKeepsTheOwnerAndGroupWhenRoot) {
     if (!isRoot()) {
@@ -811,7 +745,7 @@ const DescriptorCase kDescriptors[] = {
      "old text\nunsigned short table[] = {\r\n0xD6D0,0};    //中\r\n"},
 };
 
-class DescriptorName : public ScratchFolder, public testing::WithParamInterface<DescriptorCase> {};
+class DescriptorName : public OutputFolder, public testing::WithParamInterface<DescriptorCase> {};
 
 TEST_P(DescriptorName, writesThroughTheDescriptorInPlace) {
     if (!fs::exists("/proc/self/fd")) {
@@ -832,7 +766,7 @@ TEST_P(DescriptorName, writesThroughTheDescriptorInPlace) {
     EXPECT_EQ(listing(), std::set<std::string>{"log.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Redirections, DescriptorName, testing::ValuesIn(kDescriptors), rowName);
+INSTANTIATE_TEST_SUITE_P(Redirections, DescriptorName, testing::ValuesIn(kDescriptors), nameOfRow);
 
 TEST(DescriptorOfAPipe, isWrittenAsThePipe) {
     if (!fs::exists("/proc/self/fd")) {

@@ -2,13 +2,14 @@
 // the round leaves every old file as it was and no temporary file behind.
 #include "console/OutputFiles.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <new>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,13 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RowName {
-    template <typename Row> std::string operator()(const testing::TestParamInfo<Row> &row) const {
-        return row.param.name;
-    }
-};
-constexpr RowName rowName;
 
 constexpr std::string_view kOld = "old text\n";
 // Past the sink's slack, so that it reaches the file before anything throws.
@@ -56,34 +50,7 @@ const RoundCase kRounds[] = {
     {"memory_runs_out_laying_out_standard_output", Trouble::StandardOutputLayoutThrows},
 };
 
-class OutputFilesRound : public testing::Test, public testing::WithParamInterface<RoundCase> {
-protected:
-    void SetUp() override {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("quelmar-output-files-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                folder = candidate;
-            }
-        }
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::set<std::string> listing() const {
-        std::set<std::string> names;
-        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
-            names.insert(entry.path().lexically_relative(folder).generic_string());
-        }
-        return names;
-    }
-
-    fs::path folder;
-};
+class OutputFilesRound : public ScratchFolder, public testing::WithParamInterface<RoundCase> {};
 
 TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
     const Trouble trouble = GetParam().trouble;
@@ -147,6 +114,6 @@ TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Troubles, OutputFilesRound, testing::ValuesIn(kRounds), rowName);
+INSTANTIATE_TEST_SUITE_P(Troubles, OutputFilesRound, testing::ValuesIn(kRounds), nameOfRow);
 
 } // namespace

@@ -5,12 +5,13 @@
 #include "programs/font/FontProgram.h"
 #include "programs/table/TableProgram.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,13 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RowName {
-    template <typename Row> std::string operator()(const testing::TestParamInfo<Row> &row) const {
-        return row.param.name;
-    }
-};
-constexpr RowName rowName;
 
 #ifdef _WIN32
 constexpr bool kPosix = false;
@@ -35,20 +29,11 @@ constexpr bool kPosix = true;
 // The scratch folder, made the current one: a.txt, the folder sub, and the
 // links dangling.c -> target.c (not there), chain.c -> dangling.c and
 // folder_link -> sub.
-class SpelledOutputs : public testing::Test {
+class SpelledOutputs : public ScratchFolder {
 protected:
     void SetUp() override {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("quelmar-same-output-" + std::to_string(random()));
-            if (fs::create_directory(candidate)) {
-                folder = candidate;
-            }
-        }
-        ASSERT_FALSE(folder.empty());
-        previous = fs::current_path();
-        fs::current_path(folder);
+        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
+        enterFolder();
         writeAll("a.txt", "ok=确定\n");
         fs::create_directory("sub");
         if (kPosix) {
@@ -56,19 +41,6 @@ protected:
             fs::create_symlink("dangling.c", "chain.c");
             fs::create_symlink("sub", "folder_link");
         }
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::current_path(previous, ignored);
-        fs::remove_all(folder, ignored);
-    }
-
-    std::set<std::string> listing() const {
-        std::set<std::string> names;
-        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
-            names.insert(entry.path().lexically_relative(folder).generic_string());
-        }
-        return names;
     }
 
     // "{F}" in a row stands for the scratch folder's full name.
@@ -78,9 +50,6 @@ protected:
         }
         return text;
     }
-
-    fs::path folder;
-    fs::path previous;
 };
 
 struct SameCase {
@@ -136,7 +105,7 @@ TEST_P(SameOutput, isRefusedByTheSecondName) {
     EXPECT_EQ(option_checks::sameFiles(row.input, outputs), named(row.refusal));
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFiles, SameOutput, testing::ValuesIn(kSames), rowName);
+INSTANTIATE_TEST_SUITE_P(OutputFiles, SameOutput, testing::ValuesIn(kSames), nameOfRow);
 
 // Both programs refuse one output under two spellings before writing anything.
 enum class Program { Table, Font };
@@ -193,6 +162,7 @@ TEST_P(SameOutputOfAProgram, isRefusedAndNothingIsWritten) {
     EXPECT_EQ(listing(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFiles, SameOutputOfAProgram, testing::ValuesIn(kPrograms), rowName);
+INSTANTIATE_TEST_SUITE_P(OutputFiles, SameOutputOfAProgram, testing::ValuesIn(kPrograms),
+                         nameOfRow);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "conversion/Cp936Table.h"
 #include "conversion/TextEncoding.h"
 
+#include "tests/support/RowNames.h"
+
 #include <gtest/gtest.h>
 
 #if __has_include(<iconv.h>)
@@ -82,8 +84,7 @@ TEST_P(DecodedText, isTheTextTheBytesStandFor) {
     EXPECT_EQ(std::get<std::u16string>(decoded), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, DecodedText, testing::ValuesIn(kTexts),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encodings, DecodedText, testing::ValuesIn(kTexts), nameOfRow);
 
 struct RefusedCase {
     const char *name;
@@ -191,8 +192,7 @@ TEST_P(RefusedText, saysWhatIsWrongWhereItStands) {
     EXPECT_EQ(diagnostic.column, GetParam().diagnostic.column);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, RefusedText, testing::ValuesIn(kRefused),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encodings, RefusedText, testing::ValuesIn(kRefused), nameOfRow);
 
 TEST(DecodedText, detectIsUtf8WhenNoEncodingIsGiven) {
     const std::variant<std::u16string, Diagnostic> decoded = decodeText("\xD6\xD0");

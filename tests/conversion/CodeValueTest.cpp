@@ -1,5 +1,7 @@
 #include "conversion/CodeValue.h"
 
+#include "tests/support/RowNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,8 +67,7 @@ TEST_P(CharacterCode, hasItsCodePageCodeHexAndVerdict) {
     EXPECT_EQ(IsRefused(CodeOf(text, 1)), c.refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, CharacterCode, testing::ValuesIn(kCharacterCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Characters, CharacterCode, testing::ValuesIn(kCharacterCases), nameOfRow);
 
 TEST(CharacterCode, positionIsOneBased) {
     const std::u16string text = u"中文 ";

@@ -1,5 +1,6 @@
 #include "conversion/Cp936Decoding.h"
 #include "tests/conversion/BestFitTable.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,6 @@ TEST_P(Decode, writesOneUnitACodeUpToTheFirstSequenceThatIsNoCode) {
     EXPECT_EQ(out.back(), u'#');
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Decode, testing::ValuesIn(kDecodeCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, Decode, testing::ValuesIn(kDecodeCases), nameOfRow);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "conversion/Gb2312.h"
 #include "tests/conversion/GlibcDecoder.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,6 @@ TEST_P(Gb2312Cell, isShownByCodeNotByMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConvertersDisagree, Gb2312Cell, testing::ValuesIn(kDisagreeingCells),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         nameOfRow);
 
 } // namespace

@@ -5,13 +5,14 @@
 #include "conversion/CodeValue.h"
 #include "conversion/Module1.h"
 
+#include "tests/support/RowNames.h"
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -77,30 +78,17 @@ const TextCase kTexts[] = {
     {"last_full_line_ends_in_backslash_byte", u"液晶显示模块中文字乗欢迎使用液晶显示模誠"},
 };
 
-class GbkSource : public testing::TestWithParam<TextCase> {
+class GbkSource : public ScratchFolder, public testing::WithParamInterface<TextCase> {
 protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        // A folder of its own, so that two build trees can run this at once.
-        do {
-            directory = fs::temp_directory_path() /
-                        ("quelmar-gbk-" + name + "-" + std::to_string(std::random_device{}()));
-        } while (!fs::create_directories(directory));
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     // The table, then one line of code that must survive it.
     fs::path writeSource(const std::string &before, const std::string &after) const {
-        const fs::path source = directory / "table.c";
+        const fs::path source = folder / "table.c";
         const std::string table = gbkBytes(Module1::CodeTableText(GetParam().text));
         // A table that ends in "0};" has no line break of its own.
         std::ofstream(source, std::ios::binary)
             << before << table << (table.ends_with("\r\n") ? "" : "\r\n") << after;
         return source;
     }
-
-    fs::path directory;
 };
 
 const char *const kHostProgram =
@@ -126,12 +114,12 @@ void expectHostCompilerKeepsEveryCode(const std::string &compiler, const fs::pat
 
 TEST_P(GbkSource, gccKeepsEveryCodeAndTheLineAfter) {
     const fs::path source = writeSource("#include <stdio.h>\r\n", kHostProgram);
-    expectHostCompilerKeepsEveryCode(QUELMAR_GCC, source, directory, GetParam().text);
+    expectHostCompilerKeepsEveryCode(QUELMAR_GCC, source, folder, GetParam().text);
 }
 
 TEST_P(GbkSource, clangKeepsEveryCodeAndTheLineAfter) {
     const fs::path source = writeSource("#include <stdio.h>\r\n", kHostProgram);
-    expectHostCompilerKeepsEveryCode(QUELMAR_CLANG, source, directory, GetParam().text);
+    expectHostCompilerKeepsEveryCode(QUELMAR_CLANG, source, folder, GetParam().text);
 }
 
 // The 8051 compiler of the LCD firmware: the assembler output must reserve two
@@ -141,11 +129,11 @@ TEST_P(GbkSource, sdccKeepsEveryCodeAndTheLineAfter) {
     const std::string sdcc = QUELMAR_SDCC;
     ASSERT_FALSE(sdcc.empty()) << "sdcc not installed";
     writeSource("", "unsigned char line_after_table[3];\nvoid main(void) {}\n");
-    const CommandResult built = run("cd " + directory.string() + " && " + sdcc +
+    const CommandResult built = run("cd " + folder.string() + " && " + sdcc +
                                     " -mmcs51 --model-large -S table.c -o table.asm");
     ASSERT_EQ(built.status, 0) << built.output;
     std::ostringstream read;
-    read << std::ifstream(directory / "table.asm").rdbuf();
+    read << std::ifstream(folder / "table.asm").rdbuf();
     const std::string listing = read.str();
 
     std::smatch reserved;
@@ -173,7 +161,6 @@ TEST_P(GbkSource, sdccKeepsEveryCodeAndTheLineAfter) {
     EXPECT_EQ(entries, expectedEntries(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, GbkSource, testing::ValuesIn(kTexts),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineEnds, GbkSource, testing::ValuesIn(kTexts), nameOfRow);
 
 } // namespace

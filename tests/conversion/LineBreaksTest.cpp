@@ -1,5 +1,7 @@
 #include "conversion/LineBreaks.h"
 
+#include "tests/support/RowNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +37,6 @@ TEST_P(LineBreakRemoval, dropsEachCrLfPairInOnePass) {
     EXPECT_EQ(removeLineBreaks(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LineBreakRemoval, testing::ValuesIn(kLineBreakCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, LineBreakRemoval, testing::ValuesIn(kLineBreakCases), nameOfRow);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "conversion/Module1.h"
 #include "conversion/CodeValue.h"
 #include "tests/conversion/CodeTableParser.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_P(CodeTableLayout, isWrittenAfterEmptyingTheOutputThenTakesTheFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, CodeTableLayout, testing::ValuesIn(kLayoutCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         nameOfRow);
 
 TEST(CodeTableLayout, twentyCharactersEndWithTerminatorAloneOnFourthLine) {
     const std::u16string table = Module1::CodeTableText(repeated(u"中文", 10));
@@ -190,8 +191,7 @@ TEST_P(RefusedText, leavesOutputEmptyWithOneNoticeAndFocusUnmoved) {
     EXPECT_EQ(window.events, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, RefusedText, testing::ValuesIn(kRefusedCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedText, testing::ValuesIn(kRefusedCases), nameOfRow);
 
 TEST(EmptyText, isReportedAndOutputEmptyTakesTheFocus) {
     RecordingWindow window;

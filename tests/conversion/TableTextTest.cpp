@@ -1,5 +1,7 @@
 #include "conversion/TableText.h"
 
+#include "tests/support/RowNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +51,6 @@ TEST_P(TableFormats, layOutTheDeclarationAndEntries) {
     EXPECT_EQ(tableText(GetParam().input, GetParam().format), GetParam().table);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TableFormats, testing::ValuesIn(kFormatCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, TableFormats, testing::ValuesIn(kFormatCases), nameOfRow);
 
 } // namespace

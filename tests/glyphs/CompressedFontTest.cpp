@@ -4,6 +4,8 @@
 
 #include "tests/glyphs/CompressedFiles.h"
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,24 +55,13 @@ std::vector<std::uint8_t> glyphsOf(const std::string &path, std::string *error) 
     return rendered.bytes;
 }
 
-// A file made in a folder of the test's own: CTest runs the rows side by side.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string &name)
-        : folder(fs::path(testing::TempDir()) / ("quelmar-compressed-font-" + name)) {
-        fs::create_directories(folder);
-    }
-    ~ScratchFolder() { fs::remove_all(folder); }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
+// Fonts written in the test's scratch folder, by their full names.
+class FontFolder : public ScratchFolder {
+protected:
     std::string write(const std::string &name, const std::string &bytes) const {
         std::ofstream(folder / name, std::ios::binary) << bytes;
         return (folder / name).string();
     }
-
-private:
-    fs::path folder;
 };
 
 struct LoadsCase {
@@ -94,18 +85,16 @@ const LoadsCase kLoads[] = {
      [](const Unifont &font) { return lzwCompressed(font.gzip); }},
 };
 
-class CompressedFontLoads : public testing::TestWithParam<LoadsCase> {};
+class CompressedFontLoads : public FontFolder, public testing::WithParamInterface<LoadsCase> {};
 
 TEST_P(CompressedFontLoads, withTheGlyphsOfThePlainFont) {
     ASSERT_TRUE(present(kUnifontPcf)) << missingText(kUnifontPcf);
     const LoadsCase &row = GetParam();
     ASSERT_FALSE(unifont().plain.empty());
-    const ScratchFolder folder(row.name);
     std::string error;
-    const std::vector<std::uint8_t> plain =
-        glyphsOf(folder.write("unifont.pcf", unifont().plain), &error);
+    const std::vector<std::uint8_t> plain = glyphsOf(write("unifont.pcf", unifont().plain), &error);
     ASSERT_FALSE(plain.empty()) << error;
-    EXPECT_EQ(glyphsOf(folder.write(row.file, row.make(unifont())), &error), plain) << error;
+    EXPECT_EQ(glyphsOf(write(row.file, row.make(unifont())), &error), plain) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Unifont, CompressedFontLoads, testing::ValuesIn(kLoads), nameOfRow);
@@ -160,7 +149,7 @@ const RefusedCase kRefused[] = {
      kMebibyte, "it unpacks to more than 1 MiB", ""},
 };
 
-class CompressedFontRefused : public testing::TestWithParam<RefusedCase> {};
+class CompressedFontRefused : public FontFolder, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(CompressedFontRefused, namingTheFileAndWhy) {
     ASSERT_TRUE(present(kUnifontPcf)) << missingText(kUnifontPcf);
@@ -169,10 +158,8 @@ TEST_P(CompressedFontRefused, namingTheFileAndWhy) {
     std::string bytes = row.make(unifont());
     std::string error;
     std::string path = "font.pcf.gz";
-    std::optional<ScratchFolder> folder;
     if (row.largest == 0) {
-        folder.emplace(row.name);
-        path = folder->write("font.pcf.gz", bytes);
+        path = write("font.pcf.gz", bytes);
         Font font;
         EXPECT_FALSE(loadFont(path, 0, 16, &font, &error));
         EXPECT_FALSE(font.loaded());

@@ -2,6 +2,8 @@
 #include "glyphs/GlyphRendering.h"
 
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -98,13 +100,11 @@ std::string bdfFont(const std::string &registry, std::initializer_list<std::stri
     return font;
 }
 
-// Files that are no fonts, in a folder of the test's own: CTest runs the
-// rows side by side.
-class LoadErrorTest : public testing::TestWithParam<LoadErrorCase> {
+// Files that are no fonts, in the test's scratch folder.
+class LoadErrorTest : public ScratchFolder, public testing::WithParamInterface<LoadErrorCase> {
 protected:
     void SetUp() override {
-        folder =
-            fs::path(testing::TempDir()) / ("quelmar-glyph-tests-" + std::string(GetParam().name));
+        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
         fs::create_directories(folder / "folder.ttf");
         write("empty.ttf", "");
         write("not-a-font.ttf", "This is not a font, only a line of text.\n");
@@ -124,7 +124,6 @@ protected:
             write("cut.ttf", bytes.substr(0, 100000));
         }
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // A path from the root (a Debian font, on drive Z: under Wine), or a name in
     // the test's folder.
@@ -136,8 +135,6 @@ private:
     void write(const char *name, const std::string &bytes) const {
         std::ofstream(folder / name, std::ios::binary) << bytes;
     }
-
-    fs::path folder;
 };
 
 TEST_P(LoadErrorTest, isRefusedWithTheFileAndTheReason) {

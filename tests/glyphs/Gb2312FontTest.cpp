@@ -1,6 +1,7 @@
 #include "glyphs/GlyphRendering.h"
 
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

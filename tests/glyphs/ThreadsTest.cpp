@@ -1,6 +1,8 @@
 #include "glyphs/GlyphRendering.h"
 
+#include "tests/glyphs/CellFonts.h"
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,83 @@ TEST_P(ThreadsTest, manyThreadsGiveWhatOneGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gb2312, ThreadsTest, testing::ValuesIn(kThreadCases), nameOfRow);
+
+struct HalfFontThreadCase {
+    const char *name;
+    const TestFont *halfFont; // null: the hanzi's font draws the ASCII too
+    unsigned threads;
+};
+
+void PrintTo(const HalfFontThreadCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// WenQuanYi's wide ASCII is cut in every run; the fixed font's fits.
+const HalfFontThreadCase kHalfFontThreadCases[] = {
+    {"fixed_half_font_3_threads", &kFixed8x16, 3},
+    {"fixed_half_font_8_threads", &kFixed8x16, 8},
+    {"cropped_ascii_5_threads", nullptr, 5},
+};
+
+class HalfFontThreadsTest : public testing::TestWithParam<HalfFontThreadCase> {};
+
+TEST_P(HalfFontThreadsTest, manyThreadsGiveWhatOneGivesWithTwoFonts) {
+    const HalfFontThreadCase &row = GetParam();
+    ASSERT_TRUE(present(kWenQuanYi16)) << missingText(kWenQuanYi16);
+    Font font;
+    Font halfFont;
+    std::string error;
+    ASSERT_TRUE(loadFont(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
+    RenderOptions options;
+    if (row.halfFont != nullptr) {
+        ASSERT_TRUE(present(*row.halfFont)) << missingText(*row.halfFont);
+        ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+        options.halfFont = &halfFont;
+    }
+    // Printable ASCII among GB 2312's cells, a character after every 50th.
+    std::vector<GlyphCharacter> characters;
+    char32_t ascii = 0x21;
+    for (const GlyphCharacter &character : gb2312Characters()) {
+        characters.push_back(character);
+        if (characters.size() % 50 == 0) {
+            characters.push_back({ascii, static_cast<std::uint16_t>(ascii)});
+            ascii = ascii == 0x7E ? 0x21 : ascii + 1;
+        }
+    }
+    options.crop = true;
+    options.keepPictures = true;
+    options.errorsKept = characters.size();
+    options.threads = 1;
+    RenderedGlyphs alone;
+    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone, &error);
+    options.threads = row.threads;
+    RenderedGlyphs shared;
+    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared, &error);
+
+    EXPECT_EQ(sharedSucceeded, aloneSucceeded);
+    EXPECT_EQ(shared.bytes, alone.bytes);
+    EXPECT_EQ(shared.offsets, alone.offsets);
+    ASSERT_EQ(shared.pictures.size(), alone.pictures.size());
+    for (std::size_t i = 0; i < alone.pictures.size(); ++i) {
+        ASSERT_EQ(shared.pictures[i].pixels, alone.pictures[i].pixels) << "glyph " << i;
+    }
+    EXPECT_EQ(shared.errorCount, alone.errorCount);
+    EXPECT_TRUE(shared.errors == alone.errors);
+    EXPECT_EQ(shared.croppedGlyphs, alone.croppedGlyphs);
+    EXPECT_TRUE(shared.cuts == alone.cuts);
+    std::size_t asciiCut = 0;
+    for (const CroppedGlyph &cropped : alone.cuts) {
+        asciiCut += characters[cropped.index].gbCode <= 0xFF ? 1u : 0u;
+    }
+    if (row.halfFont != nullptr) {
+        EXPECT_EQ(asciiCut, 0u);
+    } else {
+        EXPECT_GT(asciiCut, 20u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gb2312, HalfFontThreadsTest, testing::ValuesIn(kHalfFontThreadCases),
+                         nameOfRow);
 
 // Every thread keeps its own first errors; what is returned are the first of all.
 TEST(GlyphErrors, keptAreTheFirstInIndexOrderAndAllAreCounted) {

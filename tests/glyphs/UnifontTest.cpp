@@ -1,6 +1,7 @@
 #include "glyphs/GlyphRendering.h"
 
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -104,9 +105,6 @@ TEST_P(UnifontTest, rowsMsbAreTheHexSourceRows) {
 INSTANTIATE_TEST_SUITE_P(Glyphs, UnifontTest,
                          testing::Combine(testing::ValuesIn(kFonts),
                                           testing::ValuesIn(kCharacters)),
-                         [](const auto &row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                         nameOfRow);
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "programs/font/FontProgram.h"
-#include "tests/console/LittleMemory.h"
+#include "tests/support/LittleMemory.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -19,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Unifont's PCF, from the Debian package xfonts-unifont: 16 px, one face.
-constexpr const char *kUnifont = "/usr/share/fonts/X11/misc/unifont.pcf.gz";
+// Unifont's PCF: 16 px, one face.
+constexpr const char *kUnifont = kUnifontPcf.path;
 
 struct Result {
     int status;
@@ -64,30 +65,12 @@ std::string withLargest(std::string text) {
 
 // The run's own folder as the current one, so that a file can be named by
 // a relative name that starts with a dash.
-class InFolder : public testing::Test {
+class InFolder : public ScratchFolder {
 protected:
     void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder = fs::temp_directory_path() /
-                 ("quelmar-font-options-" + name + "-" + std::to_string(ticks));
-        ASSERT_TRUE(fs::create_directories(folder));
-        before = fs::current_path();
-        fs::current_path(folder);
+        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
+        enterFolder();
     }
-    void TearDown() override {
-        fs::current_path(before);
-        fs::remove_all(folder);
-    }
-
-    std::size_t entries() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
-    fs::path folder;
-    fs::path before;
 };
 
 // ---------------------------------------------------------------------------
@@ -191,8 +174,7 @@ TEST_P(RefusedNumber, isAWrongUseSaidInTheProgramsWords) {
     EXPECT_EQ(entries(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, RefusedNumber, testing::ValuesIn(kRefusedNumbers),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, RefusedNumber, testing::ValuesIn(kRefusedNumbers), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Numbers taken, with what the run then gives.
@@ -253,8 +235,7 @@ TEST_P(TakenNumber, runsOnTheValue) {
     EXPECT_NE(result.output.find(GetParam().inOutput), std::string::npos) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, TakenNumber, testing::ValuesIn(kTakenNumbers),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, TakenNumber, testing::ValuesIn(kTakenNumbers), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Array names: each is NAME_ and a suffix in small letters, so none is main
@@ -300,8 +281,7 @@ TEST_P(FontArrayName, cannotMeetMainOrTheIncludeGuard) {
     EXPECT_NE(header.find(GetParam().declared), std::string::npos) << header;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FontArrayName, testing::ValuesIn(kNames),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, FontArrayName, testing::ValuesIn(kNames), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Memory that runs out.

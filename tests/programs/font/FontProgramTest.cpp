@@ -5,7 +5,10 @@
 #include "programs/table/TableProgram.h"
 #include "tests/support/DecodedPng.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFonts.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,7 +24,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,32 +41,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// The fonts the tests read, from Debian's packages: no font is kept here.
-struct TestFont {
-    const char *path;
-    const char *package;
-};
-
-constexpr TestFont kUnifontPcf{"/usr/share/fonts/X11/misc/unifont.pcf.gz", "xfonts-unifont"};
-constexpr TestFont kUnifontOtf{"/usr/share/fonts/opentype/unifont/unifont.otf", "fonts-unifont"};
-constexpr TestFont kUnifontHex{"/usr/share/unifont/unifont.hex", "unifont"};
-constexpr TestFont kUnifontHexGz{"/usr/share/unifont/unifont.hex.gz", "unifont"};
-constexpr TestFont kGuoBiao16{"/usr/share/fonts/X11/misc/guob16.pcf.gz", "xfonts-intl-chinese"};
-constexpr TestFont kWenQuanYi16{"/usr/share/fonts/X11/misc/wenquanyi_12pt.pcf", "xfonts-wqy"};
-constexpr TestFont kZenHei{"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "fonts-wqy-zenhei"};
-constexpr TestFont kDroidFallback{"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                                  "fonts-droid-fallback"};
-
-bool present(const TestFont &font) {
-    return fs::exists(font.path);
-}
-
 // Why a test cannot run here, or nothing when every font it reads is there.
 std::optional<std::string> absent(std::initializer_list<const TestFont *> fonts) {
     for (const TestFont *font : fonts) {
         if (font != nullptr && !present(*font)) {
-            return std::string(font->path) + " is missing: install the Debian package " +
-                   font->package;
+            return missingText(*font);
         }
     }
     return std::nullopt;
@@ -121,27 +102,6 @@ std::vector<std::string> linesOf(std::string_view text) {
     }
     return lines;
 }
-
-// A folder of its own for each test, so build trees can run side by side.
-class ScratchFolder : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder =
-            fs::temp_directory_path() / ("quelmar-font-test-" + name + "-" + std::to_string(ticks));
-        ASSERT_TRUE(fs::create_directories(folder)) << u8(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::size_t entries() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
-    fs::path folder;
-};
 
 // FreeType itself, used directly: a second reading of a font beside the
 // program's.
@@ -416,10 +376,6 @@ std::optional<WrittenArray> writtenArray(std::string_view source, const std::str
     return std::nullopt;
 }
 
-template <typename Row> std::string rowName(const testing::TestParamInfo<Row> &row) {
-    return row.param.name;
-}
-
 // ---------------------------------------------------------------------------
 // Unifont's glyphs as its own source draws them.
 
@@ -495,10 +451,7 @@ TEST_P(UnifontGlyph, rowsMsbAreTheHexSourcesRowsAndPicture) {
 INSTANTIATE_TEST_SUITE_P(Glyphs, UnifontGlyph,
                          testing::Combine(testing::ValuesIn(kUnifonts),
                                           testing::ValuesIn(kUnifontCharacters)),
-                         [](const auto &row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                         nameOfRow);
 
 TEST(UnifontGlyphs, ofAWholeStringFileAreEachInIndexOrder) {
     if (const auto why = absent({&kUnifontPcf})) {
@@ -630,7 +583,7 @@ TEST_P(Index, isTheTableOfQuelmarTableUnique) {
         << font.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Index, testing::ValuesIn(kIndexCases), rowName<IndexCase>);
+INSTANTIATE_TEST_SUITE_P(Characters, Index, testing::ValuesIn(kIndexCases), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Each layout option reaches the glyph core.
@@ -798,7 +751,7 @@ TEST_P(LayoutOption, packsTheHexSourcesPixelsAsTheManualOrdersThem) {
         << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, LayoutOption, testing::ValuesIn(kLayouts), rowName<LayoutCase>);
+INSTANTIATE_TEST_SUITE_P(Options, LayoutOption, testing::ValuesIn(kLayouts), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // The head of the file: the font, its notice, the cells, the layout, the sizes.
@@ -919,7 +872,7 @@ TEST_P(CellSize, setsTheCellsAndTheBytesOfEachGlyph) {
     EXPECT_NE(result.output.find(row.sizes), std::string::npos) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CellSize, testing::ValuesIn(kCells), rowName<CellCase>);
+INSTANTIATE_TEST_SUITE_P(Sizes, CellSize, testing::ValuesIn(kCells), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Outlines are rendered only without a bitmap strike of the size, and said so.
@@ -959,7 +912,7 @@ TEST_P(OutlineNote, isOnStandardErrorOnlyForOutlines) {
     EXPECT_EQ(result.output.find("note"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, OutlineNote, testing::ValuesIn(kNotes), rowName<NoteCase>);
+INSTANTIATE_TEST_SUITE_P(Fonts, OutlineNote, testing::ValuesIn(kNotes), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // The rest of the C file and its header.
@@ -1131,7 +1084,7 @@ TEST_P(LimitMet, isNoError) {
     EXPECT_EQ(result.errors, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, LimitMet, testing::ValuesIn(kLimitsMet), rowName<LimitCase>);
+INSTANTIATE_TEST_SUITE_P(Limits, LimitMet, testing::ValuesIn(kLimitsMet), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Every error says where and why, and writes nothing.
@@ -1305,7 +1258,7 @@ TEST_P(Failure, saysWhereAndWhyAndWritesNothing) {
     EXPECT_EQ(entries(), files) << "a file was written or a temporary left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, Failure, testing::ValuesIn(kFailures), rowName<FailureCase>);
+INSTANTIATE_TEST_SUITE_P(Errors, Failure, testing::ValuesIn(kFailures), nameOfRow);
 
 struct RefusalCase {
     const char *name;
@@ -1353,7 +1306,7 @@ TEST_P(RefusedInput, isRefusedAsQuelmarTableRefusesIt) {
     EXPECT_EQ(entries(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, RefusedInput, testing::ValuesIn(kRefusals), rowName<RefusalCase>);
+INSTANTIATE_TEST_SUITE_P(Inputs, RefusedInput, testing::ValuesIn(kRefusals), nameOfRow);
 
 TEST(RefusedInput, thatIsEmptyHasNothingToDraw) {
     if (const auto why = absent({&kUnifontPcf})) {
@@ -1445,7 +1398,7 @@ TEST_P(UsageError, exitsWithTwoPointsToHelpAndWritesNothing) {
     EXPECT_EQ(entries(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, UsageError, testing::ValuesIn(kUsageErrors), rowName<UsageCase>);
+INSTANTIATE_TEST_SUITE_P(Errors, UsageError, testing::ValuesIn(kUsageErrors), nameOfRow);
 
 TEST(Information, helpNamesEveryOptionAndVersionIsThePrograms) {
     EXPECT_EQ(runFont({"--version"}).output, "1.2.0.2\n");
@@ -1638,8 +1591,7 @@ TEST_P(FontImageCell, isTheFontsGlyphOrZero) {
     EXPECT_EQ(cellOfImage(row.cell), font);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, FontImageCell, testing::ValuesIn(kImageCells),
-                         rowName<ImageCellCase>);
+INSTANTIATE_TEST_SUITE_P(Cells, FontImageCell, testing::ValuesIn(kImageCells), nameOfRow);
 
 TEST_F(FontImage, zone10IsEmptyThoughTheFontDrawsIt) {
     // guob16 also holds GB 8565's additions, in zones GB2312 leaves empty.
@@ -1998,7 +1950,7 @@ TEST_P(Preview, marksTheDisplaysEdgeWhereAStringReachesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, Preview, testing::ValuesIn(kPreviews), rowName<PreviewCase>);
+INSTANTIATE_TEST_SUITE_P(Strings, Preview, testing::ValuesIn(kPreviews), nameOfRow);
 
 TEST_F(Files, previewIsNotWrittenWhenAStringIsRefused) {
     if (const auto why = absent({&kUnifontPcf})) {

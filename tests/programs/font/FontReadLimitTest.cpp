@@ -3,31 +3,27 @@
 #include "console/Files.h"
 #include "tests/support/MemoryConsole.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #ifndef _WIN32
-#include "tests/console/EndlessFifo.h"
+#include "tests/support/EndlessFifo.h"
 #endif
 
 namespace {
 
-namespace fs = std::filesystem;
-
 #ifndef _WIN32
+
+using FontReadLimit = ScratchFolder;
 
 // A font read from a FIFO that never ends, at the real most of 1 GiB: the
 // program stops there with the font's name and exit status 1, where it once
 // grew without end. The writer stops by itself long after.
-TEST(FontReadLimit, endlessFifoIsRefusedAtTheMost) {
-    std::random_device random;
-    const fs::path folder =
-        fs::temp_directory_path() / ("quelmar-font-limit-" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directory(folder));
+TEST_F(FontReadLimit, endlessFifoIsRefusedAtTheMost) {
     constexpr std::size_t kPastTheMost = files::kLargestInput + 64 * 1024 * 1024;
     int status = 0;
     std::string errors;
@@ -41,8 +37,6 @@ TEST(FontReadLimit, endlessFifoIsRefusedAtTheMost) {
         errors = console.errors;
         written = fifo.written();
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "quelmar-font: " + u8(folder / "font.pcf") +
                           ": cannot read: it is larger than 1 GiB, the most that is read\n");

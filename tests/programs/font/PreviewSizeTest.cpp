@@ -4,6 +4,7 @@
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char *kUnifont = "/usr/share/fonts/X11/misc/unifont.pcf.gz"; // xfonts-unifont
-constexpr const char *kGuoBiao = "/usr/share/fonts/X11/misc/guob16.pcf.gz";  // xfonts-intl-chinese
+constexpr const char *kUnifont = kUnifontPcf.path;
+constexpr const char *kGuoBiao = kGuoBiao16.path;
 
 std::string lines(std::size_t count, const std::string &line) {
     std::string text;

@@ -1,12 +1,12 @@
 #include "programs/table/TableProgram.h"
-#include "tests/console/LittleMemory.h"
+#include "tests/support/LittleMemory.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -47,30 +47,12 @@ constexpr std::string_view kTable = "unsigned short table[] = {\r\n0xD6D0,0xCEC4
 
 // The run's own folder as the current one, so that a file can be named by
 // a relative name that starts with a dash.
-class InFolder : public testing::Test {
+class InFolder : public ScratchFolder {
 protected:
     void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder = fs::temp_directory_path() /
-                 ("quelmar-table-options-" + name + "-" + std::to_string(ticks));
-        ASSERT_TRUE(fs::create_directories(folder));
-        before = fs::current_path();
-        fs::current_path(folder);
+        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
+        enterFolder();
     }
-    void TearDown() override {
-        fs::current_path(before);
-        fs::remove_all(folder);
-    }
-
-    std::size_t entries() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
-    fs::path folder;
-    fs::path before;
 };
 
 // ---------------------------------------------------------------------------
@@ -114,8 +96,7 @@ TEST_P(EndOfOptions, makesEveryLaterArgumentTheFile) {
     EXPECT_EQ(result.errors, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, EndOfOptions, testing::ValuesIn(kEnds),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, EndOfOptions, testing::ValuesIn(kEnds), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Wrong uses, said whole. HEADER stands for a header in the test's folder.
@@ -196,8 +177,7 @@ TEST_P(Usage, isSaidInTheProgramsWordsWithExitStatusTwo) {
     EXPECT_EQ(entries(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, Usage, testing::ValuesIn(kUsage),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, Usage, testing::ValuesIn(kUsage), nameOfRow);
 
 // Names that only look like the refused ones.
 struct NameCase {
@@ -238,8 +218,7 @@ TEST_P(AcceptedName, namesTheTable) {
     EXPECT_EQ(result.output, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AcceptedName, testing::ValuesIn(kNames),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, AcceptedName, testing::ValuesIn(kNames), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // Refused input, said whole. FILE stands for the input's name, HEADER for
@@ -319,8 +298,7 @@ TEST_P(ShownRefusal, namesWhatCannotBeSeenAndWritesNothing) {
     EXPECT_EQ(entries(), 0u) << "the header was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ShownRefusal, testing::ValuesIn(kRefusals),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ShownRefusal, testing::ValuesIn(kRefusals), nameOfRow);
 
 using FileNameInMessage = InFolder;
 

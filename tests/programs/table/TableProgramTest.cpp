@@ -4,12 +4,12 @@
 #include "conversion/Module1.h"
 #include "conversion/TextEncoding.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -32,28 +32,13 @@ Result run(std::vector<std::string> arguments, std::string input = {}) {
     return Result{status, console.output, console.errors};
 }
 
-// A folder of its own for each test, so build trees can run side by side.
-// Chinese names are u8 literals: a plain literal would be read in the
-// system's code page on Windows.
-class ScratchFolder : public testing::Test {
+// The scratch folder's names. Chinese names are u8 literals: a plain
+// literal would be read in the system's code page on Windows.
+class TableFolder : public ScratchFolder {
 protected:
-    void SetUp() override {
-        // The test's own name and the clock: random_device may repeat itself
-        // between processes on some platforms.
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder = fs::temp_directory_path() /
-                 ("quelmar-table-test-" + name + "-" + std::to_string(ticks));
-        ASSERT_TRUE(fs::create_directories(folder)) << u8(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::vector<fs::path> entries() const {
         return {fs::directory_iterator(folder), fs::directory_iterator()};
     }
-
-    fs::path folder;
 };
 
 constexpr std::string_view kTwelve =
@@ -121,8 +106,7 @@ TEST_P(InputForm, givesTheSameTable) {
     EXPECT_EQ(result.output, kTwelve);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, InputForm, testing::ValuesIn(kInputForms),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, InputForm, testing::ValuesIn(kInputForms), nameOfRow);
 
 struct OutputCase {
     const char *name;
@@ -268,8 +252,7 @@ TEST_P(Output, isTheExpectedTable) {
     EXPECT_EQ(result.output, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, Output, testing::ValuesIn(kOutputCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, Output, testing::ValuesIn(kOutputCases), nameOfRow);
 
 struct RefusalCase {
     const char *name;
@@ -411,7 +394,7 @@ const RefusalCase kRefusals[] = {
          "FILE:2:1: error: expected NAME=TEXT, but the line has no '='\n"},
 };
 
-class Refusal : public ScratchFolder, public testing::WithParamInterface<RefusalCase> {};
+class Refusal : public TableFolder, public testing::WithParamInterface<RefusalCase> {};
 
 std::string withFileName(std::string_view errors, const std::string &file) {
     std::string expected(errors);
@@ -443,8 +426,7 @@ TEST_P(Refusal, leavesAnExistingOutputFileUntouched) {
     EXPECT_EQ(entries().size(), 2u) << "a temporary file was left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, Refusal, testing::ValuesIn(kRefusals),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, Refusal, testing::ValuesIn(kRefusals), nameOfRow);
 
 TEST(RefusalList, showsTwentyThenHowManyMore) {
     const Result result = run({}, std::string(25, 'A'));
@@ -510,8 +492,7 @@ TEST_P(UsageError, exitsWithTwoAndPointsToHelp) {
     EXPECT_NE(result.errors.find("--help"), std::string::npos) << result.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, UsageError, testing::ValuesIn(kUsageErrors),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, UsageError, testing::ValuesIn(kUsageErrors), nameOfRow);
 
 TEST(Information, versionAndHelpGoToStandardOutput) {
     EXPECT_EQ(run({"--version"}).output, "1.2.0.2\n");
@@ -556,7 +537,7 @@ TEST_P(FailedStandardOutput, exitsWithOneAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, FailedStandardOutput, testing::ValuesIn(kFailedOutputs),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         nameOfRow);
 
 TEST(ArgumentVector, thatIsEmptyReadsStandardInput) {
     MemoryConsole console("中文");
@@ -611,7 +592,7 @@ TEST(Messages, areReadByEditorsAtTheirFileLineAndColumn) {
     }
 }
 
-using OutputFileOption = ScratchFolder;
+using OutputFileOption = TableFolder;
 
 TEST_F(OutputFileOption, isReplacedWholeAndLeavesNoTemporaryFile) {
     const fs::path input = folder / u8"菜单.txt";

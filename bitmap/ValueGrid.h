@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A picture in a pixel format's values, width x height, row by row from the
+// top left: for mono 1 lit and 0 dark, for a grey format its level (0
+// black), for a colour format the value as the display reads it.
+struct ValueGrid {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> values;
+
+    ValueGrid() = default;
+    ValueGrid(int gridWidth, int gridHeight)
+        : width(gridWidth), height(gridHeight),
+          values(static_cast<std::size_t>(gridWidth) * static_cast<std::size_t>(gridHeight)) {}
+
+    std::uint32_t at(int x, int y) const { return values[indexOf(x, y)]; }
+    void set(int x, int y, std::uint32_t value) { values[indexOf(x, y)] = value; }
+
+private:
+    std::size_t indexOf(int x, int y) const {
+        assert(x >= 0 && x < width && y >= 0 && y < height);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x);
+    }
+};

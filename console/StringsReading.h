@@ -1,0 +1,39 @@
+#pragma once
+
+#include "console/Console.h"
+#include "console/Screening.h"
+#include "console/StringsFile.h"
+#include "console/TextDecoding.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How a console program takes the named texts of its input: a file or
+// standard input, read and decoded, then either a strings file's NAME=VALUE
+// lines or the whole text as one, named wholeName, at line 1, column 1.
+struct StringsReading {
+    std::string path = "-"; // a file, or "-" for standard input
+    InputEncoding encoding = InputEncoding::Detect;
+    bool stringsFile = false;
+    NameRule nameRule;
+    NamedLineWords words;
+    std::string wholeName;
+    // Every character screened where the values are texts; a list file's
+    // paths are not.
+    std::optional<ScreeningRules> screening;
+    // What a whole text becomes once screened, such as a text a line; it
+    // stays as it is without one.
+    std::function<std::vector<NamedText>(NamedText whole)> shapeWhole;
+    // Said when no text is left, of a strings file and of a whole text.
+    std::string nothingInFile;
+    std::string nothingInWhole;
+};
+
+// The named texts, none of them empty; or false with the exit status once
+// the failure is reported: the input unreadable, lines or characters
+// refused (each at its place), or no text left.
+bool readStrings(const StringsReading &reading, std::string_view program, Console &console,
+                 std::vector<NamedText> &texts, int *status);

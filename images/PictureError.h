@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+// The formats the reader knows, told apart by their first bytes; pnm is
+// PBM, PGM and PPM (P1 to P6).
+enum class PictureFormat { png, jpeg, bmp, gif, pnm };
+
+// Why a picture was not read; the front end words it.
+enum class PictureFailure {
+    notAPicture,    // its first bytes are no PNG, JPEG, BMP, GIF or PNM's
+    truncated,      // the file ends inside the picture
+    damaged,        // the decoder found it broken: decoderReason says how
+    unsupported,    // a kind of the format the decoder does not read: decoderReason
+    tooManyPixels,  // width x height is over limit, refused before decoding
+    framesTooLarge, // frames frames of width x height together are over limit pixels
+    noFrames,       // a GIF without a single frame
+    outOfMemory,
+};
+
+struct PictureError {
+    PictureFailure kind = PictureFailure::notAPicture;
+    PictureFormat format = PictureFormat::png; // any but with notAPicture
+    std::string decoderReason;                 // the decoder's own words, or the reader's
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t limit = 0;
+
+    bool operator==(const PictureError &) const = default;
+};
+
+inline PictureError pictureError(PictureFailure kind, PictureFormat format,
+                                 std::string decoderReason = {}) {
+    PictureError error;
+    error.kind = kind;
+    error.format = format;
+    error.decoderReason = std::move(decoderReason);
+    return error;
+}

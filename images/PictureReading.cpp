@@ -1,0 +1,79 @@
+#include "images/PictureReading.h"
+
+#include "images/GifDecoding.h"
+#include "images/PnmDecoding.h"
+#include "images/StbDecoding.h"
+
+#include <new>
+#include <utility>
+
+std::optional<PictureFormat> pictureFormatOf(std::string_view bytes) {
+    if (bytes.starts_with("\x89PNG\r\n\x1A\n")) {
+        return PictureFormat::png;
+    }
+    if (bytes.starts_with("\xFF\xD8\xFF")) {
+        return PictureFormat::jpeg;
+    }
+    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) {
+        return PictureFormat::gif;
+    }
+    if (bytes.starts_with("BM")) {
+        return PictureFormat::bmp;
+    }
+    // P1 to P6, then white space or a comment.
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6') {
+        const char next = bytes[2];
+        if (next == ' ' || next == '\t' || next == '\n' || next == '\v' || next == '\f' ||
+            next == '\r' || next == '#') {
+            return PictureFormat::pnm;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool readStill(std::string_view bytes, PictureFormat format, const ReadingOptions &options,
+               DecodedPicture &decoded, PictureError *error) {
+    decoded.frameCount = 1;
+    PictureFrame frame;
+    const bool read = format == PictureFormat::pnm
+                          ? readPnmPicture(bytes, options.maxPixels, &frame.picture, error)
+                          : readStbPicture(bytes, format, options.maxPixels, &frame.picture, error);
+    if (!read) {
+        return false;
+    }
+    if (options.firstFrame <= 1 && options.lastFrame >= 1) {
+        decoded.frames.push_back(std::move(frame));
+    }
+    return true;
+}
+
+} // namespace
+
+bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedPicture *picture,
+                 PictureError *error) {
+    const std::optional<PictureFormat> format = pictureFormatOf(bytes);
+    if (!format) {
+        if (error != nullptr) {
+            *error = pictureError(PictureFailure::notAPicture, PictureFormat::png);
+        }
+        return false;
+    }
+    try {
+        DecodedPicture decoded;
+        decoded.format = *format;
+        const bool read = *format == PictureFormat::gif
+                              ? readGifPicture(bytes, options, &decoded, error)
+                              : readStill(bytes, *format, options, decoded, error);
+        if (read) {
+            *picture = std::move(decoded);
+        }
+        return read;
+    } catch (const std::bad_alloc &) {
+        if (error != nullptr) {
+            *error = pictureError(PictureFailure::outOfMemory, *format);
+        }
+        return false;
+    }
+}

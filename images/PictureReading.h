@@ -1,0 +1,57 @@
+#pragma once
+
+#include "images/Picture.h"
+#include "images/PictureError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Reads a picture from the bytes of its file, in these steps:
+// - the format from its first bytes (pictureFormatOf);
+// - its size from its header, by the reader's own reading of it, and a
+//   picture of more than maxPixels refused before anything is decoded (a
+//   GIF's screen, and each frame's rectangle, count);
+// - its structure walked, so that a file that ends early is told truncated
+//   (PNG: to IEND; JPEG: to EOI; BMP: the rows its header promises; GIF and
+//   PNM as they are read);
+// - then decoded: PNG (every bit depth and colour type, tRNS, interlaced;
+//   16 bits a sample rounded to 8, v * 255 / 65535 to the nearest), JPEG
+//   (baseline and progressive, 8 bits a sample) and BMP (1 to 32 bits a
+//   pixel, uncompressed or bit fields) by stb_image; GIF by giflib, every
+//   frame composed (images/GifDecoding.h); PBM, PGM and PPM by the reader
+//   itself (images/PnmDecoding.h).
+// Colour profiles, gamma and JPEG orientation are not applied: a display
+// takes the pixels as the file holds them.
+
+inline constexpr std::uint64_t kDefaultMaxPixels = 16'777'216;
+
+struct ReadingOptions {
+    std::uint64_t maxPixels = kDefaultMaxPixels;
+    // A GIF's frames kept, each of its screen's size, together.
+    std::uint64_t maxFramePixels = 4 * kDefaultMaxPixels;
+    // The frames kept, counted from 1, both included. Every frame is still
+    // read and composed, since each is drawn over those before it.
+    std::size_t firstFrame = 1;
+    std::size_t lastFrame = std::numeric_limits<std::size_t>::max();
+};
+
+struct PictureFrame {
+    RgbaPicture picture;
+    int delay = 0; // hundredths of a second it shows before the next; 0 for a still picture
+};
+
+struct DecodedPicture {
+    PictureFormat format = PictureFormat::png;
+    std::vector<PictureFrame> frames; // those in the options' range, in order
+    std::size_t frameCount = 0;       // every frame of the file: 1 for a still picture
+};
+
+std::optional<PictureFormat> pictureFormatOf(std::string_view bytes);
+
+// Fails with the error's kind and data; error may be null.
+bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedPicture *picture,
+                 PictureError *error);

@@ -1,0 +1,41 @@
+#include "images/Transparency.h"
+
+#include <cstddef>
+
+RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
+    RgbPicture laid;
+    laid.width = picture.width;
+    laid.height = picture.height;
+    const std::size_t pixels = picture.pixels.size() / 4;
+    laid.pixels.resize(pixels * 3);
+    const unsigned under[3] = {background.red, background.green, background.blue};
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const unsigned alpha = picture.pixels[i * 4 + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const unsigned over = picture.pixels[i * 4 + c];
+            laid.pixels[i * 3 + c] =
+                static_cast<std::uint8_t>((over * alpha + under[c] * (255 - alpha) + 127) / 255);
+        }
+    }
+    return laid;
+}
+
+AlphaPicture alphaOf(const RgbaPicture &picture) {
+    AlphaPicture alpha;
+    alpha.width = picture.width;
+    alpha.height = picture.height;
+    const std::size_t pixels = picture.pixels.size() / 4;
+    alpha.alpha.resize(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        alpha.alpha[i] = picture.pixels[i * 4 + 3];
+    }
+    return alpha;
+}
+
+PixelGrid maskOf(const AlphaPicture &alpha) {
+    PixelGrid mask(alpha.width, alpha.height);
+    for (std::size_t i = 0; i < mask.pixels.size(); ++i) {
+        mask.pixels[i] = alpha.alpha[i] >= 128 ? 1 : 0;
+    }
+    return mask;
+}

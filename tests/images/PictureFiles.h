@@ -1,0 +1,279 @@
+#pragma once
+
+#include "images/Picture.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Picture files the reading tests write byte by byte, from the formats' own
+// descriptions, and the pictures they hold, drawn in text.
+
+using Colour = std::array<std::uint8_t, 4>; // red, green, blue, alpha
+
+inline constexpr Colour kRed{255, 0, 0, 255};
+inline constexpr Colour kGreen{0, 255, 0, 255};
+inline constexpr Colour kBlue{0, 0, 255, 255};
+inline constexpr Colour kWhite{255, 255, 255, 255};
+inline constexpr Colour kBlack{0, 0, 0, 255};
+inline constexpr Colour kClear{0, 0, 0, 0};
+
+// A picture drawn a string a row, each character a colour of the key.
+inline RgbaPicture pictureOf(std::initializer_list<std::string_view> rows,
+                             const std::map<char, Colour> &key) {
+    RgbaPicture picture;
+    picture.width = static_cast<int>(rows.begin()->size());
+    picture.height = static_cast<int>(rows.size());
+    for (const std::string_view row : rows) {
+        for (const char c : row) {
+            const Colour &colour = key.at(c);
+            picture.pixels.insert(picture.pixels.end(), colour.begin(), colour.end());
+        }
+    }
+    return picture;
+}
+
+inline const std::map<char, Colour> &colourKey() {
+    static const std::map<char, Colour> key = {{'R', kRed},   {'G', kGreen}, {'B', kBlue},
+                                               {'W', kWhite}, {'K', kBlack}, {'.', kClear}};
+    return key;
+}
+
+// 13 x 7: a black border one pixel wide round white, a red pixel inside
+// the top left corner and a blue one beside the right border, so that every
+// turn and mirror of it differs.
+inline RgbaPicture borderPicture() {
+    return pictureOf({"KKKKKKKKKKKKK", "KRWWWWWWWWWWK", "KWWWWWWWWWWWK", "KWWWWWWWWWWBK",
+                      "KWWWWWWWWWWWK", "KWWWWWWWWWWWK", "KKKKKKKKKKKKK"},
+                     colourKey());
+}
+
+inline void putLittle16(std::string &out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+inline void putLittle32(std::string &out, std::uint32_t value) {
+    putLittle16(out, value & 0xFFFF);
+    putLittle16(out, value >> 16);
+}
+
+// A BMP of 24 or 32 bits a pixel, BI_RGB, the rows bottom up (or top down,
+// with a negative height), each padded to 4 bytes; blue, green, red (alpha).
+inline std::string bmpFile(const RgbaPicture &picture, int bitsPerPixel, bool topDown = false) {
+    const std::uint32_t bytesPerPixel = static_cast<std::uint32_t>(bitsPerPixel / 8);
+    const std::uint32_t stride =
+        (static_cast<std::uint32_t>(picture.width) * bytesPerPixel + 3) / 4 * 4;
+    const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(picture.height);
+    std::string out = "BM";
+    putLittle32(out, 54 + imageSize);
+    putLittle32(out, 0);
+    putLittle32(out, 54);
+    putLittle32(out, 40);
+    putLittle32(out, static_cast<std::uint32_t>(picture.width));
+    putLittle32(out, static_cast<std::uint32_t>(topDown ? -picture.height : picture.height));
+    putLittle16(out, 1);
+    putLittle16(out, static_cast<std::uint32_t>(bitsPerPixel));
+    putLittle32(out, 0);
+    putLittle32(out, imageSize);
+    putLittle32(out, 2835);
+    putLittle32(out, 2835);
+    putLittle32(out, 0);
+    putLittle32(out, 0);
+    for (int row = 0; row < picture.height; ++row) {
+        const int y = topDown ? row : picture.height - 1 - row;
+        std::string line;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t *p =
+                &picture.pixels[static_cast<std::size_t>((y * picture.width + x) * 4)];
+            line += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+            if (bitsPerPixel == 32) {
+                line.push_back(static_cast<char>(p[3]));
+            }
+        }
+        line.resize(stride, '\0');
+        out += line;
+    }
+    return out;
+}
+
+// A BMP of 1, 4 or 8 bits a pixel with a colour table, bottom up, the first
+// pixel of a byte in its high bits.
+inline std::string palettedBmpFile(int width, int height, int bitsPerPixel,
+                                   const std::vector<Colour> &palette,
+                                   const std::vector<std::uint8_t> &indices) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width * bitsPerPixel) + 31) / 32 * 4;
+    const std::uint32_t tableSize = static_cast<std::uint32_t>(palette.size()) * 4;
+    const std::uint32_t offset = 54 + tableSize;
+    std::string out = "BM";
+    putLittle32(out, offset + stride * static_cast<std::uint32_t>(height));
+    putLittle32(out, 0);
+    putLittle32(out, offset);
+    putLittle32(out, 40);
+    putLittle32(out, static_cast<std::uint32_t>(width));
+    putLittle32(out, static_cast<std::uint32_t>(height));
+    putLittle16(out, 1);
+    putLittle16(out, static_cast<std::uint32_t>(bitsPerPixel));
+    putLittle32(out, 0);
+    putLittle32(out, stride * static_cast<std::uint32_t>(height));
+    putLittle32(out, 2835);
+    putLittle32(out, 2835);
+    putLittle32(out, static_cast<std::uint32_t>(palette.size()));
+    putLittle32(out, 0);
+    for (const Colour &colour : palette) {
+        out += {static_cast<char>(colour[2]), static_cast<char>(colour[1]),
+                static_cast<char>(colour[0]), '\0'};
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        std::string line(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const unsigned index = indices[static_cast<std::size_t>(y * width + x)];
+            const int bit = x * bitsPerPixel;
+            const int shift = 8 - bitsPerPixel - bit % 8;
+            line[static_cast<std::size_t>(bit / 8)] = static_cast<char>(
+                static_cast<unsigned char>(line[static_cast<std::size_t>(bit / 8)]) |
+                (index << shift));
+        }
+        out += line;
+    }
+    return out;
+}
+
+// One frame of a GIF: its rectangle on the screen, its colour indices row
+// by row from the top, and its graphic control block.
+struct GifFrame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices = {};
+    int disposal = 0;
+    int transparent = -1; // none
+    int delay = 0;        // hundredths of a second
+    bool control = true;  // a graphic control block before the frame
+    bool interlaced = false;
+    std::vector<Colour> localColours = {}; // none: the global table
+};
+
+// A table's size is a power of two: the entries past the colours given are
+// black.
+inline void putColourTable(std::string &out, const std::vector<Colour> &colours, int bits) {
+    for (int i = 0; i < (1 << bits); ++i) {
+        const Colour colour = static_cast<std::size_t>(i) < colours.size()
+                                  ? colours[static_cast<std::size_t>(i)]
+                                  : kBlack;
+        out += {static_cast<char>(colour[0]), static_cast<char>(colour[1]),
+                static_cast<char>(colour[2])};
+    }
+}
+
+inline int tableBits(const std::vector<Colour> &colours) {
+    int bits = 1;
+    while ((std::size_t{1} << bits) < colours.size()) {
+        ++bits;
+    }
+    return bits;
+}
+
+// LZW codes with no compression: a minimum code size of 8, so every code
+// is 9 bits, each index a code of its own, and a clear code well before the
+// table would grow to 10 bits (after 255 codes), packed from the low bit up
+// and cut into sub-blocks of up to 255 bytes.
+inline std::string uncompressedLzw(const std::vector<std::uint8_t> &indices) {
+    constexpr std::uint32_t kClearCode = 256;
+    constexpr std::uint32_t kEndCode = 257;
+    std::vector<std::uint32_t> codes{kClearCode};
+    std::size_t sinceClear = 0;
+    for (const std::uint8_t index : indices) {
+        if (sinceClear == 250) {
+            codes.push_back(kClearCode);
+            sinceClear = 0;
+        }
+        codes.push_back(index);
+        ++sinceClear;
+    }
+    codes.push_back(kEndCode);
+    std::string data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const std::uint32_t code : codes) {
+        bits |= code << count;
+        count += 9;
+        while (count >= 8) {
+            data.push_back(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0) {
+        data.push_back(static_cast<char>(bits & 0xFF));
+    }
+    std::string blocks(1, '\x08');
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::string_view block = std::string_view(data).substr(at, 255);
+        blocks.push_back(static_cast<char>(block.size()));
+        blocks += block;
+    }
+    blocks.push_back('\0');
+    return blocks;
+}
+
+// The rows of an interlaced frame in the order they are stored.
+inline std::vector<std::uint8_t> interlacedOrder(const GifFrame &frame) {
+    std::vector<std::uint8_t> stored;
+    const int starts[] = {0, 4, 2, 1};
+    const int steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = starts[pass]; y < frame.height; y += steps[pass]) {
+            const auto row = frame.indices.begin() + y * frame.width;
+            stored.insert(stored.end(), row, row + frame.width);
+        }
+    }
+    return stored;
+}
+
+inline std::string gifFile(int width, int height, const std::vector<Colour> &globalColours,
+                           const std::vector<GifFrame> &frames, bool trailer = true) {
+    std::string out = "GIF89a";
+    putLittle16(out, static_cast<std::uint32_t>(width));
+    putLittle16(out, static_cast<std::uint32_t>(height));
+    if (globalColours.empty()) {
+        out += {'\0', '\0', '\0'};
+    } else {
+        const int bits = tableBits(globalColours);
+        out += {static_cast<char>(0x80 | 0x70 | (bits - 1)), '\0', '\0'};
+        putColourTable(out, globalColours, bits);
+    }
+    for (const GifFrame &frame : frames) {
+        if (frame.control) {
+            const int flags = frame.disposal << 2 | (frame.transparent >= 0 ? 1 : 0);
+            out += {'\x21', '\xF9', '\x04', static_cast<char>(flags)};
+            putLittle16(out, static_cast<std::uint32_t>(frame.delay));
+            out += {static_cast<char>(frame.transparent >= 0 ? frame.transparent : 0), '\0'};
+        }
+        out.push_back('\x2C');
+        putLittle16(out, static_cast<std::uint32_t>(frame.left));
+        putLittle16(out, static_cast<std::uint32_t>(frame.top));
+        putLittle16(out, static_cast<std::uint32_t>(frame.width));
+        putLittle16(out, static_cast<std::uint32_t>(frame.height));
+        int flags = frame.interlaced ? 0x40 : 0;
+        const int bits = frame.localColours.empty() ? 0 : tableBits(frame.localColours);
+        if (!frame.localColours.empty()) {
+            flags |= 0x80 | (bits - 1);
+        }
+        out.push_back(static_cast<char>(flags));
+        if (!frame.localColours.empty()) {
+            putColourTable(out, frame.localColours, bits);
+        }
+        out += uncompressedLzw(frame.interlaced ? interlacedOrder(frame) : frame.indices);
+    }
+    if (trailer) {
+        out.push_back('\x3B');
+    }
+    return out;
+}
