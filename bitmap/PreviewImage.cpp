@@ -118,8 +118,17 @@ struct ImageSize {
     std::size_t rowPitch = 0;
 };
 
-bool imageSize(const PreviewExtent &extent, const PreviewStyle &style, ImageSize &size,
+// C widened to the display when the rows are the display's width.
+PreviewExtent shownExtent(PreviewExtent extent, const PreviewStyle &style) {
+    if (style.rowsAsWideAsTheDisplay && style.displayWidth) {
+        extent.cellsWidth = std::max(extent.cellsWidth, *style.displayWidth);
+    }
+    return extent;
+}
+
+bool imageSize(const PreviewExtent &shown, const PreviewStyle &style, ImageSize &size,
                std::string *error) {
+    const PreviewExtent extent = shownExtent(shown, style);
     const std::size_t s = style.scale;
     if (s == 0) {
         return fail(error, "the preview's scale must be at least 1");
@@ -234,6 +243,7 @@ bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style
     if (!imageSize(extent, style, size, error)) {
         return false;
     }
+    extent = shownExtent(extent, style);
 
     const std::size_t margin = 2 * s;
     const std::size_t gap = s >= 3 ? 1 : 0;

@@ -26,7 +26,9 @@
 // - With displayWidth D, the display's edge is the one screen column
 //   x = L s + 3m + D s, from y = m down to the image's height − m, drawn over
 //   whatever is there. A display of more than C + 1 pixels ends beyond every
-//   panel: every string fits, and no edge is drawn.
+//   panel: every string fits, and no edge is drawn; unless the rows are the
+//   display's width (rowsAsWideAsTheDisplay), when C is at least D and the
+//   edge always shows how much room each string leaves.
 // - Colours (8-bit RGB): the background and label strip #E8E8E4, a label's
 //   lit pixels #4A4A4A, the panel #9BBC0F, a cell's lit pixels #1E2A14, the
 //   edge #E02020.
@@ -46,6 +48,7 @@ struct PreviewLine {
 struct PreviewStyle {
     std::size_t scale = 4;                   // screen pixels per module pixel
     std::optional<std::size_t> displayWidth; // module pixels: draw a line at the display's edge
+    bool rowsAsWideAsTheDisplay = false;     // every panel at least displayWidth wide
 };
 
 inline constexpr std::size_t kMaxPreviewSide = 1'000'000;

@@ -75,6 +75,15 @@ else()
     message(FATAL_ERROR
         "giflib's license texts are not in ${quelmar_giflib_prefix}/share/licenses/giflib")
 endif()
+# stb_image and stb_image_write are compiled into the programs from the host's
+# headers; Debian's copyright file for them is their license text.
+if(EXISTS /usr/share/doc/libstb-dev/copyright)
+    install(FILES /usr/share/doc/libstb-dev/copyright DESTINATION licenses/stb
+        RENAME copyright.txt)
+else()
+    message(FATAL_ERROR
+        "stb's license text is not in /usr/share/doc/libstb-dev (Debian: libstb-dev)")
+endif()
 
 # The programs and DLLs come with symbols and debug sections that no user
 # needs. Deferred to the end of the top folder, so it runs after every

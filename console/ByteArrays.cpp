@@ -13,20 +13,14 @@ using table_layout::kLineBreak;
 
 constexpr std::size_t kBytesPerLine = 16;
 
-// "0xNN" a byte, looked up: a whole GB2312 font is a million of them.
-void appendHexByte(std::string &text, std::uint8_t byte) {
-    const std::array<char16_t, 2> &digits = hex_detail::kPairs[byte];
-    text += '0';
-    text += 'x';
-    text += static_cast<char>(digits[0]);
-    text += static_cast<char>(digits[1]);
-}
-
 // A row's bytes as one piece for the sink: braced rows line up their later
 // lines under the first byte.
 void putRow(EncodedTableSink &sink, std::span<const std::uint8_t> bytes, ByteArrayShape shape) {
     const bool braced = shape == ByteArrayShape::rows;
-    const std::string lineBreak = "," + std::string(kLineBreak) + (braced ? " " : "");
+    // Built piece by piece: MinGW's g++ 12 sees a false overlap in "," + std::string at -O3.
+    std::string lineBreak = ",";
+    lineBreak += kLineBreak;
+    lineBreak += braced ? " " : "";
     std::string line = braced ? "{" : "";
     line.reserve(bytes.size() * 5 + bytes.size() / kBytesPerLine * lineBreak.size() + 4);
     for (std::size_t k = 0; k < bytes.size(); ++k) {
@@ -42,11 +36,24 @@ void putRow(EncodedTableSink &sink, std::span<const std::uint8_t> bytes, ByteArr
 
 } // namespace
 
+// Looked up: a whole GB2312 font is a million of them.
+void appendHexDigits(std::string &text, std::uint8_t byte) {
+    const std::array<char16_t, 2> &digits = hex_detail::kPairs[byte];
+    text += static_cast<char>(digits[0]);
+    text += static_cast<char>(digits[1]);
+}
+
+void appendHexByte(std::string &text, std::uint8_t byte) {
+    text += "0x";
+    appendHexDigits(text, byte);
+}
+
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
                     const RowComment &comment) {
     const bool rows = array.shape == ByteArrayShape::rows;
-    const std::string dimensions = rows ? "[][" + std::to_string(array.rowBytes) + "]"
-                                        : "[" + std::to_string(array.bytes.size()) + "]";
+    std::string dimensions = rows ? "[][" : "[";
+    dimensions += std::to_string(rows ? array.rowBytes : array.bytes.size());
+    dimensions += ']';
     sink.ascii(wordsBefore(prefix) + "unsigned char " + std::string(array.name) + dimensions +
                " = {");
     sink.ascii(kLineBreak);

@@ -57,6 +57,7 @@ CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
                    "Words before the types, such as const or __code (sdcc)")
         ->type_name("WORDS")
         ->check(checked(option_checks::prefix));
+    addIncludeOption(app, options);
     app.add_flag("--strings", options.strings, texts.strings);
     app.add_flag("--ascii", options.ascii,
                  "Accept printable ASCII (space to ~) as its one-byte code, for modules that "
@@ -73,6 +74,16 @@ CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
         ->transform(option_checks::lowerCase)
         ->check(checked(option_checks::encodingName));
     return name;
+}
+
+CLI::Option *addIncludeOption(CLI::App &app, CommonOptions &options) {
+    return app
+        .add_option("--include", options.includes,
+                    "Begin the C file with #include \"HEADER\", or #include <HEADER> for "
+                    "<HEADER>; again for each header, in order")
+        ->type_name("HEADER")
+        ->allow_extra_args(false)
+        ->check(checked(option_checks::includeName));
 }
 
 CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,

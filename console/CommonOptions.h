@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -28,6 +29,7 @@ struct CommonOptions {
     std::string prefix;
     std::string encoding = "utf-8";
     std::string from;
+    std::vector<std::string> includes; // for the C file to include, as given
     bool strings = false;
     bool ascii = false;
     bool gb2312 = false;
@@ -70,6 +72,11 @@ struct CommonOptionTexts {
 // a program may exclude from others.
 CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
                               const CommonOptionTexts &texts);
+
+// --include, which every console program's C file takes: a header each
+// time it is given, checked by option_checks::includeName. addCommonOptions
+// adds it; a program with options of its own adds it itself.
+CLI::Option *addIncludeOption(CLI::App &app, CommonOptions &options);
 
 // An option naming a file, checked by option_checks::fileName.
 CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,

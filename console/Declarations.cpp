@@ -58,16 +58,30 @@ void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string
     std::string line =
         "extern " + wordsBefore(prefix) + std::string(type) + " " + std::string(name);
     for (const std::size_t dimension : dimensions) {
-        line += "[" + std::to_string(dimension) + "]";
+        line += '[';
+        line += std::to_string(dimension);
+        line += ']';
     }
     sink.ascii(line + ";");
     sink.ascii(kLineBreak);
 }
 
-void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment) {
+void putIncludes(EncodedTableSink &sink, const std::vector<std::string> &includes) {
+    for (const std::string &header : includes) {
+        sink.ascii(header.starts_with('<') ? "#include " + header : "#include \"" + header + "\"");
+        sink.ascii(kLineBreak);
+    }
+}
+
+void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment,
+                 const std::vector<std::string> &includes) {
     const std::string guard = includeGuardOf(headerPath);
-    putLines(sink, {"// " + std::string(comment), "#ifndef " + guard, "#define " + guard, "",
-                    "#ifdef __cplusplus", "extern \"C\" {", "#endif"});
+    putLines(sink, {"// " + std::string(comment), "#ifndef " + guard, "#define " + guard, ""});
+    if (!includes.empty()) {
+        putIncludes(sink, includes);
+        sink.ascii(kLineBreak);
+    }
+    putLines(sink, {"#ifdef __cplusplus", "extern \"C\" {", "#endif"});
 }
 
 void endHeader(EncodedTableSink &sink) {
@@ -75,9 +89,10 @@ void endHeader(EncodedTableSink &sink) {
 }
 
 void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
-                       TableEntries entries, const std::vector<DeclaredTable> &tables) {
+                       TableEntries entries, const std::vector<DeclaredTable> &tables,
+                       const std::vector<std::string> &includes) {
     beginHeader(sink, headerPath,
-                "The tables written by quelmar-table, for the files that use them.");
+                "The tables written by quelmar-table, for the files that use them.", includes);
     const std::string_view type =
         entries == TableEntries::Bytes ? "unsigned char" : "unsigned short";
     for (const DeclaredTable &table : tables) {

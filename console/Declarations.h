@@ -38,12 +38,19 @@ void putConstants(EncodedTableSink &sink, const std::vector<NamedConstant> &cons
 void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string_view type,
                     std::string_view name, const std::vector<std::size_t> &dimensions);
 
-// A header's opening (a comment on what it declares, the include guard, C
-// linkage for C++) and its closing; lines end in CR LF.
-void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment);
+// "#include "config.h"" for each header of --include, in the order given,
+// or "#include <avr/pgmspace.h>" for one given in angle brackets.
+void putIncludes(EncodedTableSink &sink, const std::vector<std::string> &includes);
+
+// A header's opening (a comment on what it declares, the include guard, the
+// headers of --include, which its declarations may need as the C file does,
+// C linkage for C++) and its closing; lines end in CR LF.
+void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment,
+                 const std::vector<std::string> &includes = {});
 void endHeader(EncodedTableSink &sink);
 
 // A header declaring each table extern, with the words of the prefix, for
 // C and C++ alike; lines end in CR LF, as the tables' do.
 void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
-                       TableEntries entries, const std::vector<DeclaredTable> &tables);
+                       TableEntries entries, const std::vector<DeclaredTable> &tables,
+                       const std::vector<std::string> &includes = {});

@@ -3,6 +3,7 @@
 #include "console/CNames.h"
 #include "console/Declarations.h"
 #include "console/Files.h"
+#include "console/Messages.h"
 #include "console/OutputFile.h"
 
 #include <algorithm>
@@ -90,6 +91,38 @@ std::string prefix(const std::string &words) {
 
 std::string fileName(const std::string &path) {
     return path.empty() ? "the file name is empty" : std::string();
+}
+
+std::string includeName(const std::string &header) {
+    const bool printable =
+        std::all_of(header.begin(), header.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (!printable) {
+        std::string message = "'";
+        message += messages::shown(header);
+        message += "' is not printable ASCII: a header's name stays on its #include line";
+        return message;
+    }
+    if (!header.starts_with('<')) {
+        if (header.empty()) {
+            return "the header's name is empty";
+        }
+        if (header.find('"') != std::string::npos) {
+            return "'" + header +
+                   "' holds a quote: give the header's name without quotes, or in angle brackets";
+        }
+        return {};
+    }
+    if (header.size() < 2 || !header.ends_with('>')) {
+        return "'" + header + "' opens an angle bracket that it does not close";
+    }
+    const std::string_view name = std::string_view(header).substr(1, header.size() - 2);
+    if (name.empty()) {
+        return "the header's name is empty";
+    }
+    if (name.find_first_of("<>") != std::string_view::npos) {
+        return "'" + header + "' holds an angle bracket inside its brackets";
+    }
+    return {};
 }
 
 std::string encodingName(const std::string &name) {

@@ -21,6 +21,10 @@ std::string tableName(const std::string &name, const std::string &header);
 // C identifiers separated by single spaces, none of them a type.
 std::string prefix(const std::string &words);
 std::string fileName(const std::string &path);
+// A header for a C file to include: a name the file writes in quotes, or
+// one written in angle brackets, which it keeps; printable ASCII, so that
+// it reads the same in both output encodings and never breaks its line.
+std::string includeName(const std::string &header);
 std::string encodingName(const std::string &name);
 // Encodings are named in any case, as iconv takes them.
 std::string lowerCase(std::string text);

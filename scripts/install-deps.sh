@@ -8,16 +8,17 @@
 # later: the sanitizers' runtime is the one of the clang installed.
 set -euo pipefail
 
-# The tests compile tables with gcc, clang and sdcc, build a firmware-like
-# project with make, read previews back with libpng, write the pictures the
-# image reader is tested on with libpng and libjpeg, and render glyphs from
-# the fonts of Debian's packages; CPack finds the programs' libraries with
-# file and dpkg-shlibdeps.
+# The tests compile tables with gcc, clang, sdcc and avr-gcc (whose
+# program memory they check) and pictures with arm-none-eabi-gcc (whose
+# .rodata they check), build a firmware-like project with make, read
+# previews back with libpng, write the pictures the image reader is tested on
+# with libpng and libjpeg, and render glyphs from the fonts of Debian's
+# packages; CPack finds the programs' libraries with file and dpkg-shlibdeps.
 console_packages=(
     cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev libgif-dev
     libgtest-dev libpng-dev libjpeg-dev clang sdcc make dpkg-dev file
     unifont xfonts-unifont xfonts-intl-chinese xfonts-wqy fonts-wqy-zenhei fonts-droid-fallback
-    xfonts-base
+    xfonts-base gcc-avr avr-libc binutils-avr gcc-arm-none-eabi binutils-arm-none-eabi
 )
 packages=(
     "${console_packages[@]}" clang-format

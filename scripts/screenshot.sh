@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures: docs/window.png, the real program on a virtual
 # X server after a conversion, as the end-to-end clipboard test drives it; and
-# docs/font-preview.png, the firmware-like project's strings as the test that
-# builds it previews them.
+# docs/font-preview.png and docs/image-preview.png, the firmware-like project's
+# strings and pictures as the test that builds it previews them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --screenshot
@@ -12,4 +12,4 @@ mkdir -p docs
 QUELMAR_SCREENSHOT=$PWD/docs/window.png bash tests/e2e/clipboard_end_to_end.sh build/release/window/quelmar
 echo "wrote docs/window.png"
 bash tests/programs/firmware_build_test.sh "$PWD" "$PWD/build/release/programs/quelmar-table" "$PWD/docs"
-echo "wrote docs/font-preview.png"
+echo "wrote docs/font-preview.png and docs/image-preview.png"

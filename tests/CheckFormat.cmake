@@ -5,6 +5,7 @@ file(GLOB_RECURSE sources
     ${SOURCE_DIR}/console/*.cpp ${SOURCE_DIR}/console/*.h
     ${SOURCE_DIR}/bitmap/*.cpp ${SOURCE_DIR}/bitmap/*.h
     ${SOURCE_DIR}/glyphs/*.cpp ${SOURCE_DIR}/glyphs/*.h
+    ${SOURCE_DIR}/images/*.cpp ${SOURCE_DIR}/images/*.h
     ${SOURCE_DIR}/programs/*.cpp ${SOURCE_DIR}/programs/*.h
     ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
     ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/tools/*.cpp)

@@ -3,8 +3,10 @@
 #include "bitmap/PreviewImage.h"
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
+#include "console/Declarations.h"
 #include "console/EncodedTableSink.h"
 #include "console/Files.h"
+#include "console/InputReading.h"
 #include "console/LayoutOptions.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
@@ -19,6 +21,8 @@
 #include "conversion/UniqueCharacters.h"
 #include "glyphs/Font.h"
 #include "glyphs/GlyphRendering.h"
+#include "programs/font/CellOption.h"
+#include "programs/font/GlyphPatches.h"
 #include "programs/font/GlyphSource.h"
 
 #include <CLI/CLI.hpp>
@@ -39,6 +43,10 @@ struct Options : CommonOptions {
     std::string font;
     long face = 0;
     int size = 0;
+    std::string halfFont;
+    long halfFace = 0;
+    CellSize cell;     // {0, 0}: PX x PX
+    CellSize halfCell; // {0, 0}: PX / 2 x PX
     std::string binary;
     std::string preview;
     std::size_t previewScale = 4;
@@ -49,7 +57,25 @@ struct Options : CommonOptions {
     bool allGb2312 = false;
     bool crop = false;
     bool noPictures = false;
+    std::string patch;
+    std::string form = "index";
+    std::string recordType;
+    std::string halfRecordType;
+    bool noTypedef = false;
 };
+
+std::string recordTypeOf(const Options &options) {
+    return options.recordType.empty() ? options.name + "_record" : options.recordType;
+}
+
+std::string halfRecordTypeOf(const Options &options) {
+    return options.halfRecordType.empty() ? options.name + "_half_record" : options.halfRecordType;
+}
+
+std::string checkedForm(const std::string &name) {
+    return name == "index" || name == "records" ? std::string()
+                                                : "'" + name + "' is neither index nor records";
+}
 
 std::string checkedMissing(const std::string &name) {
     return name == "error" || name == "blank" ? std::string()
@@ -79,10 +105,19 @@ void setUpOptions(CLI::App &app, Options &options) {
         ->required();
     addNumberOption(app, "--face", options.face, "Face of a TTC or OTC font (default: 0)",
                     "N:NONNEGATIVE", {});
+    addFileOption(app, "--half-font", options.halfFont,
+                  "Draw the single-byte characters from this font, at the half cell's height",
+                  "FONTFILE");
+    addNumberOption(app, "--half-face", options.halfFace,
+                    "Face of a TTC or OTC --half-font (default: 0)", "N:NONNEGATIVE", {});
     addNumberOption(app, "--size", options.size,
                     "Cell height in pixels; single-byte characters get cells half as wide",
                     "PX:INT in [4 - 256]", {.least = 4, .most = 256})
         ->required();
+    addCellOption(app, "--cell", options.cell,
+                  "Cell of a double-byte character, sides from 1 to 256 (default: PXxPX)");
+    addCellOption(app, "--half-cell", options.halfCell,
+                  "Cell of a single-byte character, sides from 1 to 256 (default: PX/2xPX)");
     app.add_flag("--all-gb2312", options.allGb2312,
                  "The 7,445 characters of GB2312 instead of a text's, for a whole font image");
     addLayoutOptions(app, options.layoutOptions);
@@ -108,6 +143,62 @@ void setUpOptions(CLI::App &app, Options &options) {
     addNumberOption(app, "--preview-scale", options.previewScale,
                     "Screen pixels a module pixel in the preview (default: 4)", "N:INT in [1 - 64]",
                     {.least = 1, .most = 64});
+    addFileOption(app, "--patch", options.patch,
+                  "Glyphs drawn by hand in FILE, as the C file's pictures, in place of the "
+                  "font's or for characters it lacks",
+                  "FILE");
+    app.add_option("--form", options.form,
+                   "index (default): NAME_index and NAME_glyphs; records: NAME[] of records of "
+                   "each character's GBK bytes and glyph, as vendors' drivers search them")
+        ->type_name("FORM")
+        ->check(CLI::Validator(checkedForm, ""));
+    app.add_option("--record-type", options.recordType,
+                   "Type of NAME[]'s records with --form records (default: NAME_record)")
+        ->type_name("TYPE")
+        ->check(CLI::Validator(option_checks::arrayName, ""));
+    app.add_option("--half-record-type", options.halfRecordType,
+                   "Type of NAME_half[]'s records (default: NAME_half_record)")
+        ->type_name("TYPE")
+        ->check(CLI::Validator(option_checks::arrayName, ""));
+    app.add_flag("--no-typedef", options.noTypedef,
+                 "Leave the records' typedefs out, for a driver that has its own");
+}
+
+// The records' types beside the names the file declares, which they must
+// not take.
+std::string recordsUsageError(const Options &options) {
+    if (options.form != "records") {
+        for (const auto &[given, option] :
+             {std::pair(!options.recordType.empty(), "--record-type"),
+              std::pair(!options.halfRecordType.empty(), "--half-record-type"),
+              std::pair(options.noTypedef, "--no-typedef")}) {
+            if (given) {
+                return std::string(option) + " needs --form records";
+            }
+        }
+        return {};
+    }
+    const std::string full = recordTypeOf(options);
+    const std::string half = halfRecordTypeOf(options);
+    if (full == half) {
+        return "'" + full + "' cannot be the type of both kinds of records";
+    }
+    for (const std::string &type : {full, half}) {
+        for (const std::string &declared :
+             {options.name, options.name + "_half", options.name + "_count",
+              options.name + "_half_count"}) {
+            if (type == declared) {
+                return "'" + type +
+                       "' is the name of what the file declares, not a type for "
+                       "its records";
+            }
+        }
+        if (!options.header.empty() && type == includeGuardOf(options.header)) {
+            return "'" + type + "' is the include guard of " + options.header +
+                   ", not a type for the records";
+        }
+    }
+    return {};
 }
 
 std::string usageError(const Options &options) {
@@ -127,7 +218,13 @@ std::string usageError(const Options &options) {
     if (options.binary == "-" || options.preview == "-") {
         return "only the C file can go to standard output";
     }
-    return {};
+    if (options.halfFace != 0 && options.halfFont.empty()) {
+        return "--half-face needs --half-font";
+    }
+    if (options.patch == "-") {
+        return "--patch reads a file, not standard input";
+    }
+    return recordsUsageError(options);
 }
 
 struct Place {
@@ -178,17 +275,28 @@ std::vector<GlyphCharacter> glyphCharacters(std::u16string_view characters) {
 struct Drawn {
     GlyphArray array;
     std::vector<GlyphError> errors;
+    std::vector<CroppedGlyph> cuts;
 };
 
-bool draw(const Font &font, std::u16string characters, std::string name, const Options &options,
-          const Layout &layout, bool pictures, Drawn &drawn, std::string *error) {
+Layout layoutOf(const Options &options);
+
+// The cells, the fonts and the layout every glyph of the run is drawn with.
+RenderOptions cellsOf(const Options &options, const Font *halfFont) {
+    return {.layout = layoutOf(options),
+            .crop = options.crop,
+            .cell = options.cell,
+            .halfCell = options.halfCell,
+            .halfFont = halfFont};
+}
+
+bool draw(const Font &font, std::u16string characters, std::string name, const RenderOptions &cells,
+          bool pictures, Drawn &drawn, std::string *error) {
     const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
     // Every error kept: blank cells drop the missing glyphs' errors and must
     // still see the rest, and a text's errors are shown by place, not by code.
-    RenderOptions render{.layout = layout,
-                         .crop = options.crop,
-                         .keepPictures = pictures,
-                         .errorsKept = std::numeric_limits<std::size_t>::max()};
+    RenderOptions render = cells;
+    render.keepPictures = pictures;
+    render.errorsKept = std::numeric_limits<std::size_t>::max();
     RenderedGlyphs rendered;
     std::string failure;
     if (!renderGlyphs(font, glyphs, render, &rendered, &failure) &&
@@ -197,13 +305,12 @@ bool draw(const Font &font, std::u16string characters, std::string name, const O
         return false;
     }
     drawn.errors = std::move(rendered.errors);
-    const int height = font.sizePx();
+    drawn.cuts = std::move(rendered.cuts);
     drawn.array.name = std::move(name);
     drawn.array.characters = std::move(characters);
-    drawn.array.bytesPerGlyph =
-        drawn.array.characters.empty()
-            ? bytesPerGlyph(layout.scan, cellWidth(0x8080, height), height)
-            : bytesPerGlyph(layout.scan, cellWidth(glyphs.front().gbCode, height), height);
+    const std::uint16_t first = glyphs.empty() ? std::uint16_t{0x8080} : glyphs.front().gbCode;
+    const CellSize cell = cellOf(first, font.sizePx(), render);
+    drawn.array.bytesPerGlyph = bytesPerGlyph(render.layout.scan, cell.width, cell.height);
     drawn.array.bytes = std::move(rendered.bytes);
     drawn.array.pictures = std::move(rendered.pictures);
     return true;
@@ -261,11 +368,12 @@ std::string glyphFailureText(const GlyphError &error) {
 // GB2312's whole set, where the font's path already begins the line.
 void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
                     const Options &options, std::vector<Diagnostic> &found) {
-    const std::string font = std::string(files::fileNameOf(options.font));
     for (const GlyphError &error : drawn.errors) {
         const char16_t unit = drawn.array.characters[error.index];
         const auto place = places.find(unit);
         const bool located = place != places.end();
+        const std::string font =
+            std::string(files::fileNameOf(error.fromHalfFont ? options.halfFont : options.font));
         const std::string message =
             isMissing(error)
                 ? characterName(unit) + " has no glyph in " + font
@@ -278,15 +386,66 @@ void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
     }
 }
 
+// What cropping cut from a glyph, each side once, the noun with the first
+// side of its kind: "2 columns on the left, 1 on the right, 1 row below".
+std::string cutText(const GlyphCut &cut) {
+    std::string text;
+    const auto add = [&text](int amount, std::string_view noun, bool named, std::string_view side) {
+        if (amount > 0) {
+            text += (text.empty() ? "" : ", ") + std::to_string(amount);
+            if (!named) {
+                text += std::string(" ") + std::string(noun) + (amount == 1 ? "" : "s");
+            }
+            text += side;
+        }
+    };
+    add(cut.left, "column", false, " on the left");
+    add(cut.right, "column", cut.left > 0, " on the right");
+    add(cut.above, "row", false, " above");
+    add(cut.below, "row", cut.above > 0, " below");
+    return text;
+}
+
+// A note for each glyph --crop cut, at its character's first place. GB2312's
+// whole set has no text to point into, and is cut as it always was, quietly.
+void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, int sizePx,
+                  const RenderOptions &cells, std::vector<Diagnostic> &found) {
+    for (const CroppedGlyph &cropped : drawn.cuts) {
+        const char16_t unit = drawn.array.characters[cropped.index];
+        const auto place = places.find(unit);
+        if (place == places.end()) {
+            continue;
+        }
+        const CellSize cell = cellOf(codeOf(unit), sizePx, cells);
+        const std::string message = "'" + text_encoding::toUtf8(std::u16string(1, unit)) +
+                                    "' was cut to its " + std::to_string(cell.width) + "x" +
+                                    std::to_string(cell.height) + " cell: " + cutText(cropped.cut);
+        found.push_back(Diagnostic{place->second.line, place->second.column, message});
+    }
+}
+
+// Notes as gcc writes them, after the errors' places: "FILE:LINE:COLUMN:
+// note: ...", or "PROGRAM: FILE: note: ..." for the whole file.
+void reportNotes(Console &console, std::string_view file, const std::vector<Diagnostic> &notes) {
+    for (const Diagnostic &note : notes) {
+        const std::string text = "note: " + messages::shown(note.message) + "\n";
+        console.writeError(note.line == 0
+                               ? std::string(kProgram) + ": " + messages::shown(file) + ": " + text
+                               : messages::shown(file) + ":" + std::to_string(note.line) + ":" +
+                                     std::to_string(note.column) + ": " + text);
+    }
+}
+
 // Each string must fit the display: the first character past its edge is
 // where the string is refused.
-void checkWidths(const std::vector<NamedText> &strings, const Font &font, std::size_t maxWidth,
-                 std::vector<Diagnostic> &found) {
+void checkWidths(const std::vector<NamedText> &strings, const Font &font,
+                 const RenderOptions &cells, std::size_t maxWidth, std::vector<Diagnostic> &found) {
     for (const NamedText &string : strings) {
         std::size_t width = 0;
         std::optional<std::size_t> past;
         for (std::size_t i = 0; i < string.text.size(); ++i) {
-            width += static_cast<std::size_t>(cellWidth(codeOf(string.text[i]), font.sizePx()));
+            width += static_cast<std::size_t>(
+                cellOf(codeOf(string.text[i]), font.sizePx(), cells).width);
             if (width > maxWidth && !past) {
                 past = i;
             }
@@ -347,13 +506,62 @@ PreviewExtent previewExtentOf(const std::vector<NamedText> &strings,
     return extent;
 }
 
+// The labels' glyphs from the font of the single-byte characters, each drawn
+// whole: a label is no part of the module, so a glyph its half cell would cut
+// gets a cell wide enough for it, and every label the rows it needs above and
+// below, so that all keep one baseline. A character the font lacks is left out.
+std::map<char16_t, PixelGrid> labelGlyphs(std::u16string_view characters, const Font &font,
+                                          const RenderOptions &cells) {
+    const RenderOptions half{.layout = Layout{},
+                             .crop = true,
+                             .keepPictures = true,
+                             .halfCell = cellOf(0x41, font.sizePx(), cells),
+                             .halfFont = cells.halfFont};
+    const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
+    RenderedGlyphs drawn;
+    std::string ignored;
+    renderGlyphs(font, glyphs, half, &drawn, &ignored);
+    std::vector<int> widths(characters.size(), half.halfCell.width);
+    int grown = 0;
+    for (const CroppedGlyph &cropped : drawn.cuts) {
+        widths[cropped.index] += cropped.cut.left + cropped.cut.right;
+        grown = std::max({grown, cropped.cut.above, cropped.cut.below});
+    }
+    std::map<int, std::vector<GlyphCharacter>> byWidth;
+    std::map<char16_t, PixelGrid> labels;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const bool failed = std::any_of(drawn.errors.begin(), drawn.errors.end(),
+                                        [&](const GlyphError &e) { return e.index == i; });
+        if (failed || i >= drawn.pictures.size()) {
+            continue;
+        }
+        if (drawn.cuts.empty()) {
+            labels[characters[i]] = std::move(drawn.pictures[i]);
+        } else {
+            byWidth[widths[i]].push_back(glyphs[i]);
+        }
+    }
+    for (const auto &[width, group] : byWidth) {
+        RenderOptions whole = half;
+        whole.halfCell = {width, half.halfCell.height + 2 * grown};
+        RenderedGlyphs redrawn;
+        renderGlyphs(font, group, whole, &redrawn, &ignored);
+        for (std::size_t i = 0; i < group.size() && i < redrawn.pictures.size(); ++i) {
+            labels[static_cast<char16_t>(group[i].codePoint)] = std::move(redrawn.pictures[i]);
+        }
+    }
+    return labels;
+}
+
 // Each string's cells from the glyphs just drawn, and its label from the
 // font's own half-width glyphs; a label character the font lacks is left out.
 // The lines refer to those glyphs, and are built only once the size is known
 // to fit: the labels are drawn first, as a font may lack them all, but they
-// are the few characters of the names, however many strings there are.
+// are the few characters of the names, however many strings there are. With
+// --max-width each row is the display, its edge drawn however short the strings.
 bool previewOf(const std::vector<NamedText> &strings, const Font &font, const Drawn &full,
-               const Drawn &half, const Options &options, std::string &png, std::string *error) {
+               const Drawn &half, const Options &options, const RenderOptions &cells,
+               std::string &png, std::string *error) {
     std::map<char16_t, const PixelGrid *> pictures;
     for (const Drawn *drawn : {&full, &half}) {
         for (std::size_t i = 0; i < drawn->array.pictures.size(); ++i) {
@@ -365,20 +573,14 @@ bool previewOf(const std::vector<NamedText> &strings, const Font &font, const Dr
         labelCharacters += std::u16string(string.name.begin(), string.name.end());
     }
     labelCharacters = uniqueCharacters(labelCharacters);
-    const std::vector<GlyphCharacter> labelGlyphs = glyphCharacters(labelCharacters);
-    RenderOptions render{.layout = Layout{}, .crop = true, .keepPictures = true};
-    RenderedGlyphs labels;
-    std::string ignored;
-    renderGlyphs(font, labelGlyphs, render, &labels, &ignored);
+    const std::map<char16_t, PixelGrid> labels = labelGlyphs(labelCharacters, font, cells);
     std::map<char16_t, const PixelGrid *> labelCells;
-    for (std::size_t i = 0; i < labelCharacters.size(); ++i) {
-        const bool failed = std::any_of(labels.errors.begin(), labels.errors.end(),
-                                        [&](const GlyphError &e) { return e.index == i; });
-        if (!failed && i < labels.pictures.size()) {
-            labelCells[labelCharacters[i]] = &labels.pictures[i];
-        }
+    for (const auto &[unit, glyph] : labels) {
+        labelCells[unit] = &glyph;
     }
-    const PreviewStyle style{.scale = options.previewScale, .displayWidth = options.maxWidth};
+    const PreviewStyle style{.scale = options.previewScale,
+                             .displayWidth = options.maxWidth,
+                             .rowsAsWideAsTheDisplay = true};
     if (!previewFits(previewExtentOf(strings, labelCells, pictures), style, error)) {
         return false;
     }
@@ -407,7 +609,14 @@ bool previewOf(const std::vector<NamedText> &strings, const Font &font, const Dr
 
 // Wrong options first, then outputs that would destroy the input or the font.
 bool checkUsage(const Options &options, Console &console, int *status) {
-    return checkRunOptions(kProgram, console, usageError(options), {options.input, options.font},
+    std::vector<std::string> reads{options.input, options.font};
+    if (!options.halfFont.empty()) {
+        reads.push_back(options.halfFont);
+    }
+    if (!options.patch.empty()) {
+        reads.push_back(options.patch);
+    }
+    return checkRunOptions(kProgram, console, usageError(options), reads,
                            {options.output, options.header, options.binary, options.preview},
                            status);
 }
@@ -442,55 +651,113 @@ bool readCharacters(const Options &options, Console &console, Characters &charac
     return true;
 }
 
+// The glyphs of --patch, each the size of its character's cell; a patch that
+// no character drawn uses is worth a note, not a failure.
+bool readPatches(const Options &options, Console &console, const RenderOptions &cells,
+                 const Characters &characters, GlyphPatches &patches, int *status) {
+    std::u16string text;
+    if (options.patch.empty() ||
+        !readInputText(options.patch, options.inputEncoding(), kProgram, console, text, status)) {
+        return options.patch.empty();
+    }
+    DiagnosticList errors;
+    const auto cellFor = [&](std::uint16_t code) { return cellOf(code, options.size, cells); };
+    if (!readGlyphPatches(text, cellFor, patches, errors)) {
+        *status = messages::reportAll(console, kProgram, options.patch, errors);
+        return false;
+    }
+    std::vector<Diagnostic> notes;
+    for (const auto &[unit, patch] : patches) {
+        if (characters.unique.find(unit) == std::u16string::npos) {
+            notes.push_back({patch.line, patch.column,
+                             characterName(unit) +
+                                 " is not among the characters drawn: its patch is not used"});
+        }
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const Diagnostic &a, const Diagnostic &b) {
+        return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+    });
+    reportNotes(console, options.patch, notes);
+    return true;
+}
+
 // Read by the console layer, which opens any file name on every system.
-bool openFont(const Options &options, Console &console, Font &font, int *status) {
+bool openFont(const std::string &path, long face, int size, Console &console, Font &font,
+              int *status) {
     std::string error;
     std::string fontBytes;
-    if (!files::readFile(options.font, fontBytes, &error) ||
-        !loadFont(options.font, std::move(fontBytes), options.face, options.size, &font, &error)) {
+    if (!files::readFile(path, fontBytes, &error) ||
+        !loadFont(path, std::move(fontBytes), face, size, &font, &error)) {
         *status = messages::reportFailure(console, kProgram, error);
         return false;
     }
     if (font.fromOutlines()) {
-        console.writeError(std::string(kProgram) + ": note: no " + std::to_string(options.size) +
-                           " px bitmap in " + std::string(files::fileNameOf(options.font)) +
+        console.writeError(std::string(kProgram) + ": note: no " + std::to_string(size) +
+                           " px bitmap in " + std::string(files::fileNameOf(path)) +
                            ": outlines rendered; a bitmap font is sharper at this size\n");
     }
     return true;
+}
+
+// The font, and the single-byte characters' own at their cells' height.
+bool openFonts(const Options &options, Console &console, Font &font, Font &halfFont, int *status) {
+    return openFont(options.font, options.face, options.size, console, font, status) &&
+           (options.halfFont.empty() ||
+            openFont(options.halfFont, options.halfFace,
+                     options.halfCell.height > 0 ? options.halfCell.height : options.size, console,
+                     halfFont, status));
 }
 
 // Double-byte characters in full cells, single bytes in half cells.
 struct Drawing {
     Drawn full;
     Drawn half;
+    std::u16string patched; // in index order
 };
 
+// The patched glyphs in place of what the font drew, or failed to draw.
+void patchGlyphs(const GlyphPatches &patches, const RenderOptions &cells, Drawn &drawn,
+                 std::u16string &patched) {
+    const std::vector<std::size_t> indexes = applyGlyphPatches(patches, cells.layout, drawn.array);
+    const auto isPatched = [&indexes](std::size_t index) {
+        return std::binary_search(indexes.begin(), indexes.end(), index);
+    };
+    std::erase_if(drawn.errors, [&](const GlyphError &error) { return isPatched(error.index); });
+    std::erase_if(drawn.cuts, [&](const CroppedGlyph &cut) { return isPatched(cut.index); });
+    for (const std::size_t index : indexes) {
+        patched.push_back(drawn.array.characters[index]);
+    }
+}
+
 bool drawGlyphs(const Options &options, Console &console, const Font &font,
-                std::u16string_view characters, Drawing &drawing, int *status) {
+                const RenderOptions &cells, std::u16string_view characters,
+                const GlyphPatches &patches, Drawing &drawing, int *status) {
     std::u16string fullCharacters;
     std::u16string halfCharacters;
     for (const char16_t unit : characters) {
         (codeOf(unit) > 0xFF ? fullCharacters : halfCharacters).push_back(unit);
     }
-    const Layout layout = layoutOf(options);
     // Pictures only for what shows them: a font image alone needs none.
     const bool writesSource = !options.binary.empty() ? !options.output.empty() : true;
     const bool pictures = (writesSource && !options.noPictures) || !options.preview.empty();
     std::string error;
-    if (!draw(font, fullCharacters, options.name + "_index", options, layout, pictures,
-              drawing.full, &error) ||
-        !draw(font, halfCharacters, options.name + "_half_index", options, layout, pictures,
-              drawing.half, &error)) {
+    if (!draw(font, fullCharacters, options.name + "_index", cells, pictures, drawing.full,
+              &error) ||
+        !draw(font, halfCharacters, options.name + "_half_index", cells, pictures, drawing.half,
+              &error)) {
         *status = messages::reportFailure(console, kProgram, error);
         return false;
     }
+    patchGlyphs(patches, cells, drawing.full, drawing.patched);
+    patchGlyphs(patches, cells, drawing.half, drawing.patched);
     return true;
 }
 
 // Every glyph that failed and every string too wide for the display, in the
 // order of the input, as an editor lists them.
 bool checkGlyphs(const Options &options, Console &console, const Font &font,
-                 const Characters &characters, Drawing &drawing, int *status) {
+                 const RenderOptions &cells, const Characters &characters, Drawing &drawing,
+                 int *status) {
     if (options.allGb2312 && options.missing == "blank") {
         std::erase_if(drawing.full.errors, isMissing);
     }
@@ -498,11 +765,12 @@ bool checkGlyphs(const Options &options, Console &console, const Font &font,
     addGlyphErrors(drawing.full, characters.places, options, found);
     addGlyphErrors(drawing.half, characters.places, options, found);
     if (options.maxWidth) {
-        checkWidths(characters.strings, font, *options.maxWidth, found);
+        checkWidths(characters.strings, font, cells, *options.maxWidth, found);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) {
+    const auto byPlace = [](const Diagnostic &a, const Diagnostic &b) {
         return std::pair(a.line, a.column) < std::pair(b.line, b.column);
-    });
+    };
+    std::stable_sort(found.begin(), found.end(), byPlace);
     DiagnosticList diagnostics;
     for (Diagnostic &diagnostic : found) {
         diagnostics.add(std::move(diagnostic));
@@ -512,6 +780,11 @@ bool checkGlyphs(const Options &options, Console &console, const Font &font,
             console, kProgram, options.allGb2312 ? options.font : options.input, diagnostics);
         return false;
     }
+    std::vector<Diagnostic> notes;
+    addCropNotes(drawing.full, characters.places, font.sizePx(), cells, notes);
+    addCropNotes(drawing.half, characters.places, font.sizePx(), cells, notes);
+    std::stable_sort(notes.begin(), notes.end(), byPlace);
+    reportNotes(console, options.allGb2312 ? options.font : options.input, notes);
     return true;
 }
 
@@ -530,34 +803,55 @@ bool checkGlyphBytes(const Options &options, Console &console, const Drawing &dr
 }
 
 bool drawPreview(const Options &options, Console &console, const Font &font,
-                 const Characters &characters, const Drawing &drawing, std::string &png,
-                 int *status) {
+                 const RenderOptions &cells, const Characters &characters, const Drawing &drawing,
+                 std::string &png, int *status) {
     std::string error;
-    if (!options.preview.empty() &&
-        !previewOf(characters.strings, font, drawing.full, drawing.half, options, png, &error)) {
+    if (!options.preview.empty() && !previewOf(characters.strings, font, drawing.full, drawing.half,
+                                               options, cells, png, &error)) {
         *status = messages::reportFailure(console, kProgram, options.preview + ": " + error);
         return false;
     }
     return true;
 }
 
-GlyphSourceHead headOf(const Options &options, const Font &font) {
+// The family and its style, as the font states them: a style without a
+// family names nothing.
+std::string familyOf(const FontInfo &info) {
+    return info.familyName.empty() || info.styleName.empty()
+               ? info.familyName
+               : info.familyName + " " + info.styleName;
+}
+
+std::string cellText(CellSize cell) {
+    return std::to_string(cell.width) + "x" + std::to_string(cell.height);
+}
+
+GlyphSourceHead headOf(const Options &options, const Font &font, const RenderOptions &cells) {
     const FontInfo &info = font.info();
-    return {.fontFile = std::string(files::fileNameOf(options.font)),
-            .family = info.familyName + (info.styleName.empty() ? "" : " " + info.styleName),
-            .copyright = info.copyright,
-            .license = info.license,
-            .licenseUrl = info.licenseUrl,
-            .cells = std::to_string(options.size) + "x" + std::to_string(options.size) + " (" +
-                     std::to_string(cellWidth(0x41, options.size)) + "x" +
-                     std::to_string(options.size) + " for single-byte characters)",
-            .layout = layoutText(layoutOf(options))};
+    GlyphSourceHead head;
+    head.fontFile = std::string(files::fileNameOf(options.font));
+    head.family = familyOf(info);
+    head.copyright = info.copyright;
+    head.license = info.license;
+    head.licenseUrl = info.licenseUrl;
+    head.cells = cellText(cellOf(0x8080, font.sizePx(), cells)) + " (" +
+                 cellText(cellOf(0x41, font.sizePx(), cells)) + " for single-byte characters)";
+    head.layout = layoutText(layoutOf(options));
+    if (cells.halfFont != nullptr) {
+        const FontInfo &half = cells.halfFont->info();
+        head.halfFont = {.fontFile = std::string(files::fileNameOf(options.halfFont)),
+                         .family = familyOf(half),
+                         .copyright = half.copyright,
+                         .license = half.license,
+                         .licenseUrl = half.licenseUrl};
+    }
+    return head;
 }
 
 // Every output opened before any is written; all written and closed before
 // any is put in place. With --binary, the C file goes only to a file.
-int writeFiles(const Options &options, Console &console, const Font &font, const Drawing &drawing,
-               std::string png) {
+int writeFiles(const Options &options, Console &console, const Font &font,
+               const RenderOptions &cells, const Drawing &drawing, std::string png) {
     std::vector<GlyphArray> arrays;
     for (const Drawn *drawn : {&drawing.full, &drawing.half}) {
         if (!drawn->array.characters.empty()) {
@@ -569,17 +863,24 @@ int writeFiles(const Options &options, Console &console, const Font &font, const
             array.pictures.clear();
         }
     }
-    const GlyphSourceHead head = headOf(options, font);
+    GlyphSourceHead head = headOf(options, font, cells);
+    head.patchFile = std::string(files::fileNameOf(options.patch));
+    head.patched = drawing.patched;
+    const GlyphFileForm form{.prefix = options.prefix,
+                             .includes = options.includes,
+                             .form =
+                                 options.form == "records" ? GlyphForm::records : GlyphForm::index,
+                             .recordType = recordTypeOf(options),
+                             .halfRecordType = halfRecordTypeOf(options),
+                             .typedefs = !options.noTypedef,
+                             .header = options.header};
     OutputFiles::Layout source;
     if (options.binary.empty() || !options.toStandardOutput()) {
-        source = [&](EncodedTableSink &sink) {
-            writeGlyphSource(sink, head, options.prefix, arrays);
-        };
+        source = [&](EncodedTableSink &sink) { writeGlyphSource(sink, head, form, arrays); };
     }
     OutputFiles files;
-    options.addCFiles(files, console, source, [&](EncodedTableSink &sink) {
-        writeGlyphHeader(sink, options.header, options.prefix, arrays);
-    });
+    options.addCFiles(files, console, source,
+                      [&](EncodedTableSink &sink) { writeGlyphHeader(sink, form, arrays); });
     if (!options.binary.empty()) {
         files.add(options.binary, fontImage(drawing.full.array));
     }
@@ -594,18 +895,22 @@ int convert(const Options &options, Console &console) {
     int status = 1;
     Characters characters;
     Font font;
+    Font halfFont;
+    const RenderOptions cells = cellsOf(options, options.halfFont.empty() ? nullptr : &halfFont);
+    GlyphPatches patches;
     Drawing drawing;
     std::string png;
     if (!checkUsage(options, console, &status) ||
         !readCharacters(options, console, characters, &status) ||
-        !openFont(options, console, font, &status) ||
-        !drawGlyphs(options, console, font, characters.unique, drawing, &status) ||
-        !checkGlyphs(options, console, font, characters, drawing, &status) ||
+        !readPatches(options, console, cells, characters, patches, &status) ||
+        !openFonts(options, console, font, halfFont, &status) ||
+        !drawGlyphs(options, console, font, cells, characters.unique, patches, drawing, &status) ||
+        !checkGlyphs(options, console, font, cells, characters, drawing, &status) ||
         !checkGlyphBytes(options, console, drawing, &status) ||
-        !drawPreview(options, console, font, characters, drawing, png, &status)) {
+        !drawPreview(options, console, font, cells, characters, drawing, png, &status)) {
         return status;
     }
-    return writeFiles(options, console, font, drawing, std::move(png));
+    return writeFiles(options, console, font, cells, drawing, std::move(png));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "console/ByteArrays.h"
 #include "console/Declarations.h"
+#include "console/Files.h"
 #include "console/Messages.h"
 #include "console/TextDecoding.h"
 #include "conversion/CodeValue.h"
@@ -9,6 +10,7 @@
 #include "conversion/TextEncoding.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -77,10 +79,137 @@ void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i
     sink.ascii(kLineBreak);
 }
 
+// Single-byte characters' arrays hold nothing else.
+bool isHalf(const GlyphArray &array) {
+    return !array.characters.empty() && CodeOf(array.characters, 1) >= 0;
+}
+
+const std::string &recordTypeOf(const GlyphFileForm &form, const GlyphArray &array) {
+    return isHalf(array) ? form.halfRecordType : form.recordType;
+}
+
+// What the head calls an array: its glyphs, or its records.
+std::string shownName(const GlyphFileForm &form, const GlyphArray &array) {
+    return form.form == GlyphForm::records ? baseName(array) : glyphsName(array);
+}
+
+// Each character once with its code, the line ending in the code, never in
+// a character.
+void putPatched(EncodedTableSink &sink, const GlyphSourceHead &head) {
+    sink.ascii("// Glyphs patched by hand from " + head.patchFile + ":");
+    for (std::size_t i = 0; i < head.patched.size(); ++i) {
+        const std::u16string_view character = std::u16string_view(head.patched).substr(i, 1);
+        char number[16];
+        std::snprintf(number, sizeof number, " 0x%X%s",
+                      static_cast<unsigned>(static_cast<std::uint16_t>(CodeOf(character, 1))),
+                      i + 1 == head.patched.size() ? "." : ",");
+        sink.ascii(" ");
+        sink.characters(character);
+        sink.ascii(number);
+    }
+    sink.ascii(kLineBreak);
+}
+
+// typedef struct { unsigned char code[2]; unsigned char bits[32]; } font_record;
+void putRecordTypes(EncodedTableSink &sink, const GlyphFileForm &form,
+                    const std::vector<GlyphArray> &arrays) {
+    if (!form.typedefs) {
+        return;
+    }
+    for (const GlyphArray &array : arrays) {
+        const std::string code = isHalf(array) ? "code" : "code[2]";
+        const std::string bits = "bits[" + std::to_string(array.bytesPerGlyph) + "]";
+        sink.ascii("typedef struct { unsigned char " + code + "; unsigned char " + bits + "; } " +
+                   recordTypeOf(form, array) + ";");
+        sink.ascii(kLineBreak);
+    }
+}
+
+// enum { font_count = 3, font_half_count = 2 };
+void putRecordCounts(EncodedTableSink &sink, const std::vector<GlyphArray> &arrays) {
+    std::vector<NamedConstant> counts;
+    for (const GlyphArray &array : arrays) {
+        counts.push_back({countName(array), array.characters.size()});
+    }
+    putConstants(sink, counts);
+}
+
+void appendHex(std::string &text, unsigned byte) {
+    text += "0x";
+    text += static_cast<char>(hex_detail::kPairs[byte][0]);
+    text += static_cast<char>(hex_detail::kPairs[byte][1]);
+}
+
+// {{0xD6,0xD0},{0x10,...}}, 16 bytes a line, the later lines under the
+// first byte.
+void putRecord(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
+    const auto code = static_cast<std::uint16_t>(CodeOf(array.characters, i + 1));
+    std::string line = "{";
+    if (code > 0xFF) {
+        line += "{";
+        appendHex(line, code >> 8u);
+        line += ",";
+        appendHex(line, code & 0xFFu);
+        line += "}";
+    } else {
+        appendHex(line, code);
+    }
+    line += ",{";
+    const std::string indent(line.size(), ' ');
+    constexpr std::size_t kBytesPerLine = 16;
+    for (std::size_t k = 0; k < array.bytesPerGlyph; ++k) {
+        if (k != 0) {
+            // Built piece by piece: MinGW's g++ 12 sees a false overlap in
+            // "," + std::string(...) at -O3.
+            line += ",";
+            if (k % kBytesPerLine == 0) {
+                line += kLineBreak;
+                line += indent;
+            }
+        }
+        appendHex(line, array.bytes[i * array.bytesPerGlyph + k]);
+    }
+    sink.ascii(line + "}},");
+    sink.ascii(kLineBreak);
+}
+
+void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphArray &array) {
+    sink.ascii(wordsBefore(form.prefix) + recordTypeOf(form, array) + " " + baseName(array) +
+               "[] = {");
+    sink.ascii(kLineBreak);
+    for (std::size_t i = 0; i < array.characters.size(); ++i) {
+        putCharacter(sink, array, i);
+        if (i < array.pictures.size()) {
+            putPictureComment(sink, array.pictures[i]);
+        }
+        putRecord(sink, array, i);
+    }
+    sink.ascii("};");
+    sink.ascii(kLineBreak);
+}
+
+void putIndexAndGlyphs(EncodedTableSink &sink, std::string_view prefix, const GlyphArray &array) {
+    sink.ascii(kLineBreak);
+    const TableFormat format{.name = array.name, .prefix = prefix};
+    table_layout::layOut(array.characters, format, sink);
+    if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
+        sink.ascii(kLineBreak);
+    }
+    putConstants(sink, {{countName(array), array.characters.size()}});
+    sink.ascii(kLineBreak);
+    const std::string glyphs = glyphsName(array);
+    const ByteArray bytes{.name = glyphs,
+                          .rowBytes = array.bytesPerGlyph,
+                          .bytes = array.bytes,
+                          .pictures = array.pictures};
+    writeByteArray(sink, prefix, bytes,
+                   [&array](EncodedTableSink &to, std::size_t i) { putCharacter(to, array, i); });
+}
+
 } // namespace
 
-void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head, std::string_view prefix,
-                      const std::vector<GlyphArray> &arrays) {
+void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head,
+                      const GlyphFileForm &form, const std::vector<GlyphArray> &arrays) {
     sink.ascii("// Glyphs for the LCD, written by quelmar-font.");
     sink.ascii(kLineBreak);
     putTextComment(sink,
@@ -94,38 +223,77 @@ void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head, std::
     if (!head.licenseUrl.empty()) {
         putTextComment(sink, "License URL: ", head.licenseUrl);
     }
+    if (const std::optional<GlyphFontNotice> &half = head.halfFont) {
+        putTextComment(sink, "Font for single-byte characters: ",
+                       half->fontFile + (half->family.empty() ? "" : " (" + half->family + ")"));
+        for (const auto &[label, text] :
+             {std::pair("Copyright: ", &half->copyright), std::pair("License: ", &half->license),
+              std::pair("License URL: ", &half->licenseUrl)}) {
+            if (!text->empty()) {
+                putTextComment(sink, label, *text);
+            }
+        }
+    }
     sink.ascii("// Cells: " + head.cells + "; layout: " + head.layout + ".");
     sink.ascii(kLineBreak);
+    if (!head.patched.empty()) {
+        putPatched(sink, head);
+    }
     for (const GlyphArray &array : arrays) {
         const std::size_t total = array.bytesPerGlyph * array.characters.size();
-        sink.ascii("// " + glyphsName(array) + ": " + std::to_string(array.bytesPerGlyph) +
+        sink.ascii("// " + shownName(form, array) + ": " + std::to_string(array.bytesPerGlyph) +
                    " bytes a glyph, " + std::to_string(total) + " bytes in all.");
         sink.ascii(kLineBreak);
     }
+    // The headers first, before anything declared: PROGMEM, or the
+    // driver's own record types, come from them.
+    const bool ownHeader = form.form == GlyphForm::records && !form.header.empty();
+    if (!form.includes.empty() || ownHeader) {
+        sink.ascii(kLineBreak);
+        putIncludes(sink, form.includes);
+        if (ownHeader) {
+            putIncludes(sink, {std::string(files::fileNameOf(form.header))});
+        }
+    }
+    if (form.form == GlyphForm::index) {
+        for (const GlyphArray &array : arrays) {
+            putIndexAndGlyphs(sink, form.prefix, array);
+        }
+        return;
+    }
+    if (!ownHeader) {
+        sink.ascii(kLineBreak);
+        putRecordTypes(sink, form, arrays);
+        putRecordCounts(sink, arrays);
+    }
     for (const GlyphArray &array : arrays) {
         sink.ascii(kLineBreak);
-        const TableFormat format{.name = array.name, .prefix = prefix};
-        table_layout::layOut(array.characters, format, sink);
-        if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
-            sink.ascii(kLineBreak);
-        }
-        putConstants(sink, {{countName(array), array.characters.size()}});
-        sink.ascii(kLineBreak);
-        const std::string glyphs = glyphsName(array);
-        const ByteArray bytes{.name = glyphs,
-                              .rowBytes = array.bytesPerGlyph,
-                              .bytes = array.bytes,
-                              .pictures = array.pictures};
-        writeByteArray(sink, prefix, bytes, [&array](EncodedTableSink &to, std::size_t i) {
-            putCharacter(to, array, i);
-        });
+        putRecords(sink, form, array);
     }
 }
 
-void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
+void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
                       const std::vector<GlyphArray> &arrays) {
-    beginHeader(sink, headerPath,
-                "The glyphs written by quelmar-font, for the files that use them.");
+    beginHeader(sink, form.header,
+                "The glyphs written by quelmar-font, for the files that use them.", form.includes);
+    const std::string_view prefix = form.prefix;
+    if (form.form == GlyphForm::records) {
+        sink.ascii(kLineBreak);
+        putRecordTypes(sink, form, arrays);
+        putRecordCounts(sink, arrays);
+        for (const GlyphArray &array : arrays) {
+            const std::size_t count = array.characters.size();
+            sink.ascii(kLineBreak);
+            sink.ascii("// " + messages::counted(count, "glyph") + " of " +
+                       std::to_string(array.bytesPerGlyph) + " bytes in " + baseName(array) +
+                       ", each in a record after its " +
+                       (isHalf(array) ? "code" : "two GBK bytes") + ", ascending.");
+            sink.ascii(kLineBreak);
+            putExternArray(sink, prefix, recordTypeOf(form, array), baseName(array), {count});
+        }
+        endHeader(sink);
+        return;
+    }
     for (const GlyphArray &array : arrays) {
         const std::size_t count = array.characters.size();
         sink.ascii(kLineBreak);

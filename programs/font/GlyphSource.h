@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,15 @@ struct GlyphArray {
     std::vector<PixelGrid> pictures; // one a glyph, or none
 };
 
+// A font as the head names it: its file, family and terms.
+struct GlyphFontNotice {
+    std::string fontFile;
+    std::string family;
+    std::string copyright;
+    std::string license;
+    std::string licenseUrl;
+};
+
 // What the head of the file says of the font and the layout.
 struct GlyphSourceHead {
     std::string fontFile;
@@ -26,17 +36,48 @@ struct GlyphSourceHead {
     std::string copyright;
     std::string license;
     std::string licenseUrl;
-    std::string cells;  // e.g. "16x16 (8x16 for single-byte characters)"
-    std::string layout; // e.g. "rows, msb first, a lit pixel is 1"
+    std::optional<GlyphFontNotice> halfFont; // the single-byte characters' own font
+    std::string cells;                       // e.g. "16x16 (8x16 for single-byte characters)"
+    std::string layout;                      // e.g. "rows, msb first, a lit pixel is 1"
+    // --patch's file, and the characters whose glyphs it gave, in index order.
+    std::string patchFile;
+    std::u16string patched;
 };
 
-// The C file of a font: its head, then for each array the index table (the
-// layout of quelmar-table --unique, named NAME_index), its count as a
-// constant, and the glyphs, each row after a comment with its character,
-// code and picture. Lines end in CR LF.
-void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head, std::string_view prefix,
-                      const std::vector<GlyphArray> &arrays);
+// How the glyphs are laid out: an index to search beside an array of glyphs
+// (--form index), or one array of records, each a character's GBK bytes and
+// its glyph, as display vendors' drivers search it (--form records).
+enum class GlyphForm { index, records };
 
-// The header declaring the same arrays and constants for other files.
-void writeGlyphHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view prefix,
+// What both files hold besides the glyphs.
+struct GlyphFileForm {
+    std::string_view prefix;
+    std::vector<std::string> includes; // --include's, in the order given
+    GlyphForm form = GlyphForm::index;
+    std::string recordType;     // of NAME[]
+    std::string halfRecordType; // of NAME_half[]
+    bool typedefs = true;       // the records' types are defined, in the header if there is one
+    std::string header;         // the header beside the C file, which records' C file includes
+};
+
+// The C file of a font: its head, the headers of --include, then for each
+// array the index table (the layout of quelmar-table --unique, named
+// NAME_index), its count as a constant, and the glyphs, each row after a
+// comment with its character, code and picture. In records, after the
+// records' types and counts (or the header that has them), NAME[] and
+// NAME_half[] of records in the same order, each after the same comment:
+//
+//   const font_record font[] = {
+//   // 中 0xD6D0
+//   // ...#...
+//   {{0xD6,0xD0},{0x10,...}},
+//   };
+//
+// Lines end in CR LF.
+void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head,
+                      const GlyphFileForm &form, const std::vector<GlyphArray> &arrays);
+
+// The header declaring the same arrays and constants for other files, and in
+// records the records' types.
+void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
                       const std::vector<GlyphArray> &arrays);

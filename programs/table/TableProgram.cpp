@@ -71,7 +71,12 @@ TableEntries entriesOf(const Options &options) {
     return options.bytes ? TableEntries::Bytes : TableEntries::Codes;
 }
 
+// The headers of --include first, before anything the tables declare.
 void writeTables(const std::vector<Table> &tables, const Options &options, EncodedTableSink &sink) {
+    if (!options.includes.empty()) {
+        putIncludes(sink, options.includes);
+        sink.ascii(table_layout::kLineBreak);
+    }
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (i != 0) {
             sink.ascii(table_layout::kLineBreak);
@@ -102,7 +107,8 @@ void writeHeader(const std::vector<Table> &tables, const Options &options, Encod
     for (const Table &table : tables) {
         declared.push_back({table.name, elementsOf(table, entriesOf(options)), table.text});
     }
-    writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared);
+    writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared,
+                      options.includes);
 }
 
 bool checkUsage(const Options &options, Console &console, int *status) {

@@ -33,8 +33,10 @@ done
 table_files=(
     usr/bin/quelmar-table
     usr/bin/quelmar-font
+    usr/bin/quelmar-image
     usr/share/man/man1/quelmar-table.1.gz
     usr/share/man/man1/quelmar-font.1.gz
+    usr/share/man/man1/quelmar-image.1.gz
     usr/share/doc/quelmar-table/copyright
     usr/share/doc/quelmar-table/changelog.gz
 )
@@ -86,6 +88,7 @@ DESTDIR="$work/table" cmake --install "$build" --prefix /usr --component table >
 check_files "$work/table" "cmake --install --component table" "${table_files[@]}"
 check_no_qt "$work/installed/usr/bin/quelmar-table"
 check_no_qt "$work/installed/usr/bin/quelmar-font"
+check_no_qt "$work/installed/usr/bin/quelmar-image"
 installed=$work/installed/usr/share
 
 if [ "$with_window" = ON ]; then
@@ -106,7 +109,7 @@ if [ "$with_window" = ON ]; then
 fi
 
 # Every option of each console program is in its manual page.
-for program in quelmar-table quelmar-font; do
+for program in quelmar-table quelmar-font quelmar-image; do
     manual=$(MANWIDTH=80 man --warnings -l "$installed/man/man1/$program.1.gz" 2>&1) ||
         fail "man -l failed: $manual"
     options=$("$work/installed/usr/bin/$program" --help | grep -oE '^ +(-[a-z],)?--[a-z0-9-]+' |
@@ -158,10 +161,11 @@ check_control() {
 table_deb=$work/package/quelmar-table_1.2.0.2_$architecture.deb
 check_control "$table_deb" quelmar-table
 depends=$(dpkg-deb -f "$table_deb" Depends)
-# Only the C and C++ runtimes and FreeType: no Qt, no fonts, nothing of the window.
+# Only the C and C++ runtimes, FreeType and giflib (quelmar-image's GIF
+# decoder): no Qt, no fonts, nothing of the window.
 names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep . | sort -u | tr '\n' ' ')
-[ "$names" = "libc6 libfreetype6 libgcc-s1 libstdc++6 " ] ||
-    fail "quelmar-table Depends on more than the runtimes and FreeType: $depends"
+[ "$names" = "libc6 libfreetype6 libgcc-s1 libgif7 libstdc++6 " ] ||
+    fail "quelmar-table Depends on more than the runtimes, FreeType and giflib: $depends"
 suggests=$(dpkg-deb -f "$table_deb" Suggests)
 for wanted in xfonts-wqy unifont xfonts-intl-chinese fonts-arphic-uming; do
     grep -q "\b$wanted\b" <<<"$suggests" || fail "quelmar-table does not suggest $wanted: $suggests"
@@ -171,7 +175,7 @@ for field in Recommends Pre-Depends; do
 done
 dpkg -x "$table_deb" "$work/table-root"
 check_files "$work/table-root" "quelmar-table's package" "${table_files[@]}"
-for program in quelmar-table quelmar-font; do
+for program in quelmar-table quelmar-font quelmar-image; do
     check_no_qt "$work/table-root/usr/bin/$program"
     check_stripped "$work/table-root/usr/bin/$program"
 done

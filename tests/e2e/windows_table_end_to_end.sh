@@ -3,7 +3,8 @@
 # folder by the rules that make the zip and run with nothing on WINEPATH. A
 # file with a Chinese name goes in, the table comes out through a pipe and
 # through -o byte for byte (CR LF, never CR CR LF), and a refusal reaches a
-# pipe as UTF-8 with exit status 1.
+# pipe as UTF-8 with exit status 1. quelmar-font.exe and quelmar-image.exe
+# read files with Chinese names the same way.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -66,4 +67,29 @@ if [ -f "$unifont" ]; then
     [[ "$font_output" == *"$index"* ]] || fail "quelmar-font.exe's index differs: $font_output"
     [[ "$font_output" == *"// Font: 字体.pcf.gz (Unifont"* ]] || fail "quelmar-font.exe's head: $font_output"
 fi
-echo "quelmar-table.exe and quelmar-font.exe: Chinese file names, pipes, -o and exit statuses as on Linux"
+
+# quelmar-image.exe on a picture with a Chinese name: worked-picture.txt is
+# what quelmar-image writes on Linux for this PBM, its bytes 0x81,0x42,0x24,0x18
+# the four rows of lit pixels below.
+picture=$work/Quelmar/quelmar-image.exe
+printf 'P1\n8 4\n1 0 0 0 0 0 0 1\n0 1 0 0 0 0 1 0\n0 0 1 0 0 1 0 0\n0 0 0 1 1 0 0 0\n' \
+    >"$work/图标.pbm"
+expected_picture=$(xxd -p "$here/worked-picture.txt")
+piped=$("$wine" "$picture" "$(windows_path "$work/图标.pbm")" </dev/null | xxd -p) ||
+    fail "quelmar-image.exe failed on a Chinese picture name"
+[ "$piped" = "$expected_picture" ] || fail "quelmar-image.exe's piped output differs: $piped"
+"$wine" "$picture" -o "$(windows_path "$work/图片.c")" "$(windows_path "$work/图标.pbm")" \
+    </dev/null || fail "quelmar-image.exe's -o to a Chinese file name failed"
+[ "$(xxd -p "$work/图片.c")" = "$expected_picture" ] ||
+    fail "quelmar-image.exe's -o wrote: $(xxd -p "$work/图片.c")"
+
+printf 'not a picture' >"$work/坏图.png"
+status=0
+"$wine" "$picture" -o "$(windows_path "$work/图片.c")" "$(windows_path "$work/坏图.png")" \
+    </dev/null 2>"$work/errors" || status=$?
+[ "$status" = 1 ] || fail "quelmar-image.exe exited with $status on a file that is no picture"
+message="$(windows_path "$work/坏图.png"): error: not a PNG, JPEG, BMP, GIF or PNM picture"
+grep -qF "$message" "$work/errors" || fail "quelmar-image.exe's refusal read: $(cat "$work/errors")"
+[ "$(xxd -p "$work/图片.c")" = "$expected_picture" ] || fail "a refused picture changed the -o file"
+echo "quelmar-table.exe, quelmar-font.exe and quelmar-image.exe:" \
+    "Chinese file names, pipes, -o and exit statuses as on Linux"

@@ -7,16 +7,21 @@
 # checks that the build makes the tables and glyphs again; includes the
 # headers from C++; compiles the tables, the glyphs and their users with sdcc
 # for the 8051, with const and with __code; and makes the same tables with
-# the README's Makefile rule. With a third argument, a folder, it leaves the
-# strings' preview there as font-preview.png.
+# the README's Makefile rule. The project's logo and battery icon, made into
+# pages by quelmar-image, are drawn by its program from their bytes and
+# checked against the PNGs' own pixels, read with libpng; the pictures compile
+# with sdcc into code memory and with the ARM compiler into .rodata. With a
+# third argument, a folder, it leaves the strings' preview there as
+# font-preview.png and the pictures' as image-preview.png.
 #
 # Usage: firmware_build_test.sh SOURCE_DIR QUELMAR_TABLE [SCREENSHOT_DIR]
-# quelmar-font is the one beside quelmar-table.
+# quelmar-font and quelmar-image are the ones beside quelmar-table.
 set -euo pipefail
 source_dir=$1
 table=$2
 screenshots=${3:-}
 font=$(dirname "$table")/quelmar-font
+image=$(dirname "$table")/quelmar-image
 font_file=/usr/share/fonts/X11/misc/unifont.pcf.gz
 unifont_hex=/usr/share/unifont/unifont.hex
 work=$(mktemp -d)
@@ -42,7 +47,13 @@ make_snippet=$(snippet "### In a Makefile" make)
 [ -n "$cmake_snippet" ] || fail "the README has no CMake snippet"
 [ -n "$make_snippet" ] || fail "the README has no Makefile rule"
 grep -q 'quelmar-font' <<<"$cmake_snippet" || fail "the README's CMake snippet makes no glyphs"
+grep -q 'quelmar-image' <<<"$cmake_snippet" || fail "the README's CMake snippet makes no pictures"
 [ -x "$font" ] || fail "no quelmar-font beside $table"
+[ -x "$image" ] || fail "no quelmar-image beside $table"
+command -v arm-none-eabi-gcc >/dev/null ||
+    fail "no arm-none-eabi-gcc: install the Debian package gcc-arm-none-eabi"
+command -v arm-none-eabi-objdump >/dev/null ||
+    fail "no arm-none-eabi-objdump: install the Debian package binutils-arm-none-eabi"
 [ -f "$font_file" ] || fail "$font_file is missing: install the Debian package xfonts-unifont"
 [ -f "$unifont_hex" ] || fail "$unifont_hex is missing: install the Debian package unifont"
 
@@ -94,12 +105,25 @@ check_pictures() {
     done <"$project/lcd_strings.txt"
 }
 
+# What draw prints, from the pictures' own pixels: libpng reads them, not the
+# program's reader.
+gcc -std=c99 -Wall -Wextra -Werror -pedantic -o "$work/firmware_pictures" \
+    "$source_dir/tests/programs/firmware_pictures.c" -lpng >"$work/pictures.log" 2>&1 ||
+    fail "the libpng reader did not build: $(cat "$work/pictures.log")"
+check_drawn() {
+    "$work/firmware_pictures" logo="$project/logo.png" battery="$project/battery.png" \
+        >"$work/expected-pictures.txt" || fail "libpng could not read the pictures"
+    "$work/build/draw" >"$work/drawn.txt"
+    diff "$work/expected-pictures.txt" "$work/drawn.txt" >"$work/drawn.diff" ||
+        fail "draw showed the pictures unlike their pixels: $(head -40 "$work/drawn.diff")"
+}
+
 project=$work/project
 cp -r "$source_dir/tests/programs/firmware" "$project"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(firmware C)\n%s\n' "$cmake_snippet" \
     >"$project/CMakeLists.txt"
 cmake -S "$project" -B "$work/build" -G Ninja -DQUELMAR_TABLE="$table" -DQUELMAR_FONT="$font" \
-    -DQUELMAR_FONT_FILE="$font_file" -DCMAKE_C_COMPILER=gcc \
+    -DQUELMAR_FONT_FILE="$font_file" -DQUELMAR_IMAGE="$image" -DCMAKE_C_COMPILER=gcc \
     -DCMAKE_C_FLAGS="-Wall -Wextra -Werror -pedantic" >"$work/configure.log" 2>&1 ||
     fail "configuring the firmware failed: $(cat "$work/configure.log")"
 build() {
@@ -114,16 +138,27 @@ eject[9]: 0055 0053 0042 C9E8 B1B8 D2D1 B5AF B3F6"
 printed=$("$work/build/firmware")
 [ "$printed" = "$expected" ] || fail "the firmware printed: $printed"
 check_pictures
+check_drawn
 
 sed -i 's/^ok    = 确定$/ok    = 好的/' "$project/lcd_strings.txt"
 build
 grep -q 'Code tables of lcd_strings.txt' "$work/build.log" || fail "the table was not made again"
 grep -q 'Glyphs of lcd_strings.txt' "$work/build.log" || fail "the glyphs were not made again"
+! grep -q 'Pictures of' "$work/build.log" || fail "the pictures were made again for a string"
 printed=$("$work/build/firmware")
 [ "$(sed -n 2p <<<"$printed")" = "ok[3]: BAC3 B5C4" ] || fail "after the change the firmware printed: $printed"
 check_pictures
 grep -q '^// 好 0xBAC3' "$work/build/lcd_font.c" || fail "lcd_font.c has no glyph of 好"
 ! grep -q '^// 确 0xC8B7' "$work/build/lcd_font.c" || fail "lcd_font.c still has the glyph of 确"
+# A new icon: the logo's pixels under the battery's name.
+cp "$project/logo.png" "$project/battery.png"
+build
+grep -q 'Pictures of logo.png and battery.png' "$work/build.log" ||
+    fail "the pictures were not made again"
+check_drawn
+cp "$source_dir/tests/programs/firmware/battery.png" "$project/battery.png"
+build
+check_drawn
 
 mkdir "$work/cxx"
 gcc -Wall -Wextra -Werror -pedantic -c -o "$work/cxx/lcd_strings.o" "$work/build/lcd_strings.c"
@@ -155,16 +190,36 @@ for prefix in const __code; do
         --header "$out/lcd_strings.h" "$project/lcd_strings.txt"
     "$font" --font "$font_file" --size 16 --strings --ascii --prefix "$prefix" \
         -o "$out/lcd_font.c" --header "$out/lcd_font.h" "$project/lcd_strings.txt"
-    for source in "$out/lcd_strings.c" "$out/lcd_font.c" "$project/main.c" "$project/show.c"; do
+    "$image" --scan pages --mask --prefix "$prefix" -o "$out/pictures.c" \
+        --header "$out/pictures.h" "$project/logo.png" "$project/battery.png"
+    for source in "$out/lcd_strings.c" "$out/lcd_font.c" "$out/pictures.c" "$project/main.c" \
+        "$project/show.c" "$project/draw.c"; do
         sdcc -mmcs51 -I"$out" -c -o "$out/" "$source" >"$out/sdcc.log" 2>&1 ||
             fail "sdcc -mmcs51 with $prefix failed on $(basename "$source"): $(cat "$out/sdcc.log")"
     done
-    for symbol in lcd_strings:title lcd_font:font_glyphs lcd_font:font_half_index; do
+    for symbol in lcd_strings:title lcd_font:font_glyphs lcd_font:font_half_index pictures:logo \
+        pictures:battery_mask; do
         awk -v label="_${symbol#*:}:" '/^\t\.area /{area=$2} $1 == label {print area}' \
             "$out/${symbol%%:*}.asm" >"$out/area"
         grep -qx 'CONST\|CSEG' "$out/area" ||
             fail "sdcc put ${symbol#*:} in $(cat "$out/area") with $prefix, not in code memory"
     done
+done
+
+# A Cortex-M: const pictures land in .rodata, in flash, beside the code.
+mkdir "$work/arm"
+"$image" --scan pages --mask --prefix const -o "$work/arm/pictures.c" \
+    --header "$work/arm/pictures.h" "$project/logo.png" "$project/battery.png"
+arm-none-eabi-gcc -std=c99 -Wall -Wextra -Werror -pedantic -mcpu=cortex-m0 -mthumb -Os \
+    -c -o "$work/arm/pictures.o" "$work/arm/pictures.c" >"$work/arm/gcc.log" 2>&1 ||
+    fail "arm-none-eabi-gcc failed on the pictures: $(cat "$work/arm/gcc.log")"
+arm-none-eabi-objdump -t "$work/arm/pictures.o" >"$work/arm/symbols"
+for symbol in logo logo_mask battery battery_mask; do
+    section=$(awk -v name="$symbol" '$NF == name && $(NF - 2) != "*UND*" {print $(NF - 2)}' \
+        "$work/arm/symbols")
+    [ "$section" = .rodata ] ||
+        fail "arm-none-eabi-gcc put $symbol in '$section', not in .rodata:" \
+            "$(cat "$work/arm/symbols")"
 done
 
 mkdir "$work/make"
@@ -182,5 +237,11 @@ if [ -n "$screenshots" ]; then
         "$source_dir/tests/programs/firmware/lcd_strings.txt"
     [ "$(head -c 8 "$screenshots/font-preview.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         fail "$screenshots/font-preview.png is not a PNG"
+    "$image" --scan pages --mask --preview "$screenshots/image-preview.png" \
+        -o "$work/preview-pictures.c" "$source_dir/tests/programs/firmware/logo.png" \
+        "$source_dir/tests/programs/firmware/battery.png"
+    picture_head=$(head -c 8 "$screenshots/image-preview.png" | od -An -tx1 | tr -d ' \n')
+    [ "$picture_head" = 89504e470d0a1a0a ] ||
+        fail "$screenshots/image-preview.png is not a PNG"
 fi
 echo "firmware built from the README's snippets: $printed"

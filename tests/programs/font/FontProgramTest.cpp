@@ -1942,11 +1942,13 @@ TEST_P(Preview, marksTheDisplaysEdgeWhereAStringReachesIt) {
     EXPECT_NE(picture.at(edge, m - 1), kEdge);
     EXPECT_NE(picture.at(edge, picture.height - m), kEdge);
 
-    // A display wider than every string by 2 pixels ends beyond the panels.
+    // A display wider than every string by 2 pixels: each row is the
+    // display's width, and its edge shows 2 pixels past the widest string.
     Picture wide;
     ASSERT_NO_FATAL_FAILURE(draw({"--max-width", std::to_string(widest + 2)}, wide));
+    EXPECT_EQ(wide.width, picture.width + 2 * s);
     for (std::size_t x = 0; x < wide.width; ++x) {
-        ASSERT_NE(wide.at(x, wide.height / 2), kEdge) << "x " << x;
+        ASSERT_EQ(wide.at(x, wide.height / 2) == kEdge, x == edge + 2 * s) << "x " << x;
     }
 }
 

@@ -1,0 +1,423 @@
+// quelmar-image beside ImageMagick and Pillow doing the same work, in one
+// run: a 240 × 320 photo-like PNG to rgb565 and to mono with Floyd–Steinberg,
+// and a 128 × 64 GIF of 100 frames to mono. For each: the best wall time of
+// several runs of each process, its processor time and its peak resident
+// memory, and the same for the decoder alone on the same file, as the program
+// uses it (stb_image for PNG, giflib for GIF) in a process of this bench's
+// own. The bench makes its inputs itself: the photo by stb_image_write,
+// smooth gradients with noise; the animation by giflib, a ball crossing
+// bars.
+//
+// Targets, printed with whether each is met and never failed on: at most 1.5
+// times the decoder alone, at least 5 times faster than ImageMagick, and the
+// memory the program takes for the picture (its peak above the peak of its
+// own --help) under four times the decoded pixels (4 bytes a pixel, every
+// frame).
+//
+// Usage: image_program_bench QUELMAR_IMAGE
+//        image_program_bench --decode FILE   (the decoder alone, as timed)
+
+#include "bench/ChildProcess.h"
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+namespace {
+
+constexpr int kPhotoWidth = 240;
+constexpr int kPhotoHeight = 320;
+constexpr int kGifWidth = 128;
+constexpr int kGifHeight = 64;
+constexpr int kGifFrames = 100;
+
+std::string contentsOf(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The decoder alone: the file read whole, as the program reads it, then
+// stb_image's RGBA (PNG) or giflib's every frame (GIF). Exits 0 once decoded.
+int decodeOnly(const std::string &path) {
+    const std::string bytes = contentsOf(path);
+    if (bytes.rfind("GIF", 0) == 0) {
+        struct Input {
+            const std::string *bytes;
+            std::size_t at;
+        } input{&bytes, 0};
+        const auto read = [](GifFileType *gif, GifByteType *into, int length) -> int {
+            auto *from = static_cast<Input *>(gif->UserData);
+            const std::size_t count =
+                std::min(static_cast<std::size_t>(length), from->bytes->size() - from->at);
+            std::memcpy(into, from->bytes->data() + from->at, count);
+            from->at += count;
+            return static_cast<int>(count);
+        };
+        int error = 0;
+        GifFileType *gif = DGifOpen(&input, read, &error);
+        if (gif == nullptr) {
+            return 1;
+        }
+        const bool decoded = DGifSlurp(gif) == GIF_OK && gif->ImageCount == kGifFrames;
+        DGifCloseFile(gif, &error);
+        return decoded ? 0 : 1;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc *pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(bytes.data()),
+                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    stbi_image_free(pixels);
+    return pixels != nullptr ? 0 : 1;
+}
+
+// Gradients across the picture in each channel, a soft round highlight, and
+// noise of a few levels: what a photo gives a quantiser, and what deflate
+// cannot fold away.
+bool writePhoto(const std::string &path) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(kPhotoWidth * kPhotoHeight * 3));
+    std::mt19937 random(936);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    for (int y = 0; y < kPhotoHeight; ++y) {
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            const double dx = x - 150.0, dy = y - 110.0;
+            const double glow = 90.0 * std::max(0.0, 1.0 - (dx * dx + dy * dy) / (90.0 * 90.0));
+            const std::array<double, 3> base{
+                40.0 + 150.0 * x / kPhotoWidth + glow, 30.0 + 180.0 * y / kPhotoHeight + glow / 2,
+                200.0 - 120.0 * (x + y) / (kPhotoWidth + kPhotoHeight)};
+            for (const double channel : base) {
+                rgb.push_back(
+                    static_cast<std::uint8_t>(std::clamp(channel + noise(random), 0.0, 255.0)));
+            }
+        }
+    }
+    std::vector<std::uint8_t> png;
+    const auto append = [](void *context, void *data, int size) {
+        const auto *bytes = static_cast<const std::uint8_t *>(data);
+        auto &sink = *static_cast<std::vector<std::uint8_t> *>(context);
+        sink.insert(sink.end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, kPhotoWidth, kPhotoHeight, 3, rgb.data(),
+                               kPhotoWidth * 3) == 0) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+// 100 whole frames of 16 colours, 40 ms each: grey bars that drift, and a
+// dark ball crossing them.
+bool writeAnimation(const std::string &path) {
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (gif == nullptr) {
+        return false;
+    }
+    std::array<GifColorType, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto level = static_cast<GifByteType>(i * 17);
+        colours[i] = {level, level, static_cast<GifByteType>(255 - level)};
+    }
+    ColorMapObject *map = GifMakeMapObject(16, colours.data());
+    bool written =
+        map != nullptr && EGifPutScreenDesc(gif, kGifWidth, kGifHeight, 4, 0, map) == GIF_OK;
+    std::vector<GifPixelType> line(kGifWidth);
+    for (int frame = 0; written && frame < kGifFrames; ++frame) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSE_DO_NOT;
+        control.DelayTime = 4;
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        written = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                  EGifPutImageDesc(gif, 0, 0, kGifWidth, kGifHeight, false, nullptr) == GIF_OK;
+        const int ballX = frame * (kGifWidth + 20) / kGifFrames - 10;
+        const int ballY = 32 + (frame % 20 < 10 ? frame % 10 : 10 - frame % 10) * 2 - 10;
+        for (int y = 0; written && y < kGifHeight; ++y) {
+            for (int x = 0; x < kGifWidth; ++x) {
+                const int dx = x - ballX, dy = y - ballY;
+                line[static_cast<std::size_t>(x)] =
+                    dx * dx + dy * dy < 100
+                        ? 1
+                        : static_cast<GifPixelType>(((x + frame) / 8 + y / 16) % 16);
+            }
+            written = EGifPutLine(gif, line.data(), kGifWidth) == GIF_OK;
+        }
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && written;
+}
+
+struct Measure {
+    double seconds;
+    double cpuSeconds;
+    long peakKiB;
+};
+
+// The best wall time of the runs, its processor time, and the largest peak;
+// nothing if a run failed, with what it said. A first run, not counted, brings
+// the program and its files into the cache.
+std::optional<Measure> best(const std::vector<std::string> &command, const std::string &log,
+                            int runs) {
+    Measure result{1e9, 0, 0};
+    for (int run = -1; run < runs; ++run) {
+        const ChildRun once = runChild(command, "/dev/null", log);
+        if (!once.succeeded) {
+            std::printf("note: %s failed: %s\n", command[0].c_str(), contentsOf(log).c_str());
+            return std::nullopt;
+        }
+        if (run < 0) {
+            continue;
+        }
+        if (once.seconds < result.seconds) {
+            result.seconds = once.seconds;
+            result.cpuSeconds = once.cpuSeconds;
+        }
+        result.peakKiB = std::max(result.peakKiB, once.peakKiB);
+    }
+    return result;
+}
+
+std::optional<std::string> findOnPath(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// ImageMagick's own program: Debian names ImageMagick 6's convert-im6.q16
+// (convert is a link to it), ImageMagick 7's is magick.
+std::optional<std::vector<std::string>> findImageMagick() {
+    if (const auto magick = findOnPath("magick")) {
+        return std::vector<std::string>{*magick, "convert"};
+    }
+    for (const char *name : {"convert-im6.q16", "convert"}) {
+        if (const auto convert = findOnPath(name)) {
+            return std::vector<std::string>{*convert};
+        }
+    }
+    return std::nullopt;
+}
+
+// A Python that imports PIL: Debian's python3-pil is for /usr/bin/python3,
+// which another python3 first on PATH may not see.
+std::optional<std::string> findPillow(const std::string &log) {
+    std::vector<std::string> pythons{"/usr/bin/python3"};
+    if (const auto onPath = findOnPath("python3")) {
+        pythons.push_back(*onPath);
+    }
+    for (const std::string &python : pythons) {
+        if (access(python.c_str(), X_OK) == 0 &&
+            runChild({python, "-c", "import PIL"}, "/dev/null", log).succeeded) {
+            return python;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string field(const char *format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string mebibytes(long kiB) {
+    return field("%.1f MiB", static_cast<double>(kiB) / 1024);
+}
+
+void printRow(const char *tool, const std::optional<Measure> &measure) {
+    if (!measure) {
+        std::printf("  %-34s %10s %10s %10s\n", tool, "-", "-", "-");
+        return;
+    }
+    std::printf("  %-34s %10s %10s %10s\n", tool, field("%.1f ms", measure->seconds * 1e3).c_str(),
+                field("%.1f ms", measure->cpuSeconds * 1e3).c_str(),
+                mebibytes(measure->peakKiB).c_str());
+}
+
+const char *verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+struct Task {
+    std::string title;
+    std::string input;
+    std::vector<std::string> quelmarOptions;
+    std::vector<std::string> imageMagickOptions; // between the input and the output
+    std::string imageMagickOutput;
+    std::string pillowScript; // sys.argv[1] the input, sys.argv[2] the output
+    std::uint64_t decodedBytes;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--decode") {
+        return decodeOnly(argv[2]);
+    }
+    if (argc != 2) {
+        std::fputs("usage: image_program_bench QUELMAR_IMAGE\n", stderr);
+        return 2;
+    }
+    const std::string quelmarImage = argv[1];
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("image-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string photo = (folder / "photo.png").string();
+    const std::string animation = (folder / "animation.gif").string();
+    const std::string log = (folder / "stderr.txt").string();
+    const std::string output = (folder / "out").string();
+    if (!writePhoto(photo) || !writeAnimation(animation)) {
+        std::fputs("could not write the bench's pictures\n", stderr);
+        return 1;
+    }
+
+    const std::optional<std::vector<std::string>> imageMagick = findImageMagick();
+    if (!imageMagick) {
+        std::puts("note: no ImageMagick (magick, convert-im6.q16 or convert; Debian's "
+                  "imagemagick): its rows are left out");
+    }
+    const std::optional<std::string> python = findPillow(log);
+    if (!python) {
+        std::puts("note: no Python with Pillow (Debian's python3-pil): its rows are left out");
+    }
+
+    const std::uint64_t photoBytes = std::uint64_t{kPhotoWidth} * kPhotoHeight * 4;
+    const std::uint64_t animationBytes = std::uint64_t{kGifWidth} * kGifHeight * 4 * kGifFrames;
+    const std::string pillowOpen = "import sys\nfrom PIL import Image, ImageMath, ImageSequence\n"
+                                   "picture = Image.open(sys.argv[1])\n";
+    const std::vector<Task> tasks{
+        {"240x320 photo-like PNG to rgb565",
+         photo,
+         {"--format", "rgb565"},
+         {"-define", "bmp:subtype=RGB565"},
+         "bmp:" + output,
+         pillowOpen + "r, g, b = [c.convert('I') for c in picture.convert('RGB').split()]\n"
+                      "value = ImageMath.eval('(r >> 3 << 11) | (g >> 2 << 5) | (b >> 3)', "
+                      "r=r, g=g, b=b)\n"
+                      "open(sys.argv[2], 'wb').write(value.tobytes('raw', 'I;16B'))\n",
+         photoBytes},
+        {"240x320 photo-like PNG to mono, Floyd-Steinberg",
+         photo,
+         {"--dither", "floyd-steinberg"},
+         {"-colorspace", "Gray", "-dither", "FloydSteinberg", "-monochrome"},
+         "pbm:" + output,
+         pillowOpen +
+             "open(sys.argv[2], 'wb').write(picture.convert('L').convert('1').tobytes())\n",
+         photoBytes},
+        {"128x64 GIF of 100 frames to mono",
+         animation,
+         {},
+         {"-coalesce", "-colorspace", "Gray", "-threshold", "50%", "-depth", "1"},
+         "gray:" + output,
+         pillowOpen + "out = open(sys.argv[2], 'wb')\n"
+                      "for frame in ImageSequence.Iterator(picture):\n"
+                      "    out.write(frame.convert('L').convert('1', "
+                      "dither=Image.Dither.NONE).tobytes())\n",
+         animationBytes},
+    };
+
+    constexpr int kOurRuns = 15;
+    constexpr int kTheirRuns = 5;
+    const std::optional<Measure> idle = best({quelmarImage, "--help"}, log, kOurRuns);
+    std::printf("quelmar-image best of %d runs, the decoder alone best of %d, ImageMagick and "
+                "Pillow best of %d; cores: %ld\n",
+                kOurRuns, kOurRuns, kTheirRuns, sysconf(_SC_NPROCESSORS_ONLN));
+    printRow("quelmar-image --help (idle)", idle);
+    std::printf("  %-34s %10s %10s %10s\n", "", "wall", "cpu", "peak RSS");
+    for (const Task &task : tasks) {
+        std::printf("%s\n", task.title.c_str());
+        std::vector<std::string> toC{quelmarImage};
+        toC.insert(toC.end(), task.quelmarOptions.begin(), task.quelmarOptions.end());
+        std::vector<std::string> toBinary = toC;
+        toC.insert(toC.end(), {"-o", output + ".c", task.input});
+        toBinary.insert(toBinary.end(), {"--binary", output + ".bin", task.input});
+        const std::optional<Measure> ours = best(toC, log, kOurRuns);
+        const std::optional<Measure> oursBinary = best(toBinary, log, kOurRuns);
+        const std::optional<Measure> decoder = best({self, "--decode", task.input}, log, kOurRuns);
+        std::optional<Measure> theirs;
+        if (imageMagick) {
+            std::vector<std::string> command = *imageMagick;
+            command.push_back(task.input);
+            command.insert(command.end(), task.imageMagickOptions.begin(),
+                           task.imageMagickOptions.end());
+            command.push_back(task.imageMagickOutput);
+            theirs = best(command, log, kTheirRuns);
+        }
+        std::optional<Measure> pillow;
+        if (python) {
+            pillow = best({*python, "-c", task.pillowScript, task.input, output + ".raw"}, log,
+                          kTheirRuns);
+        }
+        printRow("quelmar-image -o C file", ours);
+        printRow("quelmar-image --binary", oursBinary);
+        printRow(task.input.ends_with(".gif") ? "decoder alone (giflib)"
+                                              : "decoder alone (stb_image)",
+                 decoder);
+        printRow("ImageMagick", theirs);
+        printRow("Pillow", pillow);
+        if (!ours) {
+            continue;
+        }
+        if (decoder) {
+            const double ratio = ours->seconds / decoder->seconds;
+            std::printf("  time over the decoder alone: %.2fx (target at most 1.5x): %s\n", ratio,
+                        verdict(ratio <= 1.5));
+        }
+        if (theirs) {
+            const double ratio = theirs->seconds / ours->seconds;
+            std::printf("  ImageMagick's time over quelmar-image's: %.1fx (target at least 5x): "
+                        "%s\n",
+                        ratio, verdict(ratio >= 5));
+        }
+        if (pillow) {
+            std::printf("  Pillow's time over quelmar-image's: %.1fx\n",
+                        pillow->seconds / ours->seconds);
+        }
+        if (idle) {
+            const long taken =
+                std::max(ours->peakKiB, oursBinary ? oursBinary->peakKiB : 0L) - idle->peakKiB;
+            const double ratio =
+                static_cast<double>(taken) * 1024 / static_cast<double>(task.decodedBytes);
+            std::printf("  memory above idle: %s, %.2fx the decoded pixels' %s (target under 4x): "
+                        "%s\n",
+                        mebibytes(taken).c_str(), ratio,
+                        mebibytes(static_cast<long>(task.decodedBytes / 1024)).c_str(),
+                        verdict(ratio < 4));
+        }
+        std::fflush(stdout);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "programs/image/PictureSource.h"
+
+#include "console/ByteArrays.h"
+#include "console/Declarations.h"
+#include "console/Messages.h"
+#include "conversion/TableLayout.h"
+
+#include <span>
+
+namespace {
+
+using table_layout::kLineBreak;
+
+constexpr std::size_t kBytesPerLine = 16;
+constexpr std::size_t kShortsPerLine = 12;
+
+void putLine(EncodedTableSink &sink, const std::string &line) {
+    sink.ascii(line);
+    sink.ascii(kLineBreak);
+}
+
+std::string typeOf(ArrayType type) {
+    return type == ArrayType::shorts ? "unsigned short" : "unsigned char";
+}
+
+std::size_t elementsOf(ArrayType type, std::size_t bytes) {
+    return type == ArrayType::shorts ? bytes / 2 : bytes;
+}
+
+// One frame's values, 16 bytes or 12 shorts a line, braced as a row of an
+// array of frames.
+void putValues(EncodedTableSink &sink, std::span<const std::uint8_t> bytes, ArrayType type,
+               bool braced) {
+    const bool shorts = type == ArrayType::shorts;
+    const std::size_t count = elementsOf(type, bytes.size());
+    const std::size_t perLine = shorts ? kShortsPerLine : kBytesPerLine;
+    std::string line = braced ? "{" : "";
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k != 0 && k % perLine == 0) {
+            putLine(sink, line + ",");
+            // Cleared and built again: MinGW's g++ 12 sees a false overlap in assigning
+            // a literal here at -O3.
+            line.clear();
+            line += braced ? " " : "";
+        } else if (k != 0) {
+            line += ",";
+        }
+        if (shorts) {
+            appendHexByte(line, bytes[2 * k]);
+            appendHexDigits(line, bytes[2 * k + 1]);
+        } else {
+            appendHexByte(line, bytes[k]);
+        }
+    }
+    putLine(sink, line + (braced ? "}," : ","));
+}
+
+std::vector<NamedConstant> constantsOf(const PictureArray &array) {
+    std::vector<NamedConstant> constants{
+        {array.name + "_width", static_cast<std::size_t>(array.width)},
+        {array.name + "_height", static_cast<std::size_t>(array.height)},
+        {array.name + "_bytes", array.frameBytes}};
+    if (array.animated) {
+        constants.push_back({array.name + "_frame_count", array.frames()});
+    }
+    return constants;
+}
+
+// A still picture's NAME[N], or an animation's NAME[F][N] a frame a row.
+void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
+               const PictureArray &array, const std::string &name,
+               std::span<const std::uint8_t> bytes, bool pictures) {
+    const std::size_t elements = elementsOf(type, array.frameBytes);
+    const std::size_t frames = array.frames();
+    std::string line = wordsBefore(prefix) + typeOf(type) + " " + name;
+    if (array.animated) {
+        // Built piece by piece: MinGW's g++ 12 sees a false overlap in
+        // "[" + std::to_string(...) at -O3.
+        line += "[";
+        line += std::to_string(frames);
+        line += "]";
+    }
+    putLine(sink, line + "[" + std::to_string(elements) + "] = {");
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        if (array.animated) {
+            putLine(sink, "// frame " + std::to_string(frame + 1) + ", " +
+                              std::to_string(array.delaysMs[frame]) + " ms");
+        }
+        if (pictures && frame < array.pictures.size()) {
+            putPictureComment(sink, array.pictures[frame]);
+        }
+        putValues(sink, bytes.subspan(frame * array.frameBytes, array.frameBytes), type,
+                  array.animated);
+    }
+    putLine(sink, "};");
+}
+
+std::string sizeText(const PictureArray &array) {
+    std::string text = std::to_string(array.width) + "x" + std::to_string(array.height) + ", ";
+    if (array.animated) {
+        text += messages::counted(array.frames(), "frame") + " of " +
+                std::to_string(array.frameBytes) + " bytes, " + std::to_string(array.bytes.size()) +
+                " bytes in all";
+    } else {
+        text += std::to_string(array.frameBytes) + " bytes";
+    }
+    if (!array.mask.empty()) {
+        text += ", and as many in its mask";
+    }
+    return text;
+}
+
+} // namespace
+
+void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
+                        std::string_view prefix, ArrayType type,
+                        const std::vector<PictureArray> &arrays) {
+    putLine(sink, "// Pictures for the display, written by quelmar-image.");
+    std::string sources = "// From ";
+    for (std::size_t i = 0; i < head.sources.size(); ++i) {
+        sources += i == 0 ? "" : ", ";
+        sources += messages::shown(head.sources[i]);
+    }
+    // A full stop ends the line, so that no file name ends it in a splice.
+    putLine(sink, sources + ".");
+    putLine(sink, "// Format: " + head.format + "; layout: " + head.layout + ".");
+    for (const PictureArray &array : arrays) {
+        putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");
+    }
+    for (const PictureArray &array : arrays) {
+        sink.ascii(kLineBreak);
+        putConstants(sink, constantsOf(array));
+        if (array.animated) {
+            std::string delays = wordsBefore(prefix) + "unsigned long " + array.name +
+                                 "_delays_ms[" + std::to_string(array.frames()) + "] = {";
+            for (std::size_t i = 0; i < array.delaysMs.size(); ++i) {
+                delays += i == 0 ? "" : ",";
+                delays += std::to_string(array.delaysMs[i]);
+            }
+            putLine(sink, delays + "};");
+        }
+        putFrames(sink, prefix, type, array, array.animated ? array.name + "_frames" : array.name,
+                  array.bytes, true);
+        if (!array.mask.empty()) {
+            putFrames(sink, prefix, ArrayType::bytes, array, array.name + "_mask", array.mask,
+                      false);
+        }
+    }
+}
+
+void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
+                        std::string_view prefix, ArrayType type,
+                        const std::vector<PictureArray> &arrays) {
+    beginHeader(sink, headerPath,
+                "The pictures written by quelmar-image, for the files that use them.");
+    for (const PictureArray &array : arrays) {
+        sink.ascii(kLineBreak);
+        putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");
+        putConstants(sink, constantsOf(array));
+        const std::size_t elements = elementsOf(type, array.frameBytes);
+        if (array.animated) {
+            putExternArray(sink, prefix, "unsigned long", array.name + "_delays_ms",
+                           {array.frames()});
+            putExternArray(sink, prefix, typeOf(type), array.name + "_frames",
+                           {array.frames(), elements});
+        } else {
+            putExternArray(sink, prefix, typeOf(type), array.name, {elements});
+        }
+        if (!array.mask.empty()) {
+            std::vector<std::size_t> dimensions{array.frameBytes};
+            if (array.animated) {
+                dimensions.insert(dimensions.begin(), array.frames());
+            }
+            putExternArray(sink, prefix, "unsigned char", array.name + "_mask", dimensions);
+        }
+    }
+    endHeader(sink);
+}

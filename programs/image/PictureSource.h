@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bitmap/PixelGrid.h"
+#include "console/EncodedTableSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One picture's arrays: a still picture's bytes, or an animation's frames of
+// frameBytes bytes each, with their delays.
+struct PictureArray {
+    std::string name;
+    std::string source; // the file, as the head names it
+    int width = 0;
+    int height = 0;
+    std::size_t frameBytes = 0;
+    bool animated = false;
+    std::vector<std::uint8_t> bytes; // every frame, one after another
+    std::vector<std::uint8_t> mask;  // the same frames' masks, or none
+    std::vector<unsigned long> delaysMs;
+    std::vector<PixelGrid> pictures; // a drawing a frame for the comments, or none
+
+    std::size_t frames() const { return frameBytes == 0 ? 0 : bytes.size() / frameBytes; }
+};
+
+// What the C file's head says: where the pictures came from and how they
+// were made.
+struct PictureSourceHead {
+    std::vector<std::string> sources;
+    std::string format;
+    std::string layout;
+};
+
+// rgb565 in unsigned short values, each the two bytes as packed, the first
+// in the high bits; everything else, and rgb565 with --bytes, in unsigned
+// char.
+enum class ArrayType { bytes, shorts };
+
+// The C file, its lines ending in CR LF as the other programs' do.
+void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
+                        std::string_view prefix, ArrayType type,
+                        const std::vector<PictureArray> &arrays);
+
+// The header declaring every constant and array extern.
+void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
+                        std::string_view prefix, ArrayType type,
+                        const std::vector<PictureArray> &arrays);

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The records of --form records, searched as display vendors' demo drivers
+# search them: a loop over the array comparing a character's GBK bytes. A
+# driver that prints each character's glyph as # and . is built with gcc
+# -std=c99 -pedantic and warnings as errors, and its pictures of the
+# firmware-like project's strings are checked against unifont.hex, Unifont's
+# own source. Once with the records' own types and header, once as a
+# vendor's driver has it: its own typedef with its own member names
+# (--record-type, --no-typedef), reached by --include, the C file included
+# into the driver. Both compile with sdcc for the 8051 too.
+#
+# Usage: records_driver_test.sh SOURCE_DIR QUELMAR_FONT
+set -euo pipefail
+source_dir=$1
+font=$2
+font_file=/usr/share/fonts/X11/misc/unifont.pcf.gz
+unifont_hex=/usr/share/unifont/unifont.hex
+strings=$source_dir/tests/programs/firmware/lcd_strings.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8
+fail() {
+    echo "$*"
+    exit 1
+}
+[ -f "$font_file" ] || fail "$font_file is missing: install the Debian package xfonts-unifont"
+[ -f "$unifont_hex" ] || fail "$unifont_hex is missing: install the Debian package unifont"
+
+# A glyph's rows as # and . from unifont.hex: "CODE:DIGITS", 2 hex digits a
+# row for a glyph 8 pixels wide, 4 for one 16 wide.
+picture() {
+    local digits per_row width row value x line
+    digits=$(grep -m1 "^$1:" "$unifont_hex" | cut -d: -f2)
+    [ -n "$digits" ] || fail "unifont.hex has no U+$1" >&2
+    per_row=$((${#digits} / 16))
+    width=$((per_row * 4))
+    for ((row = 0; row < 16; row++)); do
+        value=$((16#${digits:row * per_row:per_row}))
+        line=
+        for ((x = 0; x < width; x++)); do
+            if (((value >> (width - 1 - x)) & 1)); then line+='#'; else line+=.; fi
+        done
+        echo "$line"
+    done
+}
+
+# For each character of a text: its GBK code (iconv's CP936), then its glyph.
+expected_pictures() {
+    local character code
+    while IFS= read -r character; do
+        code=$(printf '%s' "$character" | iconv -f UTF-8 -t CP936 | od -An -tx1 | tr -d ' \n')
+        printf '%04X\n' "0x$code"
+        picture "$(printf '%04X' "'$character")"
+    done < <(grep -o . <<<"$1")
+}
+
+# The driver's search, in the vendors' way; FULL and HALF name the arrays,
+# CODE and BITS the members.
+driver() {
+    cat <<C
+#include <stdio.h>
+static void draw(const unsigned char *bits, int width) {
+    int row, x;
+    for (row = 0; row < 16; ++row) {
+        for (x = 0; x < width; ++x) {
+            putchar(bits[row * (width / 8) + x / 8] >> (7 - x % 8) & 1 ? '#' : '.');
+        }
+        putchar('\n');
+    }
+}
+int main(void) {
+    int lead, trail;
+    unsigned k;
+    while ((lead = getchar()) != EOF && lead != '\n') {
+        if (lead < 0x80) {
+            for (k = 0; k < sizeof $2 / sizeof $2[0]; ++k) {
+                if ($2[k].$3 == lead) {
+                    printf("%04X\n", lead);
+                    draw($2[k].$4, 8);
+                }
+            }
+            continue;
+        }
+        trail = getchar();
+        for (k = 0; k < $1_count; ++k) {
+            if ($1[k].$3[0] == lead && $1[k].$3[1] == trail) {
+                printf("%04X\n", (unsigned)(lead << 8 | trail));
+                draw($1[k].$4, 16);
+            }
+        }
+    }
+    return 0;
+}
+C
+}
+
+check_pictures() {
+    local line text
+    while IFS= read -r line; do
+        [[ $line =~ ^[A-Za-z_][A-Za-z0-9_]*\ *=\ *(.*)$ ]] || continue
+        text=${BASH_REMATCH[1]}
+        iconv -f UTF-8 -t CP936 <<<"$text" | "$1" >"$work/shown.txt"
+        expected_pictures "$text" >"$work/expected.txt"
+        diff "$work/expected.txt" "$work/shown.txt" >"$work/pictures.diff" ||
+            fail "$(basename "$1") drew $text unlike unifont.hex: $(head -40 "$work/pictures.diff")"
+    done <"$strings"
+}
+
+strict=(gcc -std=c99 -pedantic -Wall -Wextra -Werror)
+
+# The records' own types, in the header the C file includes.
+own=$work/own
+mkdir "$own"
+"$font" --font "$font_file" --size 16 --strings --ascii --form records --prefix const \
+    -o "$own/lcd_font.c" --header "$own/lcd_font.h" "$strings"
+{
+    printf '#include "lcd_font.h"\n'
+    driver font font_half code bits
+} >"$own/driver.c"
+"${strict[@]}" -I"$own" -o "$own/driver" "$own/driver.c" "$own/lcd_font.c" >"$own/gcc.log" 2>&1 ||
+    fail "gcc failed on the records: $(cat "$own/gcc.log")"
+check_pictures "$own/driver"
+
+# A vendor's driver: its typedefs, its member names, the font's C file
+# included into it.
+vendor=$work/vendor
+mkdir "$vendor"
+cat >"$vendor/oled.h" <<'C'
+#ifndef OLED_H
+#define OLED_H
+typedef struct { unsigned char Index[2]; unsigned char Msk[32]; } typFNT_GB16;
+typedef struct { unsigned char Index; unsigned char Msk[16]; } typFNT_ASC16;
+#endif
+C
+"$font" --font "$font_file" --size 16 --strings --ascii --form records --prefix const \
+    -n GB16 --record-type typFNT_GB16 --half-record-type typFNT_ASC16 --no-typedef \
+    --include oled.h -o "$vendor/oledfont.c" "$strings"
+grep -q '^typedef' "$vendor/oledfont.c" && fail "--no-typedef left a typedef in the C file"
+[ "$(grep -m1 '^#include' "$vendor/oledfont.c")" = '#include "oled.h"'$'\r' ] ||
+    fail "the C file does not include oled.h first"
+{
+    printf '#include "oled.h"\n#include "oledfont.c"\n'
+    driver GB16 GB16_half Index Msk
+} >"$vendor/driver.c"
+"${strict[@]}" -I"$vendor" -o "$vendor/driver" "$vendor/driver.c" >"$vendor/gcc.log" 2>&1 ||
+    fail "gcc failed on the vendor's driver: $(cat "$vendor/gcc.log")"
+check_pictures "$vendor/driver"
+
+# The 8051 compiles the same records and drivers.
+for side in own vendor; do
+    (cd "$work/$side" && sdcc -mmcs51 --std-c99 -c driver.c >sdcc.log 2>&1) ||
+        fail "sdcc failed on the $side driver: $(cat "$work/$side/sdcc.log")"
+done
+(cd "$own" && sdcc -mmcs51 --std-c99 -c lcd_font.c >sdcc.log 2>&1) ||
+    fail "sdcc failed on the records: $(cat "$own/sdcc.log")"
+echo "drivers that search the records draw every string as unifont.hex has it, with gcc and sdcc"
