@@ -272,6 +272,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                    "Words before the types, such as const or __code (sdcc)")
         ->type_name("WORDS")
         ->check(checked(option_checks::prefix));
+    addIncludeOption(app, options);
     addNumberOption(app, "--max-pixels", options.maxPixels,
                     "Refuse a picture of more than N pixels before decoding it (default: "
                     "16777216)",

@@ -412,12 +412,12 @@ int writeFiles(const ImageOptions &options, Console &console,
     OutputFiles::Layout source;
     if (options.binary.empty() || !options.toStandardOutput()) {
         source = [&](EncodedTableSink &sink) {
-            writePictureSource(sink, head, options.prefix, type, arrays);
+            writePictureSource(sink, head, options.prefix, type, arrays, options.includes);
         };
     }
     OutputFiles files;
     options.addCFiles(files, console, source, [&](EncodedTableSink &sink) {
-        writePictureHeader(sink, options.header, options.prefix, type, arrays);
+        writePictureHeader(sink, options.header, options.prefix, type, arrays, options.includes);
     });
     if (!options.binary.empty()) {
         const std::vector<std::uint8_t> binary = binaryOf(arrays);

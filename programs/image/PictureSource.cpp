@@ -114,7 +114,8 @@ std::string sizeText(const PictureArray &array) {
 
 void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
                         std::string_view prefix, ArrayType type,
-                        const std::vector<PictureArray> &arrays) {
+                        const std::vector<PictureArray> &arrays,
+                        const std::vector<std::string> &includes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string sources = "// From ";
     for (std::size_t i = 0; i < head.sources.size(); ++i) {
@@ -126,6 +127,10 @@ void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
     putLine(sink, "// Format: " + head.format + "; layout: " + head.layout + ".");
     for (const PictureArray &array : arrays) {
         putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");
+    }
+    if (!includes.empty()) {
+        sink.ascii(kLineBreak);
+        putIncludes(sink, includes);
     }
     for (const PictureArray &array : arrays) {
         sink.ascii(kLineBreak);
@@ -150,9 +155,10 @@ void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
 
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
                         std::string_view prefix, ArrayType type,
-                        const std::vector<PictureArray> &arrays) {
+                        const std::vector<PictureArray> &arrays,
+                        const std::vector<std::string> &includes) {
     beginHeader(sink, headerPath,
-                "The pictures written by quelmar-image, for the files that use them.");
+                "The pictures written by quelmar-image, for the files that use them.", includes);
     for (const PictureArray &array : arrays) {
         sink.ascii(kLineBreak);
         putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");

@@ -42,9 +42,11 @@ enum class ArrayType { bytes, shorts };
 // The C file, its lines ending in CR LF as the other programs' do.
 void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
                         std::string_view prefix, ArrayType type,
-                        const std::vector<PictureArray> &arrays);
+                        const std::vector<PictureArray> &arrays,
+                        const std::vector<std::string> &includes);
 
 // The header declaring every constant and array extern.
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
                         std::string_view prefix, ArrayType type,
-                        const std::vector<PictureArray> &arrays);
+                        const std::vector<PictureArray> &arrays,
+                        const std::vector<std::string> &includes);

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The tables and glyphs of --prefix "const PROGMEM" --include "<avr/pgmspace.h>"
+# The tables, glyphs and pictures of --prefix "const PROGMEM" --include "<avr/pgmspace.h>"
 # land in the AVR's program memory with nothing on avr-gcc's command line but
 # the file: every array in .progmem.data, none in .data or .rodata (RAM on an
 # AVR). The headers, which include what their declarations need, compile on
 # their own in a file that reads the glyphs with pgm_read_byte.
 #
 # Usage: avr_progmem_test.sh SOURCE_DIR QUELMAR_TABLE
-# quelmar-font is the one beside quelmar-table.
+# quelmar-font and quelmar-image are the ones beside quelmar-table.
 set -euo pipefail
 source_dir=$1
 table=$2
 font=$(dirname "$table")/quelmar-font
+image=$(dirname "$table")/quelmar-image
 font_file=/usr/share/fonts/X11/misc/unifont.pcf.gz
 strings=$source_dir/tests/programs/firmware/lcd_strings.txt
 work=$(mktemp -d)
@@ -60,11 +61,21 @@ done
 in_program_memory font_index.o font_index font_glyphs font_half_index font_half_glyphs
 in_program_memory font_records.o font font_half
 
+# A 9x3 arrow as plain PBM, an icon and its mask.
+printf 'P1\n9 3\n000010000\n111111111\n000010000\n' >arrow.pbm
+"$image" --scan pages --mask --prefix "const PROGMEM" --include "<avr/pgmspace.h>" \
+    -o icons.c --header icons.h arrow.pbm
+avr -c -o icons.o icons.c
+in_program_memory icons.o arrow arrow_mask
+
 # The headers alone give the users what they read the glyphs with.
 cat >uses_index.c <<'C'
 #include "font_index.h"
+#include "icons.h"
 #include "strings.h"
-unsigned char first_byte(void) { return pgm_read_byte(&font_glyphs[0][0]) ^ (unsigned char)title[0]; }
+unsigned char first_byte(void) {
+    return pgm_read_byte(&font_glyphs[0][0]) ^ (unsigned char)title[0] ^ pgm_read_byte(&arrow[0]);
+}
 C
 cat >uses_records.c <<'C'
 #include "font_records.h"
@@ -74,4 +85,4 @@ for user in uses_index uses_records; do
     avr -c -o "$user.o" "$user.c" >"$user.log" 2>&1 ||
         fail "avr-gcc could not compile $user.c against the header: $(cat "$user.log")"
 done
-echo "tables and glyphs of const PROGMEM land in .progmem.data with avr-gcc"
+echo "tables, glyphs and pictures of const PROGMEM land in .progmem.data with avr-gcc"
