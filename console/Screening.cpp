@@ -8,6 +8,7 @@
 #include "conversion/TextEncoding.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,29 @@ bool passes(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
            (rules.ascii && isPrintableAscii(codePoint));
 }
 
+using PassingUnits = std::bitset<0x10000>;
+
+PassingUnits passingUnitsOf(const ScreeningRules &rules) {
+    PassingUnits passing;
+    for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
+        passing[unit] = passes(unit, static_cast<CodeValue>(cp936::kBytesOfUnit[unit]), rules);
+    }
+    return passing;
+}
+
+// Which units pass alone under the rules, worked out once a run: the quick
+// pass over a long text is then one look-up a unit.
+const PassingUnits &passingUnits(const ScreeningRules &rules) {
+    static const PassingUnits plain = passingUnitsOf({});
+    if (!rules.gb2312Only && !rules.ascii) {
+        return plain;
+    }
+    static const PassingUnits gb2312 = passingUnitsOf({.gb2312Only = true});
+    static const PassingUnits ascii = passingUnitsOf({.ascii = true});
+    static const PassingUnits both = passingUnitsOf({.gb2312Only = true, .ascii = true});
+    return rules.gb2312Only ? (rules.ascii ? both : gb2312) : ascii;
+}
+
 // A refused character as characterName gives it, but by its number alone
 // where it would show as nothing between the quotes (U+200B, U+FEFF).
 std::string refusedName(char32_t codePoint, const std::string &code = {}) {
@@ -90,9 +114,9 @@ void screenText(std::u16string_view text, std::size_t line, std::size_t column,
                 const ScreeningRules &rules, DiagnosticList &diagnostics) {
     // Nearly every text passes: one quick pass proves it, and only a text with
     // something to report is walked for lines and columns.
-    const bool allPass = std::all_of(text.begin(), text.end(), [&](char16_t unit) {
-        return passes(unit, static_cast<CodeValue>(cp936::kBytesOfUnit[unit]), rules);
-    });
+    const PassingUnits &passing = passingUnits(rules);
+    const bool allPass =
+        std::all_of(text.begin(), text.end(), [&](char16_t unit) { return passing[unit]; });
     if (allPass) {
         return;
     }

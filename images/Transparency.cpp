@@ -9,12 +9,20 @@ RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
     const std::size_t pixels = picture.pixels.size() / 4;
     laid.pixels.resize(pixels * 3);
     const unsigned under[3] = {background.red, background.green, background.blue};
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const unsigned alpha = picture.pixels[i * 4 + 3];
+    const std::uint8_t *from = picture.pixels.data();
+    std::uint8_t *to = laid.pixels.data();
+    for (std::size_t i = 0; i < pixels; ++i, from += 4, to += 3) {
+        const unsigned alpha = from[3];
+        // Most pixels are opaque, and the rule gives them as they are.
+        if (alpha == 255) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            continue;
+        }
         for (std::size_t c = 0; c < 3; ++c) {
-            const unsigned over = picture.pixels[i * 4 + c];
-            laid.pixels[i * 3 + c] =
-                static_cast<std::uint8_t>((over * alpha + under[c] * (255 - alpha) + 127) / 255);
+            to[c] =
+                static_cast<std::uint8_t>((from[c] * alpha + under[c] * (255 - alpha) + 127) / 255);
         }
     }
     return laid;

@@ -1,0 +1,285 @@
+// --include in each of the three programs, in-process: the lines it puts in
+// the C file and in the header, and the values it refuses. The three share
+// the option, so one table runs every case through every program.
+
+#include "programs/font/FontProgram.h"
+#include "programs/image/ImageProgram.h"
+#include "programs/table/TableProgram.h"
+#include "tests/support/MemoryConsole.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct ProgramRow {
+    const char *name;
+    const char *program;
+    int (*run)(const std::vector<std::string> &, Console &);
+    // A font the program reads, or nullptr.
+    const TestFont *font;
+    // Whether it reads a picture file rather than text on standard input.
+    bool picture;
+};
+
+void PrintTo(const ProgramRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ProgramRow kPrograms[] = {
+    {"table", "quelmar-table", runTableProgram, nullptr, false},
+    {"font", "quelmar-font", runFontProgram, &kUnifontPcf, false},
+    {"image", "quelmar-image", runImageProgram, nullptr, true},
+};
+
+// A 9x3 arrow as plain PBM, for quelmar-image.
+constexpr std::string_view kArrow = "P1\n9 3\n000010000\n111111111\n000010000\n";
+
+struct Result {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string line(text.substr(start, end - start));
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isComment(const std::string &line) {
+    return line.empty() || line.starts_with("//");
+}
+
+std::size_t firstInclude(const std::vector<std::string> &lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with("#include")) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+// The include lines one after another from at, and no other include.
+void expectIncludesAt(const std::vector<std::string> &lines, std::size_t at,
+                      const std::vector<std::string> &includes) {
+    ASSERT_LE(at + includes.size(), lines.size());
+    for (std::size_t i = 0; i < includes.size(); ++i) {
+        EXPECT_EQ(lines[at + i], includes[i]) << "line " << at + i;
+    }
+    for (std::size_t i = at + includes.size(); i < lines.size(); ++i) {
+        EXPECT_FALSE(lines[i].starts_with("#include")) << "line " << i << ": " << lines[i];
+    }
+}
+
+class ProgramFolder : public ScratchFolder {
+protected:
+    // Runs the program on one character, or on the arrow, with the options
+    // given after its own, the C file and the header in the folder.
+    Result run(const ProgramRow &program, const std::vector<std::string> &options) {
+        std::vector<std::string> arguments{program.program};
+        std::string input;
+        if (program.font != nullptr) {
+            arguments.insert(arguments.end(), {"--font", program.font->path, "--size", "16"});
+        }
+        if (program.picture) {
+            writeAll(folder / "arrow.pbm", kArrow);
+            arguments.push_back(u8(folder / "arrow.pbm"));
+        } else {
+            input = "中";
+        }
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(),
+                         {"-o", u8(folder / "out.c"), "--header", u8(folder / "out.h")});
+        before = listing();
+        MemoryConsole console(std::move(input));
+        const int status = program.run(arguments, console);
+        return {status, console.output, console.errors};
+    }
+
+    std::set<std::string> before;
+};
+
+std::vector<std::string> includeOptions(const std::vector<std::string> &headers) {
+    std::vector<std::string> options;
+    for (const std::string &header : headers) {
+        options.insert(options.end(), {"--include", header});
+    }
+    return options;
+}
+
+// ---------------------------------------------------------------------------
+// Headers taken.
+
+struct IncludeRow {
+    const char *name;
+    std::vector<std::string> headers;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const IncludeRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const IncludeRow kIncludes[] = {
+    {"quoted", {"lcd.h"}, {"#include \"lcd.h\""}},
+    {"angle_brackets", {"<avr/pgmspace.h>"}, {"#include <avr/pgmspace.h>"}},
+    {"two_in_the_order_given",
+     {"zeta.h", "<avr/pgmspace.h>"},
+     {"#include \"zeta.h\"", "#include <avr/pgmspace.h>"}},
+    {"folder_and_space", {"drivers/oled 1.h"}, {"#include \"drivers/oled 1.h\""}},
+};
+
+class Include : public ProgramFolder,
+                public testing::WithParamInterface<std::tuple<ProgramRow, IncludeRow>> {};
+
+TEST_P(Include, comesAfterTheHeadCommentBeforeAnythingDeclared) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    const Result result = run(program, includeOptions(row.headers));
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string source = readAll(folder / "out.c");
+    for (const std::string &line : row.lines) {
+        EXPECT_NE(source.find(line + "\r\n"), std::string::npos) << line;
+    }
+    const std::vector<std::string> lines = linesOf(source);
+    const std::size_t at = firstInclude(lines);
+    for (std::size_t i = 0; i < at && i < lines.size(); ++i) {
+        EXPECT_TRUE(isComment(lines[i])) << "line " << i << ": " << lines[i];
+    }
+    expectIncludesAt(lines, at, row.lines);
+}
+
+TEST_P(Include, comesInTheHeaderRightAfterItsIncludeGuard) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    const Result result = run(program, includeOptions(row.headers));
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> lines = linesOf(readAll(folder / "out.h"));
+    const std::size_t at = firstInclude(lines);
+    std::size_t guard = at;
+    for (std::size_t i = 0; i < at && i < lines.size(); ++i) {
+        if (lines[i].starts_with("#define ")) {
+            guard = i;
+            break;
+        }
+    }
+    ASSERT_LT(guard, at) << "no #define of an include guard before the includes";
+    ASSERT_GE(guard, 1u);
+    EXPECT_EQ(lines[guard - 1], "#ifndef " + lines[guard].substr(8));
+    for (std::size_t i = 0; i < guard - 1; ++i) {
+        EXPECT_TRUE(isComment(lines[i])) << "line " << i << ": " << lines[i];
+    }
+    for (std::size_t i = guard + 1; i < at; ++i) {
+        EXPECT_EQ(lines[i], "") << "line " << i;
+    }
+    expectIncludesAt(lines, at, row.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, Include,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kIncludes)),
+                         nameOfRow);
+
+// ---------------------------------------------------------------------------
+// Headers refused: a wrong use, said with the option's name, and no file
+// written.
+
+struct RefusedRow {
+    const char *name;
+    std::vector<std::string> headers;
+    std::string message;
+};
+
+void PrintTo(const RefusedRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const RefusedRow kRefused[] = {
+    {"empty", {""}, "the header's name is empty"},
+    {"empty_brackets", {"<>"}, "the header's name is empty"},
+    {"quote_inside",
+     {"lcd\"1.h"},
+     "'lcd\"1.h' holds a quote: give the header's name without quotes, or in angle brackets"},
+    {"in_quotes",
+     {"\"lcd.h\""},
+     "'\"lcd.h\"' holds a quote: give the header's name without quotes, or in angle brackets"},
+    {"line_break",
+     {"lcd.h\n"},
+     "'lcd.h<U+000A>' is not printable ASCII: a header's name stays on its #include line"},
+    {"line_break_in_brackets",
+     {"<lcd\r\n.h>"},
+     "'<lcd<U+000D><U+000A>.h>' is not printable ASCII: a header's name stays on its #include "
+     "line"},
+    {"tab",
+     {"lcd\t.h"},
+     "'lcd<U+0009>.h' is not printable ASCII: a header's name stays on its #include line"},
+    {"delete",
+     {"lcd\x7F.h"},
+     "'lcd<U+007F>.h' is not printable ASCII: a header's name stays on its #include line"},
+    {"chinese",
+     {"液晶.h"},
+     "'液晶.h' is not printable ASCII: a header's name stays on its #include line"},
+    {"gbk_bytes",
+     {"\xD6\xD0.h"},
+     "'\\xD6\\xD0.h' is not printable ASCII: a header's name stays on its #include line"},
+    {"unclosed_bracket", {"<stdio.h"}, "'<stdio.h' opens an angle bracket that it does not close"},
+    {"lone_bracket", {"<"}, "'<' opens an angle bracket that it does not close"},
+    {"bracket_inside_brackets",
+     {"<avr<pgmspace.h>"},
+     "'<avr<pgmspace.h>' holds an angle bracket inside its brackets"},
+    {"closing_bracket_inside_brackets",
+     {"<avr>pgmspace.h>"},
+     "'<avr>pgmspace.h>' holds an angle bracket inside its brackets"},
+    {"second_of_two", {"lcd.h", "<stdio.h"}, "'<stdio.h' opens an angle bracket that it does not close"},
+};
+
+class RefusedInclude : public ProgramFolder,
+                       public testing::WithParamInterface<std::tuple<ProgramRow, RefusedRow>> {};
+
+TEST_P(RefusedInclude, exitsWithTwoSaysWhyAndWritesNothing) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    const Result result = run(program, includeOptions(row.headers));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, std::string(program.program) + ": --include: " + row.message +
+                                 "\nRun '" + program.program + " --help' for more information.\n");
+    EXPECT_EQ(listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, RefusedInclude,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kRefused)),
+                         nameOfRow);
+
+} // namespace
