@@ -36,7 +36,7 @@ struct CommonOptions {
 
     bool toStandardOutput() const { return output.empty() || output == "-"; }
     OutputEncoding outputEncoding() const {
-        return encoding == "gbk" ? OutputEncoding::Gbk : OutputEncoding::Utf8;
+        return encoding == "gbk" ? OutputEncoding::gbk : OutputEncoding::utf8;
     }
     InputEncoding inputEncoding() const;
     ScreeningRules screeningRules() const { return {.gb2312Only = gb2312, .ascii = ascii}; }

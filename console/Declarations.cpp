@@ -94,7 +94,7 @@ void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std:
     beginHeader(sink, headerPath,
                 "The tables written by quelmar-table, for the files that use them.", includes);
     const std::string_view type =
-        entries == TableEntries::Bytes ? "unsigned char" : "unsigned short";
+        entries == TableEntries::bytes ? "unsigned char" : "unsigned short";
     for (const DeclaredTable &table : tables) {
         sink.ascii(kLineBreak);
         const std::u16string_view shown = table.text.substr(0, kShownCharacters);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-enum class OutputEncoding { Utf8, Gbk };
+enum class OutputEncoding { utf8, gbk };
 
 // A table layout sink that encodes as it goes and hands the bytes on in
 // chunks of about 256 KiB, so memory stays flat however long the table; a
@@ -94,7 +94,7 @@ private:
     void putPiece(std::u16string_view text) {
         makeRoom();
         char *out = end;
-        if (encoding == OutputEncoding::Gbk) {
+        if (encoding == OutputEncoding::gbk) {
             for (const char16_t unit : text) {
                 const std::uint16_t code = cp936::kBytesOfUnit[unit];
                 if (code > 0xFF) {

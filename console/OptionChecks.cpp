@@ -154,9 +154,9 @@ std::string prefixWithHeader(const std::string &prefixWords, const std::string &
 
 InputEncoding inputEncoding(const std::string &from) {
     if (from.empty()) {
-        return InputEncoding::Detect;
+        return InputEncoding::detect;
     }
-    return from == "gbk" ? InputEncoding::Gbk : InputEncoding::Utf8;
+    return from == "gbk" ? InputEncoding::gbk : InputEncoding::utf8;
 }
 
 std::string sameFiles(const std::string &input, const std::vector<std::string> &outputs) {

@@ -11,57 +11,57 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::open(std::string *error) {
-    if (state != State::New) {
+    if (state != State::unopened) {
         return fail(error, cannotWrite("it is opened twice"));
     }
     if (!openNative(error)) {
         releaseNative();
-        state = State::Failed;
+        state = State::failed;
         return false;
     }
-    state = State::Open;
+    state = State::open;
     return true;
 }
 
 bool OutputFile::write(std::string_view bytes, std::string *error) {
-    if (state != State::Open) {
+    if (state != State::open) {
         return fail(error, cannotWrite("it is not open"));
     }
     if (!writeNative(bytes, error)) {
         releaseNative();
-        state = State::Failed;
+        state = State::failed;
         return false;
     }
     return true;
 }
 
 bool OutputFile::finish(std::string *error) {
-    if (state != State::Open) {
+    if (state != State::open) {
         return fail(error, cannotWrite("it is not open"));
     }
     if (!closeNative(error)) {
         releaseNative();
-        state = State::Failed;
+        state = State::failed;
         return false;
     }
-    state = State::Finished;
+    state = State::finished;
     return true;
 }
 
 bool OutputFile::commit(std::string *error) {
-    if (state == State::Open && !finish(error)) {
+    if (state == State::open && !finish(error)) {
         return false;
     }
-    if (state != State::Finished) {
+    if (state != State::finished) {
         return fail(error, cannotWrite("it is not open"));
     }
     if (!temporary.empty() && !renameNative(error)) {
         releaseNative();
-        state = State::Failed;
+        state = State::failed;
         return false;
     }
     releaseNative();
-    state = State::Committed;
+    state = State::committed;
     return true;
 }
 

@@ -59,7 +59,7 @@ public:
     static bool samePlace(const std::string &a, const std::string &b);
 
 private:
-    enum class State { New, Open, Finished, Committed, Failed };
+    enum class State { unopened, open, finished, committed, failed };
 
     // The system's part, in OutputFilePosix.cpp and OutputFileWindows.cpp.
     bool openNative(std::string *error);
@@ -83,5 +83,5 @@ private:
     std::intptr_t handle = -1;
     int folder = -1; // POSIX: the target's folder, which both names are in
     int slot = -1;   // the temporary's place among the names removed on a signal
-    State state = State::New;
+    State state = State::unopened;
 };

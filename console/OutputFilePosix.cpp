@@ -167,7 +167,7 @@ bool readLink(const fs::path &link, fs::path &text) {
 
 // What is at the end of a name's chain of symbolic links.
 struct Destination {
-    enum class Kind { Missing, Regular, Folder, Socket, InPlace } kind = Kind::Missing;
+    enum class Kind { missing, regular, folder, socket, inPlace } kind = Kind::missing;
     fs::path name;         // the last name of the chain
     struct stat status {}; // its status, when it exists
     int descriptor = -1;   // an open descriptor that the name stands for
@@ -180,7 +180,7 @@ bool follow(const std::string &path, Destination &destination) {
     fs::path name = path;
     for (int links = 0;; ++links) {
         if (isProcFolder(name.parent_path())) {
-            destination.kind = Destination::Kind::InPlace;
+            destination.kind = Destination::Kind::inPlace;
             destination.name = name;
             destination.descriptor = descriptorNamed(name);
             return true;
@@ -190,7 +190,7 @@ bool follow(const std::string &path, Destination &destination) {
                 return false;
             }
             // A new file, or a dangling link's target; its folder says the rest.
-            destination.kind = Destination::Kind::Missing;
+            destination.kind = Destination::Kind::missing;
             destination.name = name;
             return true;
         }
@@ -209,10 +209,10 @@ bool follow(const std::string &path, Destination &destination) {
     }
     destination.name = name;
     const mode_t type = destination.status.st_mode & S_IFMT;
-    destination.kind = type == S_IFREG    ? Destination::Kind::Regular
-                       : type == S_IFDIR  ? Destination::Kind::Folder
-                       : type == S_IFSOCK ? Destination::Kind::Socket
-                                          : Destination::Kind::InPlace;
+    destination.kind = type == S_IFREG    ? Destination::Kind::regular
+                       : type == S_IFDIR  ? Destination::Kind::folder
+                       : type == S_IFSOCK ? Destination::Kind::socket
+                                          : Destination::Kind::inPlace;
     return true;
 }
 
@@ -263,11 +263,11 @@ bool OutputFile::openNative(std::string *error) {
         return fail(error, cannotWrite(files::reason(errno)));
     }
     switch (destination.kind) {
-    case Destination::Kind::Folder:
+    case Destination::Kind::folder:
         return fail(error, cannotWrite("it is a folder"));
-    case Destination::Kind::Socket:
+    case Destination::Kind::socket:
         return fail(error, cannotWrite("it is a socket"));
-    case Destination::Kind::InPlace: {
+    case Destination::Kind::inPlace: {
         // As a shell's redirection: a device or a pipe is written as it is,
         // and a name for one of this program's descriptors writes to that.
         const int descriptor = destination.descriptor >= 0
@@ -279,8 +279,8 @@ bool OutputFile::openNative(std::string *error) {
         handle = descriptor;
         return true;
     }
-    case Destination::Kind::Missing:
-    case Destination::Kind::Regular:
+    case Destination::Kind::missing:
+    case Destination::Kind::regular:
         break;
     }
 
@@ -309,7 +309,7 @@ bool OutputFile::openNative(std::string *error) {
     target = base;
 
     catchStopSignals();
-    const bool replacing = destination.kind == Destination::Kind::Regular;
+    const bool replacing = destination.kind == Destination::Kind::regular;
     const StopSignalsHeld held;
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {

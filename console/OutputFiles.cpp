@@ -7,7 +7,7 @@ void OutputFiles::add(std::string path, OutputEncoding encoding, Layout layout) 
 }
 
 void OutputFiles::add(std::string path, std::string bytes) {
-    planned.push_back({std::move(path), OutputEncoding::Utf8, {}, std::move(bytes)});
+    planned.push_back({std::move(path), OutputEncoding::utf8, {}, std::move(bytes)});
 }
 
 void OutputFiles::addStandardOutput(Console &output, OutputEncoding encoding, Layout layout) {

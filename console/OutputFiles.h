@@ -44,7 +44,7 @@ public:
 private:
     struct Planned {
         std::string path;
-        OutputEncoding encoding = OutputEncoding::Utf8;
+        OutputEncoding encoding = OutputEncoding::utf8;
         Layout layout; // empty for bytes
         std::string bytes;
     };
@@ -54,6 +54,6 @@ private:
     std::vector<Planned> planned;
     std::vector<std::unique_ptr<OutputFile>> files; // the planned ones, once open
     Console *console = nullptr;
-    OutputEncoding consoleEncoding = OutputEncoding::Utf8;
+    OutputEncoding consoleEncoding = OutputEncoding::utf8;
     Layout consoleLayout;
 };

@@ -16,7 +16,7 @@
 // lines or the whole text as one, named wholeName, at line 1, column 1.
 struct StringsReading {
     std::string path = "-"; // a file, or "-" for standard input
-    InputEncoding encoding = InputEncoding::Detect;
+    InputEncoding encoding = InputEncoding::detect;
     bool stringsFile = false;
     NameRule nameRule;
     NamedLineWords words;

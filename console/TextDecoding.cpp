@@ -87,7 +87,7 @@ bool TextDecoding::add(std::string_view piece) {
     if (refusal) {
         return false;
     }
-    if (form != Form::Undecided) {
+    if (form != Form::undecided) {
         return decodeKeeping(piece);
     }
     // The form is told by the first bytes, which a whole buffer holds.
@@ -109,7 +109,7 @@ bool TextDecoding::finish() {
         return false;
     }
     const std::string rest = std::exchange(pending, {});
-    if (form == Form::Undecided) {
+    if (form == Form::undecided) {
         decide(rest);
         return !refusal && decode(std::string_view(rest).substr(skipped), true).has_value();
     }
@@ -118,12 +118,12 @@ bool TextDecoding::finish() {
 
 void TextDecoding::decide(std::string_view start) {
     if (start.starts_with(kUtf16LittleMark) || start.starts_with(kUtf16BigMark)) {
-        form = start.starts_with(kUtf16BigMark) ? Form::Utf16Big : Form::Utf16Little;
+        form = start.starts_with(kUtf16BigMark) ? Form::utf16Big : Form::utf16Little;
         skipped = kUtf16LittleMark.size();
         return;
     }
     if (start.starts_with(kUtf8Mark)) {
-        form = Form::Utf8;
+        form = Form::utf8;
         skipped = kUtf8Mark.size();
         return;
     }
@@ -135,8 +135,8 @@ void TextDecoding::decide(std::string_view start) {
                                  "\"UTF-8\" or \"UTF-16 LE\")"};
         return;
     }
-    form = encoding == InputEncoding::Gbk ? Form::Gbk : Form::Utf8;
-    hint = encoding == InputEncoding::Detect ? kGbkHint : std::string_view();
+    form = encoding == InputEncoding::gbk ? Form::gbk : Form::utf8;
+    hint = encoding == InputEncoding::detect ? kGbkHint : std::string_view();
 }
 
 bool TextDecoding::decodeKeeping(std::string_view bytes) {
@@ -174,10 +174,10 @@ bool TextDecoding::decodePiece(std::string_view bytes) {
 }
 
 std::optional<std::size_t> TextDecoding::decode(std::string_view bytes, bool last) {
-    if (form == Form::Gbk) {
+    if (form == Form::gbk) {
         return decodeGbk(bytes, last);
     }
-    if (form == Form::Utf8) {
+    if (form == Form::utf8) {
         return decodeUtf8(bytes, last);
     }
     return decodeUtf16(bytes, last);
@@ -268,7 +268,7 @@ std::optional<std::size_t> TextDecoding::decodeUtf8(std::string_view bytes, bool
 std::optional<std::size_t> TextDecoding::decodeUtf16(std::string_view bytes, bool last) {
     const std::size_t pairs = bytes.size() / 2;
     char16_t *out = units.data();
-    const bool bigEndian = form == Form::Utf16Big;
+    const bool bigEndian = form == Form::utf16Big;
     for (std::size_t i = 0; i < pairs * 2; i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
@@ -316,7 +316,7 @@ std::variant<std::u16string, Diagnostic> decodeText(std::string_view bytes,
     std::u16string text;
     if (bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark)) {
         text.reserve(bytes.size() / 2);
-    } else if (encoding == InputEncoding::Gbk) {
+    } else if (encoding == InputEncoding::gbk) {
         text.reserve(bytes.size());
     } else {
         text.reserve(utf8Units(bytes));

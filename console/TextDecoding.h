@@ -10,7 +10,7 @@
 #include <vector>
 
 // How a file's bytes are read when no byte order mark says.
-enum class InputEncoding { Detect, Utf8, Gbk }; // Detect: a BOM decides, else UTF-8
+enum class InputEncoding { detect, utf8, gbk }; // Detect: a BOM decides, else UTF-8
 
 // A file's bytes decoded into UTF-16 as they are read, piece by piece, so the
 // bytes need never be held whole. A byte order mark decides whatever the
@@ -33,7 +33,7 @@ public:
     const Diagnostic &failure() const { return *refusal; }
 
 private:
-    enum class Form { Undecided, Utf8, Utf16Little, Utf16Big, Gbk };
+    enum class Form { undecided, utf8, utf16Little, utf16Big, gbk };
 
     // Takes the form from the first bytes: all of them, or at least kSample.
     void decide(std::string_view start);
@@ -54,7 +54,7 @@ private:
 
     InputEncoding encoding;
     std::u16string &text;
-    Form form = Form::Undecided;
+    Form form = Form::undecided;
     std::size_t skipped = 0; // the byte order mark
     std::size_t offset = 0;  // of the next byte to decode, after the mark
     std::string_view hint;
@@ -66,4 +66,4 @@ private:
 
 // The whole of a file's bytes as UTF-16, as TextDecoding decodes them.
 std::variant<std::u16string, Diagnostic> decodeText(std::string_view bytes,
-                                                    InputEncoding encoding = InputEncoding::Detect);
+                                                    InputEncoding encoding = InputEncoding::detect);

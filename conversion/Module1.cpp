@@ -26,12 +26,12 @@ void WriteCodeTable(std::u16string_view text, CodeTableWindow &window) {
     window.setOutputText({});
     if (holdsRefusedCharacter(text)) {
         window.showNotice(
-            {std::u16string(kRefusedText), std::u16string(kErrorTitle), NoticeIcon::Error});
+            {std::u16string(kRefusedText), std::u16string(kErrorTitle), NoticeIcon::error});
         return;
     }
     if (text.empty()) {
         window.showNotice(
-            {std::u16string(kEmptyText), std::u16string(kErrorTitle), NoticeIcon::Error});
+            {std::u16string(kEmptyText), std::u16string(kErrorTitle), NoticeIcon::error});
     } else {
         window.setOutputText(CodeTableText(text));
     }

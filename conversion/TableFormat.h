@@ -4,7 +4,7 @@
 
 // What a table's entries are: a 16-bit code per character, or the character's
 // code bytes, lead byte first, as a GBK string holds them in memory.
-enum class TableEntries { Codes, Bytes };
+enum class TableEntries { codes, bytes };
 
 // How a table is declared. The window always uses the defaults; the console
 // program names its arrays, adds words such as "static const" before the
@@ -13,5 +13,5 @@ enum class TableEntries { Codes, Bytes };
 struct TableFormat {
     std::string_view name = "table";
     std::string_view prefix;
-    TableEntries entries = TableEntries::Codes;
+    TableEntries entries = TableEntries::codes;
 };

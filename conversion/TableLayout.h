@@ -44,7 +44,7 @@ void putComment(Sink &sink, std::u16string_view characters, CodeValue lastCode) 
 
 template <typename Sink> void putEntries(Sink &sink, CodeValue code, TableEntries entries) {
     const auto bits = static_cast<std::uint16_t>(code);
-    if (entries == TableEntries::Bytes && bits > 0xFF) {
+    if (entries == TableEntries::bytes && bits > 0xFF) {
         sink.entry(static_cast<std::uint16_t>(bits >> 8));
         sink.entry(static_cast<std::uint16_t>(bits & 0xFF));
     } else {
@@ -80,15 +80,15 @@ void layOut(std::u16string_view text, const TableFormat &format, Sink &sink) {
         sink.ascii(format.prefix);
         sink.ascii(" ");
     }
-    sink.ascii(format.entries == TableEntries::Bytes ? "unsigned char " : "unsigned short ");
+    sink.ascii(format.entries == TableEntries::bytes ? "unsigned char " : "unsigned short ");
     sink.ascii(format.name);
     sink.ascii("[] = {");
     sink.ascii(kLineBreak);
     // The kind of entries is fixed for the whole table: chosen once, not per character.
-    if (format.entries == TableEntries::Bytes) {
-        putLines<Sink, TableEntries::Bytes>(text, sink);
+    if (format.entries == TableEntries::bytes) {
+        putLines<Sink, TableEntries::bytes>(text, sink);
     } else {
-        putLines<Sink, TableEntries::Codes>(text, sink);
+        putLines<Sink, TableEntries::codes>(text, sink);
     }
 }
 

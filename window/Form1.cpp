@@ -157,10 +157,10 @@ void Form1::copyAllOfOutput() {
     Text2->setSelection(0, static_cast<qsizetype>(Text2->text().size()));
     if (services.clipboard.putText(Text2->selectedText())) {
         showNotice(
-            {std::u16string(kCopiedText), std::u16string(kCopiedTitle), NoticeIcon::Information});
+            {std::u16string(kCopiedText), std::u16string(kCopiedTitle), NoticeIcon::information});
     } else {
         showNotice({std::u16string(kCopyFailedText), std::u16string(Module1::kErrorTitle),
-                    NoticeIcon::Error});
+                    NoticeIcon::error});
     }
 }
 
@@ -191,7 +191,7 @@ void Form1::countClick(qint16 &count, std::u16string_view message) {
         ++count;
     }
     if (count >= kClicksToReveal) {
-        showNotice({std::u16string(message), std::u16string(kHiddenTitle), NoticeIcon::None});
+        showNotice({std::u16string(message), std::u16string(kHiddenTitle), NoticeIcon::none});
     }
 }
 

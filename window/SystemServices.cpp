@@ -10,11 +10,11 @@ namespace {
 
 QMessageBox::Icon messageBoxIcon(NoticeIcon icon) {
     switch (icon) {
-    case NoticeIcon::Error:
+    case NoticeIcon::error:
         return QMessageBox::Critical;
-    case NoticeIcon::Information:
+    case NoticeIcon::information:
         return QMessageBox::Information;
-    case NoticeIcon::None:
+    case NoticeIcon::none:
         break;
     }
     return QMessageBox::NoIcon;

@@ -19,7 +19,7 @@ using table_layout::kLineBreak;
 // A comment line of free text, such as a font's notice: in a GBK file a
 // character the code page lacks shows as '?', and no line ends in a splice.
 void putTextComment(EncodedTableSink &sink, std::string_view label, std::string_view utf8) {
-    const auto decoded = decodeText(utf8, InputEncoding::Utf8);
+    const auto decoded = decodeText(utf8, InputEncoding::utf8);
     std::u16string text = std::holds_alternative<std::u16string>(decoded)
                               ? std::get<std::u16string>(decoded)
                               : std::u16string(u"?");

@@ -68,7 +68,7 @@ struct Table {
 };
 
 TableEntries entriesOf(const Options &options) {
-    return options.bytes ? TableEntries::Bytes : TableEntries::Codes;
+    return options.bytes ? TableEntries::bytes : TableEntries::codes;
 }
 
 // The headers of --include first, before anything the tables declare.
@@ -94,7 +94,7 @@ void writeTables(const std::vector<Table> &tables, const Options &options, Encod
 
 std::size_t elementsOf(const Table &table, TableEntries entries) {
     std::size_t elements = table.characters.size() + 1;
-    if (entries == TableEntries::Bytes) {
+    if (entries == TableEntries::bytes) {
         elements += static_cast<std::size_t>(
             std::count_if(table.characters.begin(), table.characters.end(),
                           [](char16_t unit) { return cp936::kBytesOfUnit[unit] > 0xFF; }));

@@ -14,7 +14,7 @@ namespace {
 // What a layout writes, as UTF-8 bytes.
 template <typename Put> std::string written(Put put) {
     std::string bytes;
-    EncodedTableSink sink(OutputEncoding::Utf8, [&bytes](std::string_view piece) {
+    EncodedTableSink sink(OutputEncoding::utf8, [&bytes](std::string_view piece) {
         bytes += piece;
         return true;
     });

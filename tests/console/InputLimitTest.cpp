@@ -92,7 +92,7 @@ TEST_P(InputRead, ofAFileTakesUpToTheMostAndNoMore) {
     MemoryConsole console("");
     std::u16string text;
     int status = 0;
-    const bool read = readInputText(name("input.txt"), InputEncoding::Detect, "quelmar-table",
+    const bool read = readInputText(name("input.txt"), InputEncoding::detect, "quelmar-table",
                                     console, text, &status, kLargest);
     EXPECT_EQ(read, GetParam().size / 3 * 3 <= kLargest);
     if (read) {
@@ -110,7 +110,7 @@ TEST_P(InputRead, ofStandardInputTakesUpToTheMostAndNoMore) {
     std::u16string text;
     int status = 0;
     const bool read =
-        readInputText("-", InputEncoding::Utf8, "quelmar-font", console, text, &status, kLargest);
+        readInputText("-", InputEncoding::utf8, "quelmar-font", console, text, &status, kLargest);
     EXPECT_EQ(read, GetParam().read && GetParam().size % 3 == 0);
     if (!GetParam().read) {
         EXPECT_EQ(status, 1);
@@ -150,7 +150,7 @@ TEST_F(EndlessInput, fromAFifoIsRefusedAsInputText) {
     MemoryConsole console("");
     std::u16string text;
     int status = 0;
-    EXPECT_FALSE(readInputText(name("fifo"), InputEncoding::Detect, "quelmar-table", console, text,
+    EXPECT_FALSE(readInputText(name("fifo"), InputEncoding::detect, "quelmar-table", console, text,
                                &status, kLargest));
     EXPECT_EQ(status, 1);
     EXPECT_EQ(console.errors,

@@ -213,7 +213,7 @@ protected:
     }
 };
 
-enum class Program { Driver, Table, Font };
+enum class Program { driver, table, font };
 
 struct StopCase {
     const char *name;
@@ -227,12 +227,12 @@ void PrintTo(const StopCase &row, std::ostream *out) {
 }
 
 const StopCase kStops[] = {
-    {"driver_terminated_writing_a_new_file", Program::Driver, SIGTERM, false},
-    {"driver_terminated_replacing_a_file", Program::Driver, SIGTERM, true},
-    {"driver_interrupted_replacing_a_file", Program::Driver, SIGINT, true},
-    {"driver_hung_up_writing_a_new_file", Program::Driver, SIGHUP, false},
-    {"table_terminated_replacing_a_file", Program::Table, SIGTERM, true},
-    {"table_interrupted_writing_a_new_file", Program::Table, SIGINT, false},
+    {"driver_terminated_writing_a_new_file", Program::driver, SIGTERM, false},
+    {"driver_terminated_replacing_a_file", Program::driver, SIGTERM, true},
+    {"driver_interrupted_replacing_a_file", Program::driver, SIGINT, true},
+    {"driver_hung_up_writing_a_new_file", Program::driver, SIGHUP, false},
+    {"table_terminated_replacing_a_file", Program::table, SIGTERM, true},
+    {"table_interrupted_writing_a_new_file", Program::table, SIGINT, false},
 };
 
 // Tens of megabytes of Chinese text, so that writing its table takes a while.
@@ -259,15 +259,15 @@ TEST_P(StoppedMidway, leavesNoTemporaryAndTheOldFileAsItWas) {
     const std::set<std::string> before = namesIn(folder / "out");
 
     std::vector<std::string> arguments;
-    if (row.program == Program::Driver) {
+    if (row.program == Program::driver) {
         arguments = {OUTPUT_FILE_DRIVER, target.string()};
     } else {
         putLargeInput(folder / "menu.txt");
         arguments = {QUELMAR_TABLE, "-o", target.string(), (folder / "menu.txt").string()};
     }
-    Child child(arguments, row.program == Program::Driver);
+    Child child(arguments, row.program == Program::driver);
     ASSERT_TRUE(child.started());
-    if (row.program == Program::Driver) {
+    if (row.program == Program::driver) {
         ASSERT_TRUE(child.send(std::string(256 * 1024, 'x')));
     }
     ASSERT_TRUE(waitForTemporary(child, before))
@@ -474,22 +474,22 @@ void PrintTo(const PipeCase &row, std::ostream *out) {
 }
 
 const PipeCase kPipes[] = {
-    {"table_to_standard_output", Program::Table, false},
-    {"table_into_a_fifo", Program::Table, true},
-    {"font_to_standard_output", Program::Font, false},
-    {"font_into_a_fifo", Program::Font, true},
+    {"table_to_standard_output", Program::table, false},
+    {"table_into_a_fifo", Program::table, true},
+    {"font_to_standard_output", Program::font, false},
+    {"font_into_a_fifo", Program::font, true},
 };
 
 class ReaderQuits : public StoppedProgram, public testing::WithParamInterface<PipeCase> {};
 
 TEST_P(ReaderQuits, endsTheProgramBySigpipeAndLeavesNoTemporary) {
     const PipeCase &row = GetParam();
-    if (row.program == Program::Font && !fs::exists(kFont)) {
+    if (row.program == Program::font && !fs::exists(kFont)) {
         GTEST_SKIP() << kFont << " is missing: install the Debian package xfonts-unifont";
     }
     const fs::path fifo = folder / "out" / "pipe";
     std::vector<std::string> arguments;
-    if (row.program == Program::Table) {
+    if (row.program == Program::table) {
         putLargeStrings(folder / "strings.txt");
         arguments = {QUELMAR_TABLE, "--strings", "--header", (folder / "out" / "lcd.h").string(),
                      (folder / "strings.txt").string()};

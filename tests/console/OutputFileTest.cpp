@@ -285,7 +285,7 @@ TEST_P(RefusedOutput, namesWhatRefusedAndLeavesTheFolderAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Names, RefusedOutput, testing::ValuesIn(kErrors), nameOfRow);
 
 // Where a program may stop before it commits.
-enum class StopAfter { Open, Write, Finish };
+enum class StopAfter { open, write, finish };
 
 struct StopCase {
     const char *name;
@@ -298,12 +298,12 @@ void PrintTo(const StopCase &row, std::ostream *out) {
 }
 
 const StopCase kStops[] = {
-    {"after_open_of_a_new_file", StopAfter::Open, false},
-    {"after_write_of_a_new_file", StopAfter::Write, false},
-    {"after_finish_of_a_new_file", StopAfter::Finish, false},
-    {"after_open_of_an_existing_file", StopAfter::Open, true},
-    {"after_write_of_an_existing_file", StopAfter::Write, true},
-    {"after_finish_of_an_existing_file", StopAfter::Finish, true},
+    {"after_open_of_a_new_file", StopAfter::open, false},
+    {"after_write_of_a_new_file", StopAfter::write, false},
+    {"after_finish_of_a_new_file", StopAfter::finish, false},
+    {"after_open_of_an_existing_file", StopAfter::open, true},
+    {"after_write_of_an_existing_file", StopAfter::write, true},
+    {"after_finish_of_an_existing_file", StopAfter::finish, true},
 };
 
 class UncommittedFile : public OutputFolder, public testing::WithParamInterface<StopCase> {};
@@ -318,10 +318,10 @@ TEST_P(UncommittedFile, fileGoneLeavesTheFolderAsItWas) {
         OutputFile file(name("lcd.c"));
         std::string error;
         ASSERT_TRUE(file.open(&error)) << error;
-        if (row.stop != StopAfter::Open) {
+        if (row.stop != StopAfter::open) {
             ASSERT_TRUE(file.write(kNew, &error)) << error;
         }
-        if (row.stop == StopAfter::Finish) {
+        if (row.stop == StopAfter::finish) {
             ASSERT_TRUE(file.finish(&error)) << error;
         }
     }

@@ -26,11 +26,11 @@ constexpr std::string_view kStandard = "to standard output\n";
 
 // What goes wrong in the round, and where.
 enum class Trouble {
-    None,
-    SecondFolderMissing,
-    StandardOutputFails,
-    FirstLayoutThrows,
-    StandardOutputLayoutThrows,
+    none,
+    secondFolderMissing,
+    standardOutputFails,
+    firstLayoutThrows,
+    standardOutputLayoutThrows,
 };
 
 struct RoundCase {
@@ -43,11 +43,11 @@ void PrintTo(const RoundCase &row, std::ostream *out) {
 }
 
 const RoundCase kRounds[] = {
-    {"all_go_well", Trouble::None},
-    {"second_files_folder_is_missing", Trouble::SecondFolderMissing},
-    {"standard_output_is_closed", Trouble::StandardOutputFails},
-    {"memory_runs_out_laying_out_the_first_file", Trouble::FirstLayoutThrows},
-    {"memory_runs_out_laying_out_standard_output", Trouble::StandardOutputLayoutThrows},
+    {"all_go_well", Trouble::none},
+    {"second_files_folder_is_missing", Trouble::secondFolderMissing},
+    {"standard_output_is_closed", Trouble::standardOutputFails},
+    {"memory_runs_out_laying_out_the_first_file", Trouble::firstLayoutThrows},
+    {"memory_runs_out_laying_out_standard_output", Trouble::standardOutputLayoutThrows},
 };
 
 class OutputFilesRound : public ScratchFolder, public testing::WithParamInterface<RoundCase> {};
@@ -59,10 +59,10 @@ TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
     const std::set<std::string> before = listing();
     const std::string table = u8(folder) + "/lcd.c";
     const std::string header =
-        u8(folder) + (trouble == Trouble::SecondFolderMissing ? "/missing/lcd.h" : "/lcd.h");
+        u8(folder) + (trouble == Trouble::secondFolderMissing ? "/missing/lcd.h" : "/lcd.h");
 
     MemoryConsole console("");
-    if (trouble == Trouble::StandardOutputFails) {
+    if (trouble == Trouble::standardOutputFails) {
         console.outputFailure = "Broken pipe";
     }
     bool laidOut = false;
@@ -71,17 +71,17 @@ TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
     std::string error;
     try {
         OutputFiles files;
-        files.add(table, OutputEncoding::Utf8, [&](EncodedTableSink &sink) {
+        files.add(table, OutputEncoding::utf8, [&](EncodedTableSink &sink) {
             laidOut = true;
             sink.ascii(kTable);
-            if (trouble == Trouble::FirstLayoutThrows) {
+            if (trouble == Trouble::firstLayoutThrows) {
                 throw std::bad_alloc();
             }
         });
         files.add(header, std::string(kHeader));
-        files.addStandardOutput(console, OutputEncoding::Utf8, [&](EncodedTableSink &sink) {
+        files.addStandardOutput(console, OutputEncoding::utf8, [&](EncodedTableSink &sink) {
             sink.ascii(kStandard);
-            if (trouble == Trouble::StandardOutputLayoutThrows) {
+            if (trouble == Trouble::standardOutputLayoutThrows) {
                 throw std::bad_alloc();
             }
         });
@@ -90,10 +90,10 @@ TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
         thrown = true;
     }
 
-    EXPECT_EQ(thrown, trouble == Trouble::FirstLayoutThrows ||
-                          trouble == Trouble::StandardOutputLayoutThrows);
+    EXPECT_EQ(thrown, trouble == Trouble::firstLayoutThrows ||
+                          trouble == Trouble::standardOutputLayoutThrows);
     EXPECT_EQ(listing(), before) << "a temporary file is left, or a file is missing";
-    if (trouble == Trouble::None) {
+    if (trouble == Trouble::none) {
         EXPECT_TRUE(written) << error;
         EXPECT_EQ(readAll(folder / "lcd.c"), kTable);
         EXPECT_EQ(readAll(folder / "lcd.h"), kHeader);
@@ -103,13 +103,13 @@ TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
     EXPECT_FALSE(written);
     EXPECT_EQ(readAll(folder / "lcd.c"), kOld);
     EXPECT_EQ(readAll(folder / "lcd.h"), kOld);
-    if (trouble == Trouble::SecondFolderMissing) {
+    if (trouble == Trouble::secondFolderMissing) {
         EXPECT_EQ(error,
                   header + ": cannot write: the folder " + u8(folder) + "/missing does not exist");
         EXPECT_FALSE(laidOut) << "every file is opened before any is written";
         EXPECT_EQ(console.output, "");
     }
-    if (trouble == Trouble::StandardOutputFails) {
+    if (trouble == Trouble::standardOutputFails) {
         EXPECT_EQ(error, "cannot write to standard output: Broken pipe");
     }
 }

@@ -108,7 +108,7 @@ TEST_P(SameOutput, isRefusedByTheSecondName) {
 INSTANTIATE_TEST_SUITE_P(OutputFiles, SameOutput, testing::ValuesIn(kSames), nameOfRow);
 
 // Both programs refuse one output under two spellings before writing anything.
-enum class Program { Table, Font };
+enum class Program { table, font };
 
 struct ProgramCase {
     const char *name;
@@ -123,14 +123,14 @@ void PrintTo(const ProgramCase &row, std::ostream *out) {
 }
 
 const ProgramCase kPrograms[] = {
-    {"table_new_file_and_its_dot_slash_spelling", Program::Table, "new.c", "./new.c", false},
-    {"table_new_file_and_a_way_through_a_folder", Program::Table, "sub/../n.c", "n.c", false},
-    {"table_dangling_link_and_its_target", Program::Table, "dangling.c", "target.c", true},
-    {"table_link_to_a_folder_and_the_folder", Program::Table, "folder_link/n.c", "sub/n.c", true},
-    {"font_new_file_and_its_dot_slash_spelling", Program::Font, "new.c", "./new.c", false},
-    {"font_new_file_and_a_way_through_a_folder", Program::Font, "sub/../n.c", "n.c", false},
-    {"font_dangling_link_and_its_target", Program::Font, "dangling.c", "target.c", true},
-    {"font_link_to_a_folder_and_the_folder", Program::Font, "folder_link/n.c", "sub/n.c", true},
+    {"table_new_file_and_its_dot_slash_spelling", Program::table, "new.c", "./new.c", false},
+    {"table_new_file_and_a_way_through_a_folder", Program::table, "sub/../n.c", "n.c", false},
+    {"table_dangling_link_and_its_target", Program::table, "dangling.c", "target.c", true},
+    {"table_link_to_a_folder_and_the_folder", Program::table, "folder_link/n.c", "sub/n.c", true},
+    {"font_new_file_and_its_dot_slash_spelling", Program::font, "new.c", "./new.c", false},
+    {"font_new_file_and_a_way_through_a_folder", Program::font, "sub/../n.c", "n.c", false},
+    {"font_dangling_link_and_its_target", Program::font, "dangling.c", "target.c", true},
+    {"font_link_to_a_folder_and_the_folder", Program::font, "folder_link/n.c", "sub/n.c", true},
 };
 
 class SameOutputOfAProgram : public SpelledOutputs,
@@ -145,7 +145,7 @@ TEST_P(SameOutputOfAProgram, isRefusedAndNothingIsWritten) {
     MemoryConsole console("");
     int status = 0;
     std::string program;
-    if (row.program == Program::Table) {
+    if (row.program == Program::table) {
         program = "quelmar-table";
         status = runTableProgram(
             {program, "--strings", "-o", row.output, "--header", row.header, "a.txt"}, console);

@@ -6,7 +6,7 @@
 std::map<std::uint32_t, std::uint32_t> roundTripMappings(std::istream &in) {
     std::map<std::uint32_t, std::uint32_t> decode;
     std::map<std::uint32_t, std::uint32_t> encode;
-    enum class Section { Other, SingleBytes, DoubleBytes, Encode } section = Section::Other;
+    enum class Section { other, singleBytes, doubleBytes, encoding } section = Section::other;
     std::uint32_t leadByte = 0;
     for (std::string line; std::getline(in, line);) {
         const std::string comment =
@@ -18,23 +18,23 @@ std::map<std::uint32_t, std::uint32_t> roundTripMappings(std::istream &in) {
             continue;
         }
         if (first == "MBTABLE") {
-            section = Section::SingleBytes;
+            section = Section::singleBytes;
         } else if (first == "DBCSTABLE") {
-            section = Section::DoubleBytes;
+            section = Section::doubleBytes;
             leadByte = static_cast<std::uint32_t>(
                 std::stoul(comment.substr(comment.find("0x")), nullptr, 16));
         } else if (first == "WCTABLE") {
-            section = Section::Encode;
+            section = Section::encoding;
         } else if (first.rfind("0x", 0) != 0) {
-            section = Section::Other;
+            section = Section::other;
         } else if (words >> second && second.rfind("0x", 0) == 0) {
             const auto from = static_cast<std::uint32_t>(std::stoul(first, nullptr, 16));
             const auto to = static_cast<std::uint32_t>(std::stoul(second, nullptr, 16));
-            if (section == Section::SingleBytes) {
+            if (section == Section::singleBytes) {
                 decode[from] = to;
-            } else if (section == Section::DoubleBytes) {
+            } else if (section == Section::doubleBytes) {
                 decode[leadByte << 8 | from] = to;
-            } else if (section == Section::Encode) {
+            } else if (section == Section::encoding) {
                 encode[from] = to;
             }
         }

@@ -33,9 +33,9 @@ public:
 };
 
 const Notice kRefusedNotice{std::u16string(Module1::kRefusedText),
-                            std::u16string(Module1::kErrorTitle), NoticeIcon::Error};
+                            std::u16string(Module1::kErrorTitle), NoticeIcon::error};
 const Notice kEmptyNotice{std::u16string(Module1::kEmptyText), std::u16string(Module1::kErrorTitle),
-                          NoticeIcon::Error};
+                          NoticeIcon::error};
 
 std::u16string repeated(std::u16string_view piece, std::size_t times) {
     std::u16string text;

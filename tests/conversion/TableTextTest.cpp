@@ -19,7 +19,7 @@ void PrintTo(const FormatCase &row, std::ostream *out) {
     *out << row.name;
 }
 
-constexpr TableFormat kBytes{.name = "table", .prefix = "", .entries = TableEntries::Bytes};
+constexpr TableFormat kBytes{.name = "table", .prefix = "", .entries = TableEntries::bytes};
 
 const FormatCase kFormatCases[] = {
     {"default_is_the_windows_table",
@@ -27,7 +27,7 @@ const FormatCase kFormatCases[] = {
      u"中文",
      u"unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n"},
     {"name_and_prefix",
-     {.name = "title", .prefix = "static const", .entries = TableEntries::Codes},
+     {.name = "title", .prefix = "static const", .entries = TableEntries::codes},
      u"中文",
      u"static const unsigned short title[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n"},
     {"bytes_lead_first_single_bytes_alone", kBytes, u"中 z€",
@@ -38,7 +38,7 @@ const FormatCase kFormatCases[] = {
      u"0xBE,0xA7,0xCF,0xD4,0xCA,0xBE,0xC4,0xA3,0xBF,0xE9,    //欢迎使用液晶显示模块\r\n"
      u"0xB2,0xE2,0};    //测\r\n"},
     {"bytes_keep_the_backslash_guard",
-     {.name = "s", .prefix = "__code", .entries = TableEntries::Bytes},
+     {.name = "s", .prefix = "__code", .entries = TableEntries::bytes},
      u"中衆",
      u"__code unsigned char s[] = {\r\n0xD6,0xD0,0xD0,0x5C,0};    //中衆\u3000\r\n"},
     {"bytes_tab_has_one_digit", kBytes, u"\t中",

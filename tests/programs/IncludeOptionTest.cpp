@@ -258,7 +258,9 @@ const RefusedRow kRefused[] = {
     {"closing_bracket_inside_brackets",
      {"<avr>pgmspace.h>"},
      "'<avr>pgmspace.h>' holds an angle bracket inside its brackets"},
-    {"second_of_two", {"lcd.h", "<stdio.h"}, "'<stdio.h' opens an angle bracket that it does not close"},
+    {"second_of_two",
+     {"lcd.h", "<stdio.h"},
+     "'<stdio.h' opens an angle bracket that it does not close"},
 };
 
 class RefusedInclude : public ProgramFolder,

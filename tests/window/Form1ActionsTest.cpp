@@ -9,7 +9,7 @@
 namespace {
 
 const Notice kCopied{u"\u8F6C\u6362\u5185\u5BB9\u5DF2\u7ECF\u590D\u5236\u5230\u526A\u5207\u677F",
-                     u"\u63D0\u793A", NoticeIcon::Information};
+                     u"\u63D0\u793A", NoticeIcon::information};
 
 const std::u16string kWindowMessage =
     u"\u4F60\u597D\uFF0C\u6211\u662F"
@@ -46,7 +46,7 @@ class Form1ActionsTest : public QObject {
     }
 
     std::size_t hiddenNotices(std::u16string_view message) const {
-        const Notice wanted{std::u16string(message), kHiddenTitle, NoticeIcon::None};
+        const Notice wanted{std::u16string(message), kHiddenTitle, NoticeIcon::none};
         return static_cast<std::size_t>(std::count(window.fakes.notices.shown.begin(),
                                                    window.fakes.notices.shown.end(), wanted));
     }
@@ -102,7 +102,7 @@ private Q_SLOTS:
         Form1Fixture::doubleClick(window.Text2->viewport(), QPoint(30, 20));
         QCOMPARE(window.fakes.notices.shown.size(), std::size_t(1));
         const Notice &notice = window.fakes.notices.shown.front();
-        QCOMPARE(notice.icon, NoticeIcon::Error);
+        QCOMPARE(notice.icon, NoticeIcon::error);
         QCOMPARE(notice.title, std::u16string(u"\u9519\u8BEF"));
         QVERIFY(notice.text != kCopied.text);
     }

@@ -11,9 +11,9 @@
 namespace {
 
 const Notice kRefused{std::u16string(Module1::kRefusedText), std::u16string(Module1::kErrorTitle),
-                      NoticeIcon::Error};
+                      NoticeIcon::error};
 const Notice kEmpty{std::u16string(Module1::kEmptyText), std::u16string(Module1::kErrorTitle),
-                    NoticeIcon::Error};
+                    NoticeIcon::error};
 
 std::u16string repeated(std::u16string_view piece, std::size_t length) {
     std::u16string text;

@@ -24,7 +24,7 @@ QString noticeButtonText() {
         text = box->buttons().front()->text();
         box->buttons().front()->click();
     });
-    MessageBoxNotices().show({u"转换内容已经复制到剪切板", u"提示", NoticeIcon::Information});
+    MessageBoxNotices().show({u"转换内容已经复制到剪切板", u"提示", NoticeIcon::information});
     return text;
 }
 

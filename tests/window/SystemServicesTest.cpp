@@ -17,9 +17,9 @@ private Q_SLOTS:
     void noticeIsAModalBoxWithOneOkButton_data() {
         QTest::addColumn<NoticeIcon>("icon");
         QTest::addColumn<int>("boxIcon");
-        QTest::newRow("error") << NoticeIcon::Error << int(QMessageBox::Critical);
-        QTest::newRow("information") << NoticeIcon::Information << int(QMessageBox::Information);
-        QTest::newRow("none") << NoticeIcon::None << int(QMessageBox::NoIcon);
+        QTest::newRow("error") << NoticeIcon::error << int(QMessageBox::Critical);
+        QTest::newRow("information") << NoticeIcon::information << int(QMessageBox::Information);
+        QTest::newRow("none") << NoticeIcon::none << int(QMessageBox::NoIcon);
     }
     void noticeIsAModalBoxWithOneOkButton() {
         QFETCH(NoticeIcon, icon);
