@@ -5,11 +5,12 @@
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
 #include "programs/table/TableProgram.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFonts.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace {
 struct ProgramRow {
     const char *name;
     const char *program;
-    int (*run)(const std::vector<std::string> &, Console &);
+    ConsoleProgram run;
     // A font the program reads, or nullptr.
     const TestFont *font;
     // Whether it reads a picture file rather than text on standard input.
@@ -46,29 +47,7 @@ const ProgramRow kPrograms[] = {
 // A 9x3 arrow as plain PBM, for quelmar-image.
 constexpr std::string_view kArrow = "P1\n9 3\n000010000\n111111111\n000010000\n";
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
-
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string line(text.substr(start, end - start));
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
+using Result = ProgramResult;
 
 bool isComment(const std::string &line) {
     return line.empty() || line.starts_with("//");
@@ -115,9 +94,7 @@ protected:
         arguments.insert(arguments.end(),
                          {"-o", u8(folder / "out.c"), "--header", u8(folder / "out.h")});
         before = listing();
-        MemoryConsole console(std::move(input));
-        const int status = program.run(arguments, console);
-        return {status, console.output, console.errors};
+        return runProgram(program.run, arguments, input);
     }
 
     std::set<std::string> before;

@@ -3,7 +3,7 @@
 #include "tests/glyphs/CellFonts.h"
 #include "tests/glyphs/PlainStrike.h"
 #include "tests/support/DecodedPng.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
@@ -25,17 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Result = ProgramResult;
 
 Result runFont(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-font");
-    MemoryConsole console(std::move(input));
-    const int status = runFontProgram(arguments, console);
-    return Result{status, console.output, console.errors};
+    return runProgram(runFontProgram, arguments, input);
 }
 
 std::optional<std::string> absent(std::initializer_list<const TestFont *> fonts) {

@@ -1,10 +1,12 @@
 #include "programs/font/FontProgram.h"
+#include "tests/support/InFolder.h"
 #include "tests/support/LittleMemory.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFonts.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +25,11 @@ namespace fs = std::filesystem;
 // Unifont's PCF: 16 px, one face.
 constexpr const char *kUnifont = kUnifontPcf.path;
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Result = ProgramResult;
 
 Result runFont(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-font");
-    MemoryConsole console(std::move(input));
-    const int status = runFontProgram(arguments, console);
-    return Result{status, console.output, console.errors};
-}
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string &by) {
-    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;
-         at += by.size()) {
-        text.replace(at, placeholder.size(), by);
-    }
-    return text;
+    return runProgram(runFontProgram, arguments, input);
 }
 
 // FONT stands for Unifont, SIZE_MAX and LONG_MAX for the largest numbers of
@@ -62,16 +50,6 @@ std::string withLargest(std::string text) {
                     std::to_string(std::numeric_limits<std::size_t>::max()));
     return replaced(std::move(text), "LONG_MAX", std::to_string(std::numeric_limits<long>::max()));
 }
-
-// The run's own folder as the current one, so that a file can be named by
-// a relative name that starts with a dash.
-class InFolder : public ScratchFolder {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
-        enterFolder();
-    }
-};
 
 // ---------------------------------------------------------------------------
 // Numbers that the options refuse, said whole.

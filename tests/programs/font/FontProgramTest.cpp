@@ -4,11 +4,12 @@
 #include "conversion/TextEncoding.h"
 #include "programs/table/TableProgram.h"
 #include "tests/support/DecodedPng.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFonts.h"
+#include "tests/support/TextLines.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -51,56 +52,22 @@ std::optional<std::string> absent(std::initializer_list<const TestFont *> fonts)
     return std::nullopt;
 }
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Result = ProgramResult;
 
 Result runFont(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-font");
-    MemoryConsole console(std::move(input));
-    const int status = runFontProgram(arguments, console);
-    return Result{status, console.output, console.errors};
+    return runProgram(runFontProgram, arguments, input);
 }
 
 Result runTable(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-table");
-    MemoryConsole console(std::move(input));
-    const int status = runTableProgram(arguments, console);
-    return Result{status, console.output, console.errors};
+    return runProgram(runTableProgram, arguments, input);
 }
 
 std::vector<std::string> joined(std::vector<std::string> first,
                                 const std::vector<std::string> &second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string &by) {
-    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;
-         at += by.size()) {
-        text.replace(at, placeholder.size(), by);
-    }
-    return text;
-}
-
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string line(text.substr(start, end - start));
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // FreeType itself, used directly: a second reading of a font beside the

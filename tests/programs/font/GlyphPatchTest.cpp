@@ -1,10 +1,11 @@
 #include "programs/font/FontProgram.h"
 
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFonts.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Rows = std::vector<std::string>;
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Result = ProgramResult;
 
 Result runFont(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-font");
-    MemoryConsole console(std::move(input));
-    const int status = runFontProgram(arguments, console);
-    return Result{status, console.output, console.errors};
+    return runProgram(runFontProgram, arguments, input);
 }
 
 // A picture of w x h with pixel (x, y) lit where the rule says.
@@ -86,21 +81,6 @@ Bytes packedPages(const Rows &rows, bool invert) {
         }
     }
     return bytes;
-}
-
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end;
-        std::string line(text.substr(start, end - start));
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The picture and bytes written after a glyph's comment line.

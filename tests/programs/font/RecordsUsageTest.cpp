@@ -3,11 +3,12 @@
 // and with the records' header.
 
 #include "programs/font/FontProgram.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFonts.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +22,7 @@
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
-
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string line(text.substr(start, end - start));
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
+using Result = ProgramResult;
 
 bool hasLine(const std::vector<std::string> &lines, const std::string &line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -68,9 +47,7 @@ protected:
         }
         arguments.insert(arguments.end(), {"-o", u8(folder / "out.c")});
         before = listing();
-        MemoryConsole console{std::string(kText)};
-        const int status = runFontProgram(arguments, console);
-        return {status, console.output, console.errors};
+        return runProgram(runFontProgram, arguments, kText);
     }
 
     std::string header() const { return u8(folder / "lcd.h"); }

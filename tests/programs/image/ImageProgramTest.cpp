@@ -7,14 +7,13 @@
 #include "tests/support/DecodedPng.h"
 #include "tests/support/MemoryConsole.h"
 #include "tests/support/RowNames.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -121,13 +120,10 @@ protected:
     std::string path(const std::string &name) const { return (folder / name).string(); }
 
     void put(const std::string &name, const std::string &bytes) const {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
+        writeAll(folder / name, bytes);
     }
 
-    std::string read(const std::string &name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string read(const std::string &name) const { return readAll(folder / name); }
 
     int run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "quelmar-image");

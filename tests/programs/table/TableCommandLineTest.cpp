@@ -1,9 +1,11 @@
 #include "programs/table/TableProgram.h"
+#include "tests/support/InFolder.h"
 #include "tests/support/LittleMemory.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Result = ProgramResult;
 
 Result run(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-table");
-    MemoryConsole console(std::move(input));
-    const int status = runTableProgram(arguments, console);
-    return Result{status, console.output, console.errors};
-}
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string &by) {
-    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;
-         at += by.size()) {
-        text.replace(at, placeholder.size(), by);
-    }
-    return text;
+    return runProgram(runTableProgram, arguments, input);
 }
 
 std::string usage(std::string_view message) {
@@ -44,16 +32,6 @@ std::string usage(std::string_view message) {
 }
 
 constexpr std::string_view kTable = "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n";
-
-// The run's own folder as the current one, so that a file can be named by
-// a relative name that starts with a dash.
-class InFolder : public ScratchFolder {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ScratchFolder::SetUp());
-        enterFolder();
-    }
-};
 
 // ---------------------------------------------------------------------------
 // "--" ends the options.

@@ -4,6 +4,7 @@
 #include "conversion/Module1.h"
 #include "conversion/TextEncoding.h"
 #include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
@@ -19,17 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Result = ProgramResult;
 
 Result run(std::vector<std::string> arguments, std::string input = {}) {
     arguments.insert(arguments.begin(), "quelmar-table");
-    MemoryConsole console(std::move(input));
-    const int status = runTableProgram(arguments, console);
-    return Result{status, console.output, console.errors};
+    return runProgram(runTableProgram, arguments, input);
 }
 
 // The scratch folder's names. Chinese names are u8 literals: a plain
