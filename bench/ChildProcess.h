@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,4 +49,18 @@ inline ChildRun runChild(const std::vector<std::string> &command, const std::str
     };
     return {elapsed.count(), secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime), usage.ru_maxrss,
             WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// The first executable of that name in PATH, as a shell would find it.
+inline std::optional<std::string> findOnPath(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }

@@ -66,19 +66,6 @@ Measure best(const std::vector<std::string> &command, const std::string &log, in
     return result;
 }
 
-std::optional<std::string> findOnPath(const std::string &name) {
-    const char *path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
 // The characters quelmar-font --all-gb2312 draws, in the same order, as UTF-8
 // for lv_font_conv's --symbols.
 std::string gb2312Characters(std::size_t *count) {

@@ -202,19 +202,6 @@ std::optional<Measure> best(const std::vector<std::string> &command, const std::
     return result;
 }
 
-std::optional<std::string> findOnPath(const std::string &name) {
-    const char *path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
 // ImageMagick's own program: Debian names ImageMagick 6's convert-im6.q16
 // (convert is a link to it), ImageMagick 7's is magick.
 std::optional<std::vector<std::string>> findImageMagick() {

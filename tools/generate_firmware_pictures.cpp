@@ -20,7 +20,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
+#include "tools/PngOf.h"
 
 namespace {
 
@@ -119,25 +119,8 @@ Image battery() {
     return image;
 }
 
-// RGBA PNG by stb_image_write: byte for byte the same on every machine.
-// Empty if it failed.
 Bytes png(const Image &image) {
-    Bytes rgba;
-    rgba.reserve(image.pixels.size() * 4);
-    for (const Rgba &c : image.pixels) {
-        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-    }
-    Bytes out;
-    const auto append = [](void *context, void *data, int size) {
-        const auto *bytes = static_cast<const std::uint8_t *>(data);
-        auto &sink = *static_cast<Bytes *>(context);
-        sink.insert(sink.end(), bytes, bytes + size);
-    };
-    if (stbi_write_png_to_func(append, &out, image.width, image.height, 4, rgba.data(),
-                               image.width * 4) == 0) {
-        out.clear();
-    }
-    return out;
+    return pngOf(image.width, image.height, image.pixels);
 }
 
 bool write(const std::filesystem::path &path, const Bytes &bytes) {

@@ -21,7 +21,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
+#include "tools/PngOf.h"
 
 namespace {
 
@@ -358,26 +358,8 @@ Bytes iconBitmap(const Image &image, int bitsPerPixel) {
     return out;
 }
 
-// RGBA PNG by stb_image_write, whose deflate is its own: byte for byte the
-// same on every machine, with no compression library to vary. Empty if it
-// failed.
 Bytes png(const Image &image) {
-    Bytes rgba;
-    rgba.reserve(image.pixels.size() * 4);
-    for (const Rgba &c : image.pixels) {
-        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-    }
-    Bytes out;
-    const auto append = [](void *context, void *data, int size) {
-        const auto *bytes = static_cast<const std::uint8_t *>(data);
-        auto &sink = *static_cast<Bytes *>(context);
-        sink.insert(sink.end(), bytes, bytes + size);
-    };
-    if (stbi_write_png_to_func(append, &out, image.size, image.size, 4, rgba.data(),
-                               image.size * 4) == 0) {
-        out.clear();
-    }
-    return out;
+    return pngOf(image.size, image.size, image.pixels);
 }
 
 struct IconImage {
