@@ -1,11 +1,11 @@
 #pragma once
 
-#include "console/EncodedTableSink.h"
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
-#include "console/Screening.h"
 #include "console/StringsReading.h"
-#include "console/TextDecoding.h"
+#include "jobs/EncodedTableSink.h"
+#include "jobs/Screening.h"
+#include "jobs/TextDecoding.h"
 
 #include <cstdint>
 #include <functional>

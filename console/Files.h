@@ -36,13 +36,6 @@ bool readPieces(const std::string &path, const std::function<void(std::size_t)> 
 // True when both name one existing file, through symbolic and hard links.
 bool sameFile(const std::string &a, const std::string &b);
 
-// The last part of a path, after its last / (or \ on Windows, which takes
-// either): what a message names a font or a header by.
-inline std::string_view fileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The system's reason for errno, as UTF-8.
 std::string reason(int error);
 

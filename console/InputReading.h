@@ -2,7 +2,7 @@
 
 #include "console/Console.h"
 #include "console/Files.h"
-#include "console/TextDecoding.h"
+#include "jobs/TextDecoding.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "console/Console.h"
-#include "console/Diagnostic.h"
+#include "jobs/Diagnostic.h"
+#include "jobs/Wording.h"
 
 #include <cstddef>
 #include <string>
@@ -10,22 +11,8 @@
 // How the console programs speak: gcc's "FILE:LINE:COLUMN: error: message"
 // for a place in a file, which IDEs and editors jump to, and
 // "PROGRAM: message" for anything else. What the user gave (a name, an
-// option's value, a file name, a character) goes out through shown().
+// option's value, a file name, a character) goes out through wording::shown().
 namespace messages {
-
-// Text from the user as a message quotes it: printable UTF-8 (Chinese
-// included) as it is, a byte that is not UTF-8 as \xNN, and a character that
-// shows nothing or moves the cursor named <U+FEFF>, as gcc's
-// -fdiagnostics-escape-format=unicode names it. Plain text is unchanged, and
-// so is what shown() already gave.
-std::string shown(std::string_view text);
-
-// A control, format or other default-ignorable character: between quotes it
-// would look like nothing at all, or turn the line around.
-bool isInvisible(char32_t codePoint);
-
-// "1 error", "2 errors".
-std::string counted(std::size_t count, std::string_view noun);
 
 // A diagnostic about the file, as one line.
 std::string located(std::string_view program, std::string_view file, const Diagnostic &diagnostic);

@@ -1,10 +1,10 @@
 #include "console/OptionChecks.h"
 
-#include "console/CNames.h"
-#include "console/Declarations.h"
 #include "console/Files.h"
 #include "console/Messages.h"
 #include "console/OutputFile.h"
+#include "jobs/CNames.h"
+#include "jobs/Declarations.h"
 
 #include <algorithm>
 
@@ -98,7 +98,7 @@ std::string includeName(const std::string &header) {
         std::all_of(header.begin(), header.end(), [](char c) { return c >= ' ' && c <= '~'; });
     if (!printable) {
         std::string message = "'";
-        message += messages::shown(header);
+        message += wording::shown(header);
         message += "' is not printable ASCII: a header's name stays on its #include line";
         return message;
     }

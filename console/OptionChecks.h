@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/TextDecoding.h"
+#include "jobs/TextDecoding.h"
 
 #include <cstdint>
 #include <optional>

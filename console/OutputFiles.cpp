@@ -2,6 +2,20 @@
 
 #include "console/Console.h"
 
+namespace {
+
+// Writes what `put` lays out into the file and finishes it, leaving it to be
+// committed; false with the message when anything failed.
+bool writeEncodedFile(OutputFile &file, OutputEncoding encoding, const OutputFiles::Layout &put,
+                      std::string *error) {
+    EncodedTableSink sink(encoding,
+                          [&](std::string_view bytes) { return file.write(bytes, error); });
+    put(sink);
+    return sink.finish() && file.finish(error);
+}
+
+} // namespace
+
 void OutputFiles::add(std::string path, OutputEncoding encoding, Layout layout) {
     planned.push_back({std::move(path), encoding, std::move(layout), {}});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/EncodedTableSink.h"
 #include "console/OutputFile.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "console/Console.h"
-#include "console/Screening.h"
-#include "console/StringsFile.h"
-#include "console/TextDecoding.h"
+#include "jobs/Screening.h"
+#include "jobs/StringsFile.h"
+#include "jobs/TextDecoding.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Lowest first, a stack a string: a folder includes itself and those before it, no other program.
-set(layer_stacks "conversion bitmap glyphs images console programs" "conversion window")
+# A program's folder in jobs/ and programs/ (jobs/NAME/, programs/NAME/) is that program's alone.
+set(layer_stacks "conversion bitmap glyphs images jobs console programs" "conversion window")
+set(program_layers jobs programs)
 
 # Tests, benchmarks and tools may include any layer, but still name its folder; the firmware-like
 # project includes the headers its build generates beside it.
@@ -63,13 +65,13 @@ foreach(file IN LISTS files)
 endforeach()
 
 # Sets <layer>_var and <program>_var for a path from the project root: programs/NAME/... is
-# program NAME of the programs layer.
+# program NAME of the programs layer, jobs/NAME/... its job.
 function(place path layer_var program_var)
     string(REPLACE "/" ";" parts "${path}")
     list(GET parts 0 layer)
     set(program "")
     list(LENGTH parts count)
-    if(layer STREQUAL "programs" AND count GREATER 2)
+    if(layer IN_LIST program_layers AND count GREATER 2)
         list(GET parts 1 program)
     endif()
     set(${layer_var} "${layer}" PARENT_SCOPE)
@@ -111,8 +113,8 @@ foreach(file IN LISTS files)
         elseif(source_layer IN_LIST layers)
             if(NOT layer IN_LIST allowed_${source_layer})
                 set(fault "reaches up from ${source_layer}/ to ${layer}/")
-            elseif(layer STREQUAL "programs" AND NOT program STREQUAL source_program)
-                set(fault "reaches into another program's folder, programs/${program}/")
+            elseif(program AND NOT program STREQUAL source_program)
+                set(fault "reaches into another program's folder, ${layer}/${program}/")
             endif()
         endif()
         if(fault)

@@ -11,6 +11,10 @@ endif()
 set(faults
     "upward include|conversion/Text.cpp|console/Messages.h"
     "program including another program|programs/a/main.cpp|programs/b/B.h"
+    "program including another program's job|programs/a/main.cpp|jobs/b/BJob.h"
+    "job including another program's job|jobs/a/AJob.h|jobs/b/BJob.h"
+    "console layer including a program's job|console/Messages.cpp|jobs/a/AJob.h"
+    "job including the console layer|jobs/a/AJob.h|console/Messages.h"
     "bare include of a header in the same folder|console/Messages.cpp|Messages.h"
     "bare include of a header in another folder|console/Messages.cpp|Text.h"
     "include relative to the including file|console/Messages.h|../conversion/Text.h"
@@ -31,7 +35,10 @@ function(write_clean_tree)
     file(WRITE "${SCRATCH_DIR}/console/Messages.h"
         "#pragma once\n\n#include \"conversion/Text.h\"\n")
     file(WRITE "${SCRATCH_DIR}/console/Messages.cpp" "#include \"console/Messages.h\"\n")
-    file(WRITE "${SCRATCH_DIR}/programs/a/A.h" "#pragma once\n")
+    file(WRITE "${SCRATCH_DIR}/jobs/Shared.h" "#pragma once\n\n#include \"conversion/Text.h\"\n")
+    file(WRITE "${SCRATCH_DIR}/jobs/a/AJob.h" "#pragma once\n\n#include \"jobs/Shared.h\"\n")
+    file(WRITE "${SCRATCH_DIR}/jobs/b/BJob.h" "#pragma once\n\n#include \"jobs/Shared.h\"\n")
+    file(WRITE "${SCRATCH_DIR}/programs/a/A.h" "#pragma once\n\n#include \"jobs/a/AJob.h\"\n")
     file(WRITE "${SCRATCH_DIR}/programs/a/main.cpp"
         "#include \"programs/a/A.h\"\n#include \"console/Messages.h\"\n"
         "  #  include \"conversion/Text.h\"\n")

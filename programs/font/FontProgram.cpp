@@ -1,10 +1,8 @@
 #include "programs/font/FontProgram.h"
 
-#include "bitmap/PreviewImage.h"
+#include "bitmap/GlyphPreview.h"
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
-#include "console/Declarations.h"
-#include "console/EncodedTableSink.h"
 #include "console/Files.h"
 #include "console/InputReading.h"
 #include "console/LayoutOptions.h"
@@ -12,7 +10,6 @@
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
 #include "console/ProgramRun.h"
-#include "console/Screening.h"
 #include "console/StringsReading.h"
 #include "conversion/CodeValue.h"
 #include "conversion/Cp936Decoding.h"
@@ -21,9 +18,13 @@
 #include "conversion/UniqueCharacters.h"
 #include "glyphs/Font.h"
 #include "glyphs/GlyphRendering.h"
+#include "jobs/Declarations.h"
+#include "jobs/EncodedTableSink.h"
+#include "jobs/Paths.h"
+#include "jobs/Screening.h"
+#include "jobs/font/GlyphCFile.h"
+#include "jobs/font/GlyphPatches.h"
 #include "programs/font/CellOption.h"
-#include "programs/font/GlyphPatches.h"
-#include "programs/font/GlyphSource.h"
 
 #include <CLI/CLI.hpp>
 
@@ -373,7 +374,7 @@ void addGlyphErrors(const Drawn &drawn, const std::map<char16_t, Place> &places,
         const auto place = places.find(unit);
         const bool located = place != places.end();
         const std::string font =
-            std::string(files::fileNameOf(error.fromHalfFont ? options.halfFont : options.font));
+            std::string(paths::fileNameOf(error.fromHalfFont ? options.halfFont : options.font));
         const std::string message =
             isMissing(error)
                 ? characterName(unit) + " has no glyph in " + font
@@ -428,10 +429,10 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
 // note: ...", or "PROGRAM: FILE: note: ..." for the whole file.
 void reportNotes(Console &console, std::string_view file, const std::vector<Diagnostic> &notes) {
     for (const Diagnostic &note : notes) {
-        const std::string text = "note: " + messages::shown(note.message) + "\n";
+        const std::string text = "note: " + wording::shown(note.message) + "\n";
         console.writeError(note.line == 0
-                               ? std::string(kProgram) + ": " + messages::shown(file) + ": " + text
-                               : messages::shown(file) + ":" + std::to_string(note.line) + ":" +
+                               ? std::string(kProgram) + ": " + wording::shown(file) + ": " + text
+                               : wording::shown(file) + ":" + std::to_string(note.line) + ":" +
                                      std::to_string(note.column) + ": " + text);
     }
 }
@@ -480,10 +481,10 @@ std::string fontImage(const GlyphArray &array) {
 }
 
 // The preview's size from the glyphs' widths alone, before a line is built.
-PreviewExtent previewExtentOf(const std::vector<NamedText> &strings,
-                              const std::map<char16_t, const PixelGrid *> &labelGlyphs,
-                              const std::map<char16_t, const PixelGrid *> &pictures) {
-    PreviewExtent extent{.lines = strings.size()};
+GlyphPreviewExtent glyphPreviewExtentOf(const std::vector<NamedText> &strings,
+                                        const std::map<char16_t, const PixelGrid *> &labelGlyphs,
+                                        const std::map<char16_t, const PixelGrid *> &pictures) {
+    GlyphPreviewExtent extent{.lines = strings.size()};
     const auto add = [&](const PixelGrid &glyph, std::size_t &width) {
         width += static_cast<std::size_t>(glyph.width);
         extent.glyphHeight = std::max(extent.glyphHeight, static_cast<std::size_t>(glyph.height));
@@ -578,17 +579,17 @@ bool previewOf(const std::vector<NamedText> &strings, const Font &font, const Dr
     for (const auto &[unit, glyph] : labels) {
         labelCells[unit] = &glyph;
     }
-    const PreviewStyle style{.scale = options.previewScale,
-                             .displayWidth = options.maxWidth,
-                             .rowsAsWideAsTheDisplay = true};
-    if (!previewFits(previewExtentOf(strings, labelCells, pictures), style, error)) {
+    const GlyphPreviewStyle style{.scale = options.previewScale,
+                                  .displayWidth = options.maxWidth,
+                                  .rowsAsWideAsTheDisplay = true};
+    if (!glyphPreviewFits(glyphPreviewExtentOf(strings, labelCells, pictures), style, error)) {
         return false;
     }
-    std::vector<PreviewLine> lines;
+    std::vector<GlyphPreviewLine> lines;
     try {
         lines.reserve(strings.size());
         for (const NamedText &string : strings) {
-            PreviewLine line;
+            GlyphPreviewLine line;
             for (const char c : string.name) {
                 if (const auto cell = labelCells.find(static_cast<char16_t>(c));
                     cell != labelCells.end()) {
@@ -604,7 +605,7 @@ bool previewOf(const std::vector<NamedText> &strings, const Font &font, const Dr
         *error = "out of memory";
         return false;
     }
-    return previewPng(lines, style, png, error);
+    return glyphPreviewPng(lines, style, png, error);
 }
 
 // Wrong options first, then outputs that would destroy the input or the font.
@@ -693,7 +694,7 @@ bool openFont(const std::string &path, long face, int size, Console &console, Fo
     }
     if (font.fromOutlines()) {
         console.writeError(std::string(kProgram) + ": note: no " + std::to_string(size) +
-                           " px bitmap in " + std::string(files::fileNameOf(path)) +
+                           " px bitmap in " + std::string(paths::fileNameOf(path)) +
                            ": outlines rendered; a bitmap font is sharper at this size\n");
     }
     return true;
@@ -826,10 +827,10 @@ std::string cellText(CellSize cell) {
     return std::to_string(cell.width) + "x" + std::to_string(cell.height);
 }
 
-GlyphSourceHead headOf(const Options &options, const Font &font, const RenderOptions &cells) {
+GlyphCFileHead headOf(const Options &options, const Font &font, const RenderOptions &cells) {
     const FontInfo &info = font.info();
-    GlyphSourceHead head;
-    head.fontFile = std::string(files::fileNameOf(options.font));
+    GlyphCFileHead head;
+    head.fontFile = std::string(paths::fileNameOf(options.font));
     head.family = familyOf(info);
     head.copyright = info.copyright;
     head.license = info.license;
@@ -839,7 +840,7 @@ GlyphSourceHead headOf(const Options &options, const Font &font, const RenderOpt
     head.layout = layoutText(layoutOf(options));
     if (cells.halfFont != nullptr) {
         const FontInfo &half = cells.halfFont->info();
-        head.halfFont = {.fontFile = std::string(files::fileNameOf(options.halfFont)),
+        head.halfFont = {.fontFile = std::string(paths::fileNameOf(options.halfFont)),
                          .family = familyOf(half),
                          .copyright = half.copyright,
                          .license = half.license,
@@ -863,8 +864,8 @@ int writeFiles(const Options &options, Console &console, const Font &font,
             array.pictures.clear();
         }
     }
-    GlyphSourceHead head = headOf(options, font, cells);
-    head.patchFile = std::string(files::fileNameOf(options.patch));
+    GlyphCFileHead head = headOf(options, font, cells);
+    head.patchFile = std::string(paths::fileNameOf(options.patch));
     head.patched = drawing.patched;
     const GlyphFileForm form{.prefix = options.prefix,
                              .includes = options.includes,
@@ -876,7 +877,7 @@ int writeFiles(const Options &options, Console &console, const Font &font,
                              .header = options.header};
     OutputFiles::Layout source;
     if (options.binary.empty() || !options.toStandardOutput()) {
-        source = [&](EncodedTableSink &sink) { writeGlyphSource(sink, head, form, arrays); };
+        source = [&](EncodedTableSink &sink) { writeGlyphCFile(sink, head, form, arrays); };
     }
     OutputFiles files;
     options.addCFiles(files, console, source,

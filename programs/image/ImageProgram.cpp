@@ -13,9 +13,10 @@
 #include "images/PreparedPicture.h"
 #include "images/Quantising.h"
 #include "images/ShownPicture.h"
+#include "jobs/Paths.h"
+#include "jobs/image/PictureCFile.h"
+#include "jobs/image/PictureNames.h"
 #include "programs/image/ImageOptions.h"
-#include "programs/image/PictureNames.h"
-#include "programs/image/PictureSource.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,7 +38,7 @@ struct Source {
 
 // What depends on the picture is said as gcc says it of a file.
 int reportPicture(Console &console, const std::string &path, const std::string &message) {
-    console.writeError(messages::shown(path) + ": error: " + messages::shown(message) + "\n");
+    console.writeError(wording::shown(path) + ": error: " + wording::shown(message) + "\n");
     return 1;
 }
 
@@ -120,29 +121,6 @@ bool checkUsage(const ImageOptions &options, Console &console, int *status) {
                            status);
 }
 
-bool isAbsolute(std::string_view path) {
-#ifdef _WIN32
-    return path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
-#else
-    return path.starts_with('/');
-#endif
-}
-
-// A list's path from the list file's folder.
-std::string besideList(const std::string &list, const std::string &path) {
-    const std::size_t slash = list.find_last_of(
-#ifdef _WIN32
-        "/\\"
-#else
-        "/"
-#endif
-    );
-    if (isAbsolute(path) || slash == std::string::npos) {
-        return path;
-    }
-    return list.substr(0, slash + 1) + path;
-}
-
 bool readList(const ImageOptions &options, Console &console, std::vector<Source> &sources,
               int *status) {
     StringsReading reading;
@@ -158,7 +136,8 @@ bool readList(const ImageOptions &options, Console &console, std::vector<Source>
         return false;
     }
     for (const NamedText &line : lines) {
-        sources.push_back({line.name, besideList(options.list, text_encoding::toUtf8(line.text))});
+        sources.push_back(
+            {line.name, paths::besideFile(options.list, text_encoding::toUtf8(line.text))});
     }
     for (const Source &source : sources) {
         if (const std::string same = option_checks::sameFiles(source.path, outputsOf(options));
@@ -197,7 +176,7 @@ bool gatherSources(const ImageOptions &options, Console &console, std::vector<So
             if (!added) {
                 *status = reportPicture(console, source.path,
                                         "its array " + source.name + " defines " + name + ", as " +
-                                            messages::shown(place->second->path) + "'s " +
+                                            wording::shown(place->second->path) + "'s " +
                                             place->second->name +
                                             " does: one of them needs another name");
                 return false;
@@ -329,11 +308,11 @@ bool convertPicture(const ImageOptions &options, const Source &source, PictureAr
         *status =
             reportPicture(console, source.path,
                           "--frames " + options.frames + " goes past its last frame: it has " +
-                              messages::counted(decoded.frameCount, "frame"));
+                              wording::counted(decoded.frameCount, "frame"));
         return false;
     }
     array.name = source.name;
-    array.source = std::string(files::fileNameOf(source.path));
+    array.source = std::string(paths::fileNameOf(source.path));
     array.animated = decoded.frameCount > 1;
     for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
         if (!convertFrame(options, source, decoded.frames[i], reading.firstFrame + i, array,
@@ -401,7 +380,7 @@ std::vector<std::uint8_t> binaryOf(const std::vector<PictureArray> &arrays) {
 
 int writeFiles(const ImageOptions &options, Console &console,
                const std::vector<PictureArray> &arrays, std::string png) {
-    PictureSourceHead head{
+    PictureCFileHead head{
         .sources = {}, .format = formatText(options), .layout = layoutTextOf(options)};
     for (const PictureArray &array : arrays) {
         head.sources.push_back(array.source);
@@ -412,7 +391,7 @@ int writeFiles(const ImageOptions &options, Console &console,
     OutputFiles::Layout source;
     if (options.binary.empty() || !options.toStandardOutput()) {
         source = [&](EncodedTableSink &sink) {
-            writePictureSource(sink, head, options.prefix, type, arrays, options.includes);
+            writePictureCFile(sink, head, options.prefix, type, arrays, options.includes);
         };
     }
     OutputFiles files;

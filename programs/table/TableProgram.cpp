@@ -2,14 +2,14 @@
 
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
-#include "console/Declarations.h"
-#include "console/EncodedTableSink.h"
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
 #include "console/ProgramRun.h"
 #include "console/StringsReading.h"
 #include "conversion/TableLayout.h"
 #include "conversion/UniqueCharacters.h"
+#include "jobs/Declarations.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <CLI/CLI.hpp>
 

@@ -67,7 +67,7 @@ const ShownCase kShown[] = {
 class Shown : public testing::TestWithParam<ShownCase> {};
 
 TEST_P(Shown, keepsWhatShowsAndNamesTheRest) {
-    EXPECT_EQ(messages::shown(GetParam().text), GetParam().shown);
+    EXPECT_EQ(wording::shown(GetParam().text), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Shown, testing::ValuesIn(kShown), nameOfRow);

@@ -22,7 +22,7 @@ inline std::ostream &operator<<(std::ostream &out, const Rgb &c) {
     return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// The colours console/PreviewImage.h documents.
+// The colours bitmap/GlyphPreview.h documents.
 inline constexpr Rgb kBackground{0xE8, 0xE8, 0xE4};
 inline constexpr Rgb kLabelLit{0x4A, 0x4A, 0x4A};
 inline constexpr Rgb kPanel{0x9B, 0xBC, 0x0F};

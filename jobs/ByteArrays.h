@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap/PixelGrid.h"
-#include "console/EncodedTableSink.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/Diagnostic.h"
+#include "jobs/Diagnostic.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "console/Declarations.h"
+#include "jobs/Declarations.h"
 
-#include "console/Files.h"
 #include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
+#include "jobs/Paths.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void putLines(EncodedTableSink &sink, const std::vector<std::string> &lines) {
 
 std::string includeGuardOf(std::string_view headerPath) {
     std::string guard;
-    for (const char c : files::fileNameOf(headerPath)) {
+    for (const char c : paths::fileNameOf(headerPath)) {
         if (c >= 'a' && c <= 'z') {
             guard.push_back(static_cast<char>(c - 'a' + 'A'));
         } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {

@@ -1,4 +1,4 @@
-#include "console/TextDecoding.h"
+#include "jobs/TextDecoding.h"
 
 #include "conversion/Cp936Table.h"
 #include "conversion/TextEncoding.h"

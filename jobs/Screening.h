@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/Diagnostic.h"
-#include "console/StringsFile.h"
+#include "jobs/Diagnostic.h"
+#include "jobs/StringsFile.h"
 
 #include <cstddef>
 #include <string>

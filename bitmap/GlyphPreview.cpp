@@ -1,4 +1,4 @@
-#include "bitmap/PreviewImage.h"
+#include "bitmap/GlyphPreview.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -119,16 +119,16 @@ struct ImageSize {
 };
 
 // C widened to the display when the rows are the display's width.
-PreviewExtent shownExtent(PreviewExtent extent, const PreviewStyle &style) {
+GlyphPreviewExtent shownExtent(GlyphPreviewExtent extent, const GlyphPreviewStyle &style) {
     if (style.rowsAsWideAsTheDisplay && style.displayWidth) {
         extent.cellsWidth = std::max(extent.cellsWidth, *style.displayWidth);
     }
     return extent;
 }
 
-bool imageSize(const PreviewExtent &shown, const PreviewStyle &style, ImageSize &size,
+bool imageSize(const GlyphPreviewExtent &shown, const GlyphPreviewStyle &style, ImageSize &size,
                std::string *error) {
-    const PreviewExtent extent = shownExtent(shown, style);
+    const GlyphPreviewExtent extent = shownExtent(shown, style);
     const std::size_t s = style.scale;
     if (s == 0) {
         return fail(error, "the preview's scale must be at least 1");
@@ -220,20 +220,21 @@ private:
 
 } // namespace
 
-bool previewFits(const PreviewExtent &extent, const PreviewStyle &style, std::string *error) {
+bool glyphPreviewFits(const GlyphPreviewExtent &extent, const GlyphPreviewStyle &style,
+                      std::string *error) {
     ImageSize size;
     return imageSize(extent, style, size, error);
 }
 
-bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style, std::string &png,
-                std::string *error) {
+bool glyphPreviewPng(const std::vector<GlyphPreviewLine> &lines, const GlyphPreviewStyle &style,
+                     std::string &png, std::string *error) {
     png.clear();
     const std::size_t s = style.scale;
     if (s == 0) {
         return fail(error, "the preview's scale must be at least 1");
     }
-    PreviewExtent extent{.lines = lines.size()};
-    for (const PreviewLine &line : lines) {
+    GlyphPreviewExtent extent{.lines = lines.size()};
+    for (const GlyphPreviewLine &line : lines) {
         if (!measure(line.label, extent.labelWidth, extent.glyphHeight, error) ||
             !measure(line.cells, extent.cellsWidth, extent.glyphHeight, error)) {
             return false;

@@ -1,6 +1,4 @@
-#include "console/EncodedTableSink.h"
-
-#include "console/OutputFile.h"
+#include "jobs/EncodedTableSink.h"
 
 EncodedTableSink::EncodedTableSink(OutputEncoding outputEncoding, Writer writer)
     : encoding(outputEncoding), write(std::move(writer)), buffer(kChunk + kSlack),
@@ -16,12 +14,4 @@ void EncodedTableSink::handOn() {
         failed = !write({buffer.data(), static_cast<std::size_t>(end - buffer.data())});
     }
     end = buffer.data();
-}
-
-bool writeEncodedFile(OutputFile &file, OutputEncoding encoding,
-                      const std::function<void(EncodedTableSink &)> &put, std::string *error) {
-    EncodedTableSink sink(encoding,
-                          [&](std::string_view bytes) { return file.write(bytes, error); });
-    put(sink);
-    return sink.finish() && file.finish(error);
 }

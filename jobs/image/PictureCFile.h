@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap/PixelGrid.h"
-#include "console/EncodedTableSink.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ struct PictureArray {
 
 // What the C file's head says: where the pictures came from and how they
 // were made.
-struct PictureSourceHead {
+struct PictureCFileHead {
     std::vector<std::string> sources;
     std::string format;
     std::string layout;
@@ -40,10 +40,10 @@ struct PictureSourceHead {
 enum class ArrayType { bytes, shorts };
 
 // The C file, its lines ending in CR LF as the other programs' do.
-void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
-                        std::string_view prefix, ArrayType type,
-                        const std::vector<PictureArray> &arrays,
-                        const std::vector<std::string> &includes);
+void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+                       std::string_view prefix, ArrayType type,
+                       const std::vector<PictureArray> &arrays,
+                       const std::vector<std::string> &includes);
 
 // The header declaring every constant and array extern.
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,

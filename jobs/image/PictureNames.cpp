@@ -1,7 +1,7 @@
-#include "programs/image/PictureNames.h"
+#include "jobs/image/PictureNames.h"
 
-#include "console/CNames.h"
-#include "console/Files.h"
+#include "jobs/CNames.h"
+#include "jobs/Paths.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool isLetter(char c) {
 } // namespace
 
 std::string pictureNameOf(std::string_view path) {
-    std::string_view file = files::fileNameOf(path);
+    std::string_view file = paths::fileNameOf(path);
     if (const std::size_t dot = file.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
         file = file.substr(0, dot);
     }

@@ -1,11 +1,11 @@
-#include "console/Screening.h"
+#include "jobs/Screening.h"
 
-#include "console/Messages.h"
-#include "console/TextWalk.h"
 #include "conversion/CodeValue.h"
 #include "conversion/Cp936Table.h"
 #include "conversion/Gb2312.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/TextWalk.h"
+#include "jobs/Wording.h"
 
 #include <algorithm>
 #include <bitset>
@@ -79,7 +79,7 @@ const PassingUnits &passingUnits(const ScreeningRules &rules) {
 // A refused character as characterName gives it, but by its number alone
 // where it would show as nothing between the quotes (U+200B, U+FEFF).
 std::string refusedName(char32_t codePoint, const std::string &code = {}) {
-    if (!messages::isInvisible(codePoint)) {
+    if (!wording::isInvisible(codePoint)) {
         return characterName(codePoint, code);
     }
     const std::string number = formatted("U+%04X", static_cast<unsigned>(codePoint));

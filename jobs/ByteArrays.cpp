@@ -1,8 +1,8 @@
-#include "console/ByteArrays.h"
+#include "jobs/ByteArrays.h"
 
-#include "console/Declarations.h"
 #include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
+#include "jobs/Declarations.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "console/CNames.h"
+#include "jobs/CNames.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
-#include "console/TextDecoding.h"
+#include "jobs/TextDecoding.h"
 
-#include "console/TextWalk.h"
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/TextWalk.h"
 
 #include <algorithm>
 #include <array>

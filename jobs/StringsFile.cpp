@@ -1,8 +1,8 @@
-#include "console/StringsFile.h"
+#include "jobs/StringsFile.h"
 
-#include "console/CNames.h"
-#include "console/TextWalk.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/CNames.h"
+#include "jobs/TextWalk.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap/PixelGrid.h"
-#include "console/EncodedTableSink.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ struct GlyphFontNotice {
 };
 
 // What the head of the file says of the font and the layout.
-struct GlyphSourceHead {
+struct GlyphCFileHead {
     std::string fontFile;
     std::string family;
     std::string copyright;
@@ -74,8 +74,8 @@ struct GlyphFileForm {
 //   };
 //
 // Lines end in CR LF.
-void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head,
-                      const GlyphFileForm &form, const std::vector<GlyphArray> &arrays);
+void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const GlyphFileForm &form,
+                     const std::vector<GlyphArray> &arrays);
 
 // The header declaring the same arrays and constants for other files, and in
 // records the records' types.

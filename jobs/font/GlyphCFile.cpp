@@ -1,13 +1,13 @@
-#include "programs/font/GlyphSource.h"
+#include "jobs/font/GlyphCFile.h"
 
-#include "console/ByteArrays.h"
-#include "console/Declarations.h"
-#include "console/Files.h"
-#include "console/Messages.h"
-#include "console/TextDecoding.h"
 #include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/ByteArrays.h"
+#include "jobs/Declarations.h"
+#include "jobs/Paths.h"
+#include "jobs/TextDecoding.h"
+#include "jobs/Wording.h"
 
 #include <cstdio>
 #include <utility>
@@ -95,7 +95,7 @@ std::string shownName(const GlyphFileForm &form, const GlyphArray &array) {
 
 // Each character once with its code, the line ending in the code, never in
 // a character.
-void putPatched(EncodedTableSink &sink, const GlyphSourceHead &head) {
+void putPatched(EncodedTableSink &sink, const GlyphCFileHead &head) {
     sink.ascii("// Glyphs patched by hand from " + head.patchFile + ":");
     for (std::size_t i = 0; i < head.patched.size(); ++i) {
         const std::u16string_view character = std::u16string_view(head.patched).substr(i, 1);
@@ -208,8 +208,8 @@ void putIndexAndGlyphs(EncodedTableSink &sink, std::string_view prefix, const Gl
 
 } // namespace
 
-void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head,
-                      const GlyphFileForm &form, const std::vector<GlyphArray> &arrays) {
+void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const GlyphFileForm &form,
+                     const std::vector<GlyphArray> &arrays) {
     sink.ascii("// Glyphs for the LCD, written by quelmar-font.");
     sink.ascii(kLineBreak);
     putTextComment(sink,
@@ -252,7 +252,7 @@ void writeGlyphSource(EncodedTableSink &sink, const GlyphSourceHead &head,
         sink.ascii(kLineBreak);
         putIncludes(sink, form.includes);
         if (ownHeader) {
-            putIncludes(sink, {std::string(files::fileNameOf(form.header))});
+            putIncludes(sink, {std::string(paths::fileNameOf(form.header))});
         }
     }
     if (form.form == GlyphForm::index) {
@@ -284,7 +284,7 @@ void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
         for (const GlyphArray &array : arrays) {
             const std::size_t count = array.characters.size();
             sink.ascii(kLineBreak);
-            sink.ascii("// " + messages::counted(count, "glyph") + " of " +
+            sink.ascii("// " + wording::counted(count, "glyph") + " of " +
                        std::to_string(array.bytesPerGlyph) + " bytes in " + baseName(array) +
                        ", each in a record after its " +
                        (isHalf(array) ? "code" : "two GBK bytes") + ", ascending.");
@@ -297,7 +297,7 @@ void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
     for (const GlyphArray &array : arrays) {
         const std::size_t count = array.characters.size();
         sink.ascii(kLineBreak);
-        sink.ascii("// " + messages::counted(count, "glyph") + " of " +
+        sink.ascii("// " + wording::counted(count, "glyph") + " of " +
                    std::to_string(array.bytesPerGlyph) + " bytes, found by binary search in " +
                    array.name + ".");
         sink.ascii(kLineBreak);

@@ -1,9 +1,9 @@
-#include "programs/image/PictureSource.h"
+#include "jobs/image/PictureCFile.h"
 
-#include "console/ByteArrays.h"
-#include "console/Declarations.h"
-#include "console/Messages.h"
 #include "conversion/TableLayout.h"
+#include "jobs/ByteArrays.h"
+#include "jobs/Declarations.h"
+#include "jobs/Wording.h"
 
 #include <span>
 
@@ -98,7 +98,7 @@ void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
 std::string sizeText(const PictureArray &array) {
     std::string text = std::to_string(array.width) + "x" + std::to_string(array.height) + ", ";
     if (array.animated) {
-        text += messages::counted(array.frames(), "frame") + " of " +
+        text += wording::counted(array.frames(), "frame") + " of " +
                 std::to_string(array.frameBytes) + " bytes, " + std::to_string(array.bytes.size()) +
                 " bytes in all";
     } else {
@@ -112,15 +112,15 @@ std::string sizeText(const PictureArray &array) {
 
 } // namespace
 
-void writePictureSource(EncodedTableSink &sink, const PictureSourceHead &head,
-                        std::string_view prefix, ArrayType type,
-                        const std::vector<PictureArray> &arrays,
-                        const std::vector<std::string> &includes) {
+void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+                       std::string_view prefix, ArrayType type,
+                       const std::vector<PictureArray> &arrays,
+                       const std::vector<std::string> &includes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string sources = "// From ";
     for (std::size_t i = 0; i < head.sources.size(); ++i) {
         sources += i == 0 ? "" : ", ";
-        sources += messages::shown(head.sources[i]);
+        sources += wording::shown(head.sources[i]);
     }
     // A full stop ends the line, so that no file name ends it in a splice.
     putLine(sink, sources + ".");

@@ -1,5 +1,5 @@
-#include "console/ByteArrays.h"
-#include "console/Declarations.h"
+#include "jobs/ByteArrays.h"
+#include "jobs/Declarations.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>

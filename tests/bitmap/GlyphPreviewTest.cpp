@@ -1,4 +1,4 @@
-#include "bitmap/PreviewImage.h"
+#include "bitmap/GlyphPreview.h"
 #include "tests/support/DecodedPng.h"
 #include "tests/support/PixelPictures.h"
 #include "tests/support/RowNames.h"
@@ -33,22 +33,22 @@ PixelGrid mismatched(int width, int height, std::vector<std::uint8_t> pixels) {
 
 // Labels 2, 4 and 0 module pixels wide, strings 6, 3 and 2, glyphs up to 3
 // high: L = 4, C = 6, G = 3, n = 3, so (20s) x (29s).
-const std::vector<PreviewLine> kThreeLines = {
+const std::vector<GlyphPreviewLine> kThreeLines = {
     {{&kA}, {&kX, &kY}},
     {{&kA, &kA}, {&kY}},
     {{}, {&kZ}},
 };
 
-std::string preview(const std::vector<PreviewLine> &lines, const PreviewStyle &style) {
+std::string preview(const std::vector<GlyphPreviewLine> &lines, const GlyphPreviewStyle &style) {
     std::string png;
     std::string error;
-    EXPECT_TRUE(previewPng(lines, style, png, &error)) << error;
+    EXPECT_TRUE(glyphPreviewPng(lines, style, png, &error)) << error;
     return png;
 }
 
 struct SizeCase {
     const char *name;
-    std::vector<PreviewLine> lines;
+    std::vector<GlyphPreviewLine> lines;
     std::size_t scale;
     std::size_t width;
     std::size_t height;
@@ -155,7 +155,7 @@ const ScaleCase kScales[] = {
 
 class PreviewScale : public testing::TestWithParam<ScaleCase> {};
 
-// Every screen pixel of the image, from the layout PreviewImage.h describes.
+// Every screen pixel of the image, from the layout GlyphPreview.h describes.
 TEST_P(PreviewScale, drawsEveryPixelWhereTheLayoutSays) {
     const std::size_t s = GetParam().scale;
     const std::size_t m = 2 * s;
@@ -302,8 +302,8 @@ TEST(PreviewPng, largestSideIsMade) {
 
 struct ErrorCase {
     const char *name;
-    std::vector<PreviewLine> lines;
-    PreviewStyle style;
+    std::vector<GlyphPreviewLine> lines;
+    GlyphPreviewStyle style;
     std::string message;
 };
 
@@ -311,7 +311,7 @@ void PrintTo(const ErrorCase &row, std::ostream *out) {
     *out << row.name;
 }
 
-PreviewLine cells(const PixelGrid &glyph) {
+GlyphPreviewLine cells(const PixelGrid &glyph) {
     return {{}, {&glyph}};
 }
 
@@ -369,21 +369,21 @@ class RefusedPreview : public testing::TestWithParam<ErrorCase> {};
 TEST_P(RefusedPreview, saysWhyAndGivesNoImage) {
     std::string png = "stale";
     std::string error;
-    EXPECT_FALSE(previewPng(GetParam().lines, GetParam().style, png, &error));
+    EXPECT_FALSE(glyphPreviewPng(GetParam().lines, GetParam().style, png, &error));
     EXPECT_EQ(error, GetParam().message);
     EXPECT_TRUE(png.empty());
 }
 
 TEST_P(RefusedPreview, needsNoPlaceForTheMessage) {
     std::string png;
-    EXPECT_FALSE(previewPng(GetParam().lines, GetParam().style, png, nullptr));
+    EXPECT_FALSE(glyphPreviewPng(GetParam().lines, GetParam().style, png, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, RefusedPreview, testing::ValuesIn(kErrors), nameOfRow);
 
 struct ExtentCase {
     const char *name;
-    PreviewExtent extent;
+    GlyphPreviewExtent extent;
     std::size_t scale;
     std::string message; // empty: the preview may be made
 };
@@ -422,7 +422,7 @@ class PreviewExtentSize : public testing::TestWithParam<ExtentCase> {};
 
 TEST_P(PreviewExtentSize, isCheckedBeforeAnyLineIsBuilt) {
     std::string error;
-    EXPECT_EQ(previewFits(GetParam().extent, {GetParam().scale, {}}, &error),
+    EXPECT_EQ(glyphPreviewFits(GetParam().extent, {GetParam().scale, {}}, &error),
               GetParam().message.empty());
     EXPECT_EQ(error, GetParam().message);
 }
@@ -432,10 +432,10 @@ INSTANTIATE_TEST_SUITE_P(Extents, PreviewExtentSize, testing::ValuesIn(kExtents)
 // A million lines that share their glyphs cost little to give, and are
 // refused by their number before a pixel is drawn.
 TEST(PreviewPng, refusesAMillionLinesBySizeAlone) {
-    const std::vector<PreviewLine> lines(1'000'000, PreviewLine{{}, {&kZ}});
+    const std::vector<GlyphPreviewLine> lines(1'000'000, GlyphPreviewLine{{}, {&kZ}});
     std::string png = "stale";
     std::string error;
-    EXPECT_FALSE(previewPng(lines, {4, {}}, png, &error));
+    EXPECT_FALSE(glyphPreviewPng(lines, {4, {}}, png, &error));
     // (0 + 2 + 10)4 by (10^6 (2 + 6) + 2)4.
     EXPECT_EQ(error, "the preview would be 48 x 32000008 pixels, more than 1000000 on a side or "
                      "67108864 in all");

@@ -1,9 +1,9 @@
-#include "programs/font/GlyphPatches.h"
+#include "jobs/font/GlyphPatches.h"
 
 #include "bitmap/Packing.h"
-#include "console/Screening.h"
 #include "conversion/Cp936Table.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/Screening.h"
 
 #include <cstdio>
 #include <optional>

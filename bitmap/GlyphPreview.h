@@ -40,12 +40,12 @@
 // One string: its label (its NAME, drawn from the same font's half-width
 // glyphs) and its cells, each a grid the caller keeps while the preview is
 // drawn, never null. Lines share their grids: a glyph is not copied.
-struct PreviewLine {
+struct GlyphPreviewLine {
     std::vector<const PixelGrid *> label;
     std::vector<const PixelGrid *> cells;
 };
 
-struct PreviewStyle {
+struct GlyphPreviewStyle {
     std::size_t scale = 4;                   // screen pixels per module pixel
     std::optional<std::size_t> displayWidth; // module pixels: draw a line at the display's edge
     bool rowsAsWideAsTheDisplay = false;     // every panel at least displayWidth wide
@@ -55,7 +55,7 @@ inline constexpr std::size_t kMaxPreviewSide = 1'000'000;
 inline constexpr std::size_t kMaxPreviewPixels = std::size_t{1} << 26;
 
 // What the image's size follows from, in module pixels: L, C, G and n above.
-struct PreviewExtent {
+struct GlyphPreviewExtent {
     std::size_t labelWidth = 0;
     std::size_t cellsWidth = 0;
     std::size_t glyphHeight = 0;
@@ -63,12 +63,13 @@ struct PreviewExtent {
 };
 
 // Whether a preview of this extent may be made: false with the message
-// previewPng gives for its scale or its size. A caller with many strings asks
+// glyphPreviewPng gives for its scale or its size. A caller with many strings asks
 // this first, from its glyphs' widths, before it builds a line.
-bool previewFits(const PreviewExtent &extent, const PreviewStyle &style, std::string *error);
+bool glyphPreviewFits(const GlyphPreviewExtent &extent, const GlyphPreviewStyle &style,
+                      std::string *error);
 
 // The PNG's bytes, the same for the same lines and style; false with a
 // message when the scale is 0, a grid's pixels do not match its size, the
 // image would be too large, memory ran out or encoding failed.
-bool previewPng(const std::vector<PreviewLine> &lines, const PreviewStyle &style, std::string &png,
-                std::string *error);
+bool glyphPreviewPng(const std::vector<GlyphPreviewLine> &lines, const GlyphPreviewStyle &style,
+                     std::string &png, std::string *error);

@@ -2,9 +2,9 @@
 
 #include "bitmap/Layout.h"
 #include "bitmap/PixelGrid.h"
-#include "console/Diagnostic.h"
 #include "glyphs/CellSize.h"
-#include "programs/font/GlyphSource.h"
+#include "jobs/Diagnostic.h"
+#include "jobs/font/GlyphCFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/EncodedTableSink.h"
 #include "conversion/TableFormat.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <cstddef>
 #include <string>

@@ -136,10 +136,3 @@ private:
     char *limit;
     bool failed = false;
 };
-
-class OutputFile;
-
-// Writes what `put` lays out into the file and finishes it, leaving it to be
-// committed; false with the message when anything failed.
-bool writeEncodedFile(OutputFile &file, OutputEncoding encoding,
-                      const std::function<void(EncodedTableSink &)> &put, std::string *error);

@@ -1,0 +1,108 @@
+#include "jobs/Wording.h"
+
+#include <cstdio>
+
+namespace wording {
+
+namespace {
+
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode 15.0's general categories Cc, Cf, Zl and Zp, and its
+// Default_Ignorable_Code_Point property (DerivedCoreProperties.txt).
+constexpr CodePointRange kInvisible[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},
+    {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+// The length of the strict UTF-8 sequence at the start of the bytes (no
+// overlong form, no surrogate, nothing above U+10FFFF) and its code point;
+// length 0 when there is none.
+struct Utf8Sequence {
+    std::size_t length;
+    char32_t codePoint;
+};
+
+Utf8Sequence utf8At(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) {
+        return {1, lead};
+    }
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    // The second byte's range rules out the overlong forms and the surrogates.
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, codePoint = lead & 0x0Fu;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, codePoint = lead & 0x07u;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    }
+    if (length == 0 || bytes.size() < length || byte(1) < low || byte(1) > high) {
+        return {0, 0};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return {0, 0};
+        }
+        codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
+    }
+    return {length, codePoint};
+}
+
+} // namespace
+
+bool isInvisible(char32_t codePoint) {
+    for (const CodePointRange &range : kInvisible) {
+        if (codePoint <= range.last) {
+            return codePoint >= range.first;
+        }
+    }
+    return false;
+}
+
+std::string shown(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const Utf8Sequence sequence = utf8At(text);
+        char escaped[16];
+        if (sequence.length == 0) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                          static_cast<unsigned>(static_cast<unsigned char>(text.front())));
+            result += escaped;
+            text.remove_prefix(1);
+            continue;
+        }
+        if (isInvisible(sequence.codePoint)) {
+            std::snprintf(escaped, sizeof escaped, "<U+%04X>",
+                          static_cast<unsigned>(sequence.codePoint));
+            result += escaped;
+        } else {
+            result += text.substr(0, sequence.length);
+        }
+        text.remove_prefix(sequence.length);
+    }
+    return result;
+}
+
+std::string counted(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+} // namespace wording
