@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bitmap/PixelGrid.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -28,3 +30,21 @@ private:
                static_cast<std::size_t>(x);
     }
 };
+
+// Lit where a value is not 0, as a mono picture is drawn.
+inline PixelGrid litPixels(const ValueGrid &values) {
+    PixelGrid grid(values.width, values.height);
+    for (std::size_t i = 0; i < values.values.size(); ++i) {
+        grid.pixels[i] = values.values[i] != 0 ? 1 : 0;
+    }
+    return grid;
+}
+
+// A lit pixel 1, a dark one 0: mono values to pack.
+inline ValueGrid valuesOf(const PixelGrid &grid) {
+    ValueGrid values(grid.width, grid.height);
+    for (std::size_t i = 0; i < grid.pixels.size(); ++i) {
+        values.values[i] = grid.pixels[i];
+    }
+    return values;
+}

@@ -1,6 +1,7 @@
 #include "console/CommonOptions.h"
 
 #include "console/OptionChecks.h"
+#include "jobs/CNames.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,32 +11,70 @@ CLI::Validator checked(std::string (*rule)(const std::string &)) {
     return CLI::Validator(rule, "");
 }
 
+OutputEncoding outputEncodingNamed(const std::string &name) {
+    return name == "gbk" ? OutputEncoding::gbk : OutputEncoding::utf8;
+}
+
 } // namespace
 
-InputEncoding CommonOptions::inputEncoding() const {
-    return option_checks::inputEncoding(from);
+CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string &output,
+                             const CFileOptionTexts &texts) {
+    addFileOption(app, "-o,--output", output, texts.output, "FILE");
+    addFileOption(app, "--header", settings.header, texts.header, "FILE.h");
+    CLI::Option *name = app.add_option("-n,--name", settings.name, texts.name)
+                            ->type_name("NAME")
+                            ->check(checked(c_names::arrayName));
+    app.add_option("--prefix", settings.prefix,
+                   "Words before the types, such as const or __code (sdcc)")
+        ->type_name("WORDS")
+        ->check(checked(c_names::prefix));
+    app.add_option("--include", settings.includes,
+                   "Begin the C file with #include \"HEADER\", or #include <HEADER> for "
+                   "<HEADER>; again for each header, in order")
+        ->type_name("HEADER")
+        ->allow_extra_args(false)
+        ->check(checked(c_names::includeName));
+    return name;
 }
 
-StringsReading CommonOptions::stringsReading() const {
-    StringsReading reading;
-    reading.path = input;
-    reading.encoding = inputEncoding();
-    reading.stringsFile = strings;
-    reading.wholeName = name;
-    reading.screening = screeningRules();
-    return reading;
+void addOutputEncodingOption(CLI::App &app, CFileSettings &settings) {
+    app.add_option_function<std::string>(
+           "--encoding",
+           [&settings](const std::string &name) { settings.encoding = outputEncodingNamed(name); },
+           "Bytes of the output: utf-8 (default) or gbk")
+        ->type_name("ENCODING")
+        ->transform(option_checks::lowerCase)
+        ->check(checked(option_checks::encodingName));
 }
 
-void CommonOptions::addCFiles(OutputFiles &files, Console &console,
-                              const OutputFiles::Layout &source,
-                              const OutputFiles::Layout &declarations) const {
-    if (source && toStandardOutput()) {
-        files.addStandardOutput(console, outputEncoding(), source);
-    } else if (source) {
-        files.add(output, outputEncoding(), source);
+void addTextInputOptions(CLI::App &app, TextInputSettings &settings, const char *strings) {
+    app.add_flag("--strings", settings.stringsFile, strings);
+    app.add_flag("--ascii", settings.screening.ascii,
+                 "Accept printable ASCII (space to ~) as its one-byte code, for modules that "
+                 "show ASCII");
+    app.add_flag("--gb2312", settings.screening.gb2312Only,
+                 "Refuse every character that a GB2312-only font cannot show");
+    app.add_option_function<std::string>(
+           "--from",
+           [&settings](const std::string &name) {
+               settings.encoding = option_checks::inputEncoding(name);
+           },
+           "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
+        ->type_name("ENCODING")
+        ->transform(option_checks::lowerCase)
+        ->check(checked(option_checks::encodingName));
+}
+
+void addCFiles(OutputFiles &files, Console &console, const std::string &output,
+               const CFileSettings &settings, std::string cFile, std::string header,
+               bool writesCFile) {
+    if (writesCFile && toStandardOutput(output)) {
+        files.addStandardOutput(console, std::move(cFile));
+    } else if (writesCFile) {
+        files.add(output, std::move(cFile));
     }
-    if (!header.empty()) {
-        files.add(header, outputEncoding(), declarations);
+    if (!settings.header.empty()) {
+        files.add(settings.header, std::move(header));
     }
 }
 
@@ -45,52 +84,24 @@ void describeProgram(CLI::App &app, const ProgramTexts &texts) {
     app.set_version_flag("--version", std::string(QUELMAR_VERSION));
 }
 
-CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
-                              const CommonOptionTexts &texts) {
-    app.add_option("FILE", options.input, texts.input)->type_name("");
-    addFileOption(app, "-o,--output", options.output, texts.output, "FILE");
-    addFileOption(app, "--header", options.header, texts.header, "FILE.h");
-    CLI::Option *name = app.add_option("-n,--name", options.name, texts.name)
-                            ->type_name("NAME")
-                            ->check(checked(option_checks::arrayName));
-    app.add_option("--prefix", options.prefix,
-                   "Words before the types, such as const or __code (sdcc)")
-        ->type_name("WORDS")
-        ->check(checked(option_checks::prefix));
-    addIncludeOption(app, options);
-    app.add_flag("--strings", options.strings, texts.strings);
-    app.add_flag("--ascii", options.ascii,
-                 "Accept printable ASCII (space to ~) as its one-byte code, for modules that "
-                 "show ASCII");
-    app.add_flag("--gb2312", options.gb2312,
-                 "Refuse every character that a GB2312-only font cannot show");
-    app.add_option("--from", options.from,
-                   "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
-        ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
-        ->check(checked(option_checks::encodingName));
-    app.add_option("--encoding", options.encoding, "Bytes of the output: utf-8 (default) or gbk")
-        ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
-        ->check(checked(option_checks::encodingName));
-    return name;
-}
-
-CLI::Option *addIncludeOption(CLI::App &app, CommonOptions &options) {
-    return app
-        .add_option("--include", options.includes,
-                    "Begin the C file with #include \"HEADER\", or #include <HEADER> for "
-                    "<HEADER>; again for each header, in order")
-        ->type_name("HEADER")
-        ->allow_extra_args(false)
-        ->check(checked(option_checks::includeName));
-}
-
 CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,
                            const std::string &description, const std::string &typeName) {
     return app.add_option(name, path, description)
         ->type_name(typeName)
         ->check(checked(option_checks::fileName));
+}
+
+CLI::Option *addCheckedOption(CLI::App &app, const std::string &name,
+                              const std::function<std::string(const std::string &)> &rule,
+                              const std::function<void(const std::string &)> &take,
+                              const std::string &description, const std::string &typeName,
+                              std::string (*transform)(std::string)) {
+    CLI::Option *option =
+        app.add_option_function<std::string>(name, take, description)->type_name(typeName);
+    if (transform != nullptr) {
+        option->transform(transform);
+    }
+    return option->check(CLI::Validator(rule, ""));
 }
 
 CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::uintmax_t largest,

@@ -2,10 +2,7 @@
 
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
-#include "console/StringsReading.h"
-#include "jobs/EncodedTableSink.h"
-#include "jobs/Screening.h"
-#include "jobs/TextDecoding.h"
+#include "jobs/JobSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,36 +16,38 @@ class App;
 class Option;
 } // namespace CLI
 
-// What both console programs take alike: their input, how it is read and
-// screened, and where and how their C files go.
-struct CommonOptions {
-    std::string input = "-";
-    std::string output;
-    std::string header;
-    std::string name;
-    std::string prefix;
-    std::string encoding = "utf-8";
-    std::string from;
-    std::vector<std::string> includes; // for the C file to include, as given
-    bool strings = false;
-    bool ascii = false;
-    bool gb2312 = false;
+// The option groups the console programs share, each parsed once into the
+// jobs' settings and checked as it is parsed.
 
-    bool toStandardOutput() const { return output.empty() || output == "-"; }
-    OutputEncoding outputEncoding() const {
-        return encoding == "gbk" ? OutputEncoding::gbk : OutputEncoding::utf8;
-    }
-    InputEncoding inputEncoding() const;
-    ScreeningRules screeningRules() const { return {.gb2312Only = gb2312, .ascii = ascii}; }
-    // The input as these options read it: a strings file or a whole text
-    // named --name, screened; the program adds its own words and shape.
-    StringsReading stringsReading() const;
-    // The C file, to --output or standard output, and the header where
-    // --header asks for one, both in the output's encoding. An empty
-    // source layout writes no C file.
-    void addCFiles(OutputFiles &files, Console &console, const OutputFiles::Layout &source,
-                   const OutputFiles::Layout &declarations) const;
+// -o's value: nothing or "-" is standard output.
+inline bool toStandardOutput(const std::string &output) {
+    return output.empty() || output == "-";
+}
+
+// How each program describes the options whose meaning is its own.
+struct CFileOptionTexts {
+    const char *output;
+    const char *header;
+    const char *name;
 };
+
+// The C file's group, -o, --header, -n, --prefix and --include, in that
+// order; returns -n, which a program may exclude from others.
+CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string &output,
+                             const CFileOptionTexts &texts);
+
+// --encoding: the bytes of the files written.
+void addOutputEncodingOption(CLI::App &app, CFileSettings &settings);
+
+// --strings, --ascii, --gb2312 and --from: how a program's text is read and
+// screened. Its FILE is the program's own.
+void addTextInputOptions(CLI::App &app, TextInputSettings &settings, const char *strings);
+
+// The C file, to -o or standard output, and the header where --header asks
+// for one, from their bytes. Without writesCFile only the header is written.
+void addCFiles(OutputFiles &files, Console &console, const std::string &output,
+               const CFileSettings &settings, std::string cFile, std::string header,
+               bool writesCFile = true);
 
 // What a console program's help says first and last.
 struct ProgramTexts {
@@ -59,28 +58,18 @@ struct ProgramTexts {
 // The help's texts and --version, which comes first after --help.
 void describeProgram(CLI::App &app, const ProgramTexts &texts);
 
-// How each program describes the options whose meaning is its own.
-struct CommonOptionTexts {
-    const char *input;
-    const char *output;
-    const char *header;
-    const char *name;
-    const char *strings;
-};
-
-// Adds the options, checked as option_checks says; returns --name's, which
-// a program may exclude from others.
-CLI::Option *addCommonOptions(CLI::App &app, CommonOptions &options,
-                              const CommonOptionTexts &texts);
-
-// --include, which every console program's C file takes: a header each
-// time it is given, checked by option_checks::includeName. addCommonOptions
-// adds it; a program with options of its own adds it itself.
-CLI::Option *addIncludeOption(CLI::App &app, CommonOptions &options);
-
 // An option naming a file, checked by option_checks::fileName.
 CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,
                            const std::string &description, const std::string &typeName);
+
+// An option whose value is checked by the rule, which gives the reason it
+// is wrong or nothing, and then set by `take`; `transform` first changes the
+// value where it is given, such as to lower case.
+CLI::Option *addCheckedOption(CLI::App &app, const std::string &name,
+                              const std::function<std::string(const std::string &)> &rule,
+                              const std::function<void(const std::string &)> &take,
+                              const std::string &description, const std::string &typeName,
+                              std::string (*transform)(std::string) = nullptr);
 
 // A number option, checked by option_checks::wholeNumber and refused in its
 // words; CLI11's own range check says "Value 0 not in range 0.000000 to"

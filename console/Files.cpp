@@ -13,19 +13,6 @@ namespace {
 // in the processor's cache while it is decoded.
 constexpr std::size_t kPiece = 64 * 1024;
 
-std::string sizeName(std::size_t bytes) {
-    constexpr const char *kUnits[] = {"KiB", "MiB", "GiB"};
-    std::string unit = "bytes";
-    for (const char *next : kUnits) {
-        if (bytes < 1024 || bytes % 1024 != 0) {
-            break;
-        }
-        bytes /= 1024;
-        unit = next;
-    }
-    return std::to_string(bytes) + " " + unit;
-}
-
 std::string cannotRead(const std::string &path, int failure) {
     return path + ": cannot read: " + (failure == EISDIR ? "it is a folder" : reason(failure));
 }
@@ -86,7 +73,7 @@ bool readOpen(const std::string &path, native::Reading &file,
 } // namespace
 
 std::string tooLarge(std::size_t largest) {
-    return "it is larger than " + sizeName(largest) + ", the most that is read";
+    return JobInputs::tooLarge(largest);
 }
 
 bool readPieces(const std::string &path, const std::function<void(std::size_t)> &size,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/JobInputs.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -12,7 +14,7 @@ namespace files {
 
 // The most read of one input, a text or a font: a larger file, or a pipe that
 // never ends, is refused before it fills the memory.
-inline constexpr std::size_t kLargestInput = std::size_t{1} << 30;
+inline constexpr std::size_t kLargestInput = JobInputs::kLargestInput;
 
 // Why a read stopped at the most it takes: "it is larger than 1 GiB, the
 // most that is read".

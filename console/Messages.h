@@ -14,8 +14,17 @@
 // option's value, a file name, a character) goes out through wording::shown().
 namespace messages {
 
+// A job's message as one line, in gcc's form where it has a place:
+//   FILE:LINE:COLUMN: error: words     (or warning:, note:)
+//   PROGRAM: FILE: words               a whole file, after the program
+//   FILE: error: words                 a whole file, as gcc says it
+//   PROGRAM: words                     the run (PROGRAM: note: words)
+std::string located(std::string_view program, const JobMessage &message);
 // A diagnostic about the file, as one line.
 std::string located(std::string_view program, std::string_view file, const Diagnostic &diagnostic);
+
+// Writes each message; returns 1 when any is an error, else 0.
+int report(Console &console, std::string_view program, const JobMessages &messages);
 
 // Writes the kept diagnostics and how many more there were; returns 1.
 int reportAll(Console &console, std::string_view program, std::string_view file,

@@ -1,46 +1,14 @@
 #include "console/OptionChecks.h"
 
 #include "console/Files.h"
-#include "console/Messages.h"
 #include "console/OutputFile.h"
 #include "jobs/CNames.h"
 #include "jobs/Declarations.h"
+#include "jobs/Wording.h"
 
 #include <algorithm>
 
 namespace option_checks {
-
-std::vector<std::string_view> wordsOf(std::string_view words) {
-    std::vector<std::string_view> split;
-    for (std::size_t start = 0;;) {
-        const std::size_t space = words.find(' ', start);
-        split.push_back(words.substr(start, space - start));
-        if (space == std::string_view::npos) {
-            return split;
-        }
-        start = space + 1;
-    }
-}
-
-std::string arrayName(const std::string &name) {
-    if (!c_names::isIdentifier(name)) {
-        return "'" + name + "' is not a C identifier";
-    }
-    if (c_names::isKeyword(name)) {
-        return "'" + name + "' is a C or C++ keyword, not a name for a table";
-    }
-    return {};
-}
-
-std::string tableName(const std::string &name, const std::string &header) {
-    if (name == "main") {
-        return "'main' is the name of the C program's main function, not a name for a table";
-    }
-    if (!header.empty() && name == includeGuardOf(header)) {
-        return "'" + name + "' is the include guard of " + header + ", not a name for a table";
-    }
-    return {};
-}
 
 std::string wholeNumber(std::string_view option, std::string_view value, const NumberRange &range,
                         std::uintmax_t largest, std::uintmax_t &number) {
@@ -72,57 +40,8 @@ std::string wholeNumber(std::string_view option, std::string_view value, const N
                                         : " must be at most " + std::to_string(most));
 }
 
-std::string prefix(const std::string &words) {
-    for (const std::string_view word : wordsOf(words)) {
-        if (!c_names::isIdentifier(word)) {
-            return "'" + words + "' is not C identifiers separated by single spaces";
-        }
-        if (c_names::isTypeWord(word)) {
-            // Built up piece by piece: MinGW's g++ 12 sees a false overlap in
-            // "'" + std::string(word) at -O3.
-            std::string message = "'";
-            message += word;
-            message += "' names a type: the prefix goes before the table's own type";
-            return message;
-        }
-    }
-    return {};
-}
-
 std::string fileName(const std::string &path) {
     return path.empty() ? "the file name is empty" : std::string();
-}
-
-std::string includeName(const std::string &header) {
-    const bool printable =
-        std::all_of(header.begin(), header.end(), [](char c) { return c >= ' ' && c <= '~'; });
-    if (!printable) {
-        std::string message = "'";
-        message += wording::shown(header);
-        message += "' is not printable ASCII: a header's name stays on its #include line";
-        return message;
-    }
-    if (!header.starts_with('<')) {
-        if (header.empty()) {
-            return "the header's name is empty";
-        }
-        if (header.find('"') != std::string::npos) {
-            return "'" + header +
-                   "' holds a quote: give the header's name without quotes, or in angle brackets";
-        }
-        return {};
-    }
-    if (header.size() < 2 || !header.ends_with('>')) {
-        return "'" + header + "' opens an angle bracket that it does not close";
-    }
-    const std::string_view name = std::string_view(header).substr(1, header.size() - 2);
-    if (name.empty()) {
-        return "the header's name is empty";
-    }
-    if (name.find_first_of("<>") != std::string_view::npos) {
-        return "'" + header + "' holds an angle bracket inside its brackets";
-    }
-    return {};
 }
 
 std::string encodingName(const std::string &name) {
@@ -142,7 +61,7 @@ std::string prefixWithHeader(const std::string &prefixWords, const std::string &
         return "--header cannot be standard output: the tables go there";
     }
     if (!header.empty()) {
-        for (const std::string_view word : wordsOf(prefixWords)) {
+        for (const std::string_view word : wording::split(prefixWords, ' ')) {
             if (word == "static") {
                 return "--prefix static and --header cannot be used together: other files "
                        "cannot use a static table";

@@ -8,23 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// The option values both console programs take, checked alike: each check
+// The option values the console programs take, checked alike: each check
 // gives the reason a value is wrong, or nothing when it is right.
 namespace option_checks {
 
-std::string arrayName(const std::string &name);
-// What a table's own name must not be besides: main, which gcc -Wall turns
-// into an error (-Wmain) and C++ refuses, and the include guard of the
-// header that declares it, which the header defines to nothing. header may
-// be empty.
-std::string tableName(const std::string &name, const std::string &header);
-// C identifiers separated by single spaces, none of them a type.
-std::string prefix(const std::string &words);
 std::string fileName(const std::string &path);
-// A header for a C file to include: a name the file writes in quotes, or
-// one written in angle brackets, which it keeps; printable ASCII, so that
-// it reads the same in both output encodings and never breaks its line.
-std::string includeName(const std::string &header);
 std::string encodingName(const std::string &name);
 // Encodings are named in any case, as iconv takes them.
 std::string lowerCase(std::string text);
@@ -41,7 +29,6 @@ struct NumberRange {
 std::string wholeNumber(std::string_view option, std::string_view value, const NumberRange &range,
                         std::uintmax_t largest, std::uintmax_t &number);
 
-std::vector<std::string_view> wordsOf(std::string_view words);
 // A static array cannot be declared in a header for other files.
 std::string prefixWithHeader(const std::string &prefix, const std::string &header);
 

@@ -35,6 +35,7 @@ public:
     // Text for standard output, written after the files, before any is put
     // in place.
     void addStandardOutput(Console &console, OutputEncoding encoding, Layout layout);
+    void addStandardOutput(Console &console, std::string bytes);
 
     // The whole round; false with the first failure's whole message, such
     // as "out/lcd.c: cannot write: ..." or "cannot write to standard
@@ -56,4 +57,5 @@ private:
     Console *console = nullptr;
     OutputEncoding consoleEncoding = OutputEncoding::utf8;
     Layout consoleLayout;
+    std::string consoleBytes;
 };

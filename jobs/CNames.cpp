@@ -1,5 +1,8 @@
 #include "jobs/CNames.h"
 
+#include "jobs/Declarations.h"
+#include "jobs/Wording.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -148,6 +151,75 @@ bool isKeyword(std::string_view name) {
 
 bool isTypeWord(std::string_view word) {
     return std::ranges::find(kTypeWords, word) != std::end(kTypeWords);
+}
+
+std::string arrayName(const std::string &name) {
+    if (!isIdentifier(name)) {
+        return "'" + name + "' is not a C identifier";
+    }
+    if (isKeyword(name)) {
+        return "'" + name + "' is a C or C++ keyword, not a name for a table";
+    }
+    return {};
+}
+
+std::string tableName(const std::string &name, const std::string &header) {
+    if (name == "main") {
+        return "'main' is the name of the C program's main function, not a name for a table";
+    }
+    if (!header.empty() && name == includeGuardOf(header)) {
+        return "'" + name + "' is the include guard of " + header + ", not a name for a table";
+    }
+    return {};
+}
+
+std::string prefix(const std::string &words) {
+    for (const std::string_view word : wording::split(words, ' ')) {
+        if (!isIdentifier(word)) {
+            return "'" + words + "' is not C identifiers separated by single spaces";
+        }
+        if (isTypeWord(word)) {
+            // Built up piece by piece: MinGW's g++ 12 sees a false overlap in
+            // "'" + std::string(word) at -O3.
+            std::string message = "'";
+            message += word;
+            message += "' names a type: the prefix goes before the table's own type";
+            return message;
+        }
+    }
+    return {};
+}
+
+std::string includeName(const std::string &header) {
+    const bool printable =
+        std::all_of(header.begin(), header.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (!printable) {
+        std::string message = "'";
+        message += wording::shown(header);
+        message += "' is not printable ASCII: a header's name stays on its #include line";
+        return message;
+    }
+    if (!header.starts_with('<')) {
+        if (header.empty()) {
+            return "the header's name is empty";
+        }
+        if (header.find('"') != std::string::npos) {
+            return "'" + header +
+                   "' holds a quote: give the header's name without quotes, or in angle brackets";
+        }
+        return {};
+    }
+    if (header.size() < 2 || !header.ends_with('>')) {
+        return "'" + header + "' opens an angle bracket that it does not close";
+    }
+    const std::string_view name = std::string_view(header).substr(1, header.size() - 2);
+    if (name.empty()) {
+        return "the header's name is empty";
+    }
+    if (name.find_first_of("<>") != std::string_view::npos) {
+        return "'" + header + "' holds an angle bracket inside its brackets";
+    }
+    return {};
 }
 
 } // namespace c_names

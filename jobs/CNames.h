@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
-// What the console programs accept as the C names and words they write.
+// The C names and words the C files are written with.
 namespace c_names {
 
 // [A-Za-z_][A-Za-z0-9_]*.
@@ -15,5 +17,20 @@ bool isKeyword(std::string_view name);
 // A word that names a type: before the table's own type it would make
 // another type ("int unsigned short"), or none.
 bool isTypeWord(std::string_view word);
+
+// The rules for the names and words a C file is written with, each giving
+// the reason a name or a word is wrong, or nothing when it is right.
+std::string arrayName(const std::string &name);
+// What a table's own name must not be besides: main, which gcc -Wall turns
+// into an error (-Wmain) and C++ refuses, and the include guard of the
+// header that declares it, which the header defines to nothing. header may
+// be empty.
+std::string tableName(const std::string &name, const std::string &header);
+// C identifiers separated by single spaces, none of them a type.
+std::string prefix(const std::string &words);
+// A header for a C file to include: a name the file writes in quotes, or
+// one written in angle brackets, which it keeps; printable ASCII, so that
+// it reads the same in both output encodings and never breaks its line.
+std::string includeName(const std::string &header);
 
 } // namespace c_names

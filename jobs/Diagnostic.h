@@ -1,10 +1,14 @@
 #pragma once
 
+#include "jobs/Wording.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string>
 #include <vector>
+
+enum class Severity { error, warning, note };
 
 // One message about the input, at a 1-based line and column (columns count
 // code points); line 0 means the message is about the whole file.
@@ -12,6 +16,7 @@ struct Diagnostic {
     std::size_t line = 0;
     std::size_t column = 0;
     std::string message;
+    Severity severity = Severity::error;
 
     bool operator==(const Diagnostic &) const = default;
 };
@@ -51,4 +56,61 @@ public:
 private:
     std::vector<Diagnostic> kept;
     std::size_t count = 0;
+};
+
+// How a message about a whole file begins: after the program's name, as the
+// programs speak of the text they read ("quelmar-font: lcd.txt: there is
+// nothing to draw"), or as gcc speaks of a file ("logo.png: error: ...").
+enum class WholeFileForm { afterProgram, gcc };
+
+// A message of a job, as data until a front end says it: a diagnostic about
+// a file, or about the run as a whole where the file is empty.
+struct JobMessage {
+    std::string file;
+    Diagnostic diagnostic;
+    WholeFileForm form = WholeFileForm::afterProgram;
+
+    bool operator==(const JobMessage &) const = default;
+};
+
+// What a job said, in the order it said it; any error means the job failed.
+class JobMessages {
+public:
+    const std::vector<JobMessage> &all() const { return messages; }
+    bool failed() const {
+        return std::any_of(messages.begin(), messages.end(), [](const JobMessage &message) {
+            return message.diagnostic.severity == Severity::error;
+        });
+    }
+
+    void add(JobMessage message) { messages.push_back(std::move(message)); }
+    // About the run: "PROGRAM: words", "PROGRAM: note: words".
+    void fail(std::string words) { add({{}, {0, 0, std::move(words)}}); }
+    void note(std::string words) { add({{}, {0, 0, std::move(words), Severity::note}}); }
+    // About a whole file, in the given form.
+    void failOf(std::string file, std::string words,
+                WholeFileForm form = WholeFileForm::afterProgram) {
+        add({std::move(file), {0, 0, std::move(words)}, form});
+    }
+    // Each kept diagnostic of the file, then how many more there were.
+    void addAll(const std::string &file, const DiagnosticList &diagnostics) {
+        for (const Diagnostic &diagnostic : diagnostics.first()) {
+            add({file, diagnostic});
+        }
+        if (const std::size_t unshown = diagnostics.total() - diagnostics.first().size();
+            unshown > 0) {
+            failOf(file, wording::counted(unshown, "more error") + " not shown");
+        }
+    }
+    void addAll(const std::string &file, const std::vector<Diagnostic> &diagnostics) {
+        for (const Diagnostic &diagnostic : diagnostics) {
+            add({file, diagnostic});
+        }
+    }
+    void addAll(const JobMessages &other) {
+        messages.insert(messages.end(), other.messages.begin(), other.messages.end());
+    }
+
+private:
+    std::vector<JobMessage> messages;
 };

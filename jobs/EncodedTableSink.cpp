@@ -15,3 +15,15 @@ void EncodedTableSink::handOn() {
     }
     end = buffer.data();
 }
+
+std::string encodedText(OutputEncoding encoding,
+                        const std::function<void(EncodedTableSink &)> &put) {
+    std::string bytes;
+    EncodedTableSink sink(encoding, [&bytes](std::string_view piece) {
+        bytes += piece;
+        return true;
+    });
+    put(sink);
+    sink.finish();
+    return bytes;
+}

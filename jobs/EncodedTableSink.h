@@ -136,3 +136,7 @@ private:
     char *limit;
     bool failed = false;
 };
+
+// The text that `put` lays out, as bytes in the encoding.
+std::string encodedText(OutputEncoding encoding,
+                        const std::function<void(EncodedTableSink &)> &put);

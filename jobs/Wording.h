@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How messages quote what the user gave (a name, an option's value, a file
 // name, a character) and count what they speak of.
@@ -21,5 +24,13 @@ bool isInvisible(char32_t codePoint);
 
 // "1 error", "2 errors".
 std::string counted(std::size_t count, std::string_view noun);
+
+// The parts of a text between its separators, empty ones too: "a b" by ' '
+// gives a and b, "3-" by '-' gives 3 and nothing.
+std::vector<std::string_view> split(std::string_view text, char separator);
+
+// A whole number in decimal digits and nothing else (no sign, space, point
+// or 0x), at most `most`; nothing for anything else.
+std::optional<std::uintmax_t> decimalNumber(std::string_view text, std::uintmax_t most);
 
 } // namespace wording

@@ -2,29 +2,23 @@
 
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
+#include "console/ConsoleInputs.h"
+#include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
 #include "console/ProgramRun.h"
-#include "console/StringsReading.h"
-#include "conversion/TableLayout.h"
-#include "conversion/UniqueCharacters.h"
-#include "jobs/Declarations.h"
-#include "jobs/EncodedTableSink.h"
+#include "jobs/CNames.h"
+#include "jobs/table/TableJob.h"
 
 #include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <optional>
 
 namespace {
 
 constexpr std::string_view kProgram = "quelmar-table";
 
-struct Options : CommonOptions {
-    Options() { name = "table"; }
-
-    bool bytes = false;
-    bool unique = false;
+struct Options {
+    TableSettings settings;
+    std::string output;
 };
 
 void setUpOptions(CLI::App &app, Options &options) {
@@ -38,130 +32,53 @@ void setUpOptions(CLI::App &app, Options &options) {
                         ":;<=>?@[\\]^_` are refused, as the window refuses them.\n"
                         "Exit status: 0 when the table was written in full, 1 for refused input "
                         "or a file that could not be read or written, 2 for a wrong option."});
-    CLI::Option *name = addCommonOptions(
-        app, options,
-        {.input = "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
-                  "order mark; - or none for standard input",
-         .output = "Write to FILE, whole or not at all, instead of standard output",
+    app.add_option("FILE", options.settings.input.path,
+                   "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
+                   "order mark; - or none for standard input")
+        ->type_name("");
+    CLI::Option *name = addCFileOptions(
+        app, options.settings.cFile, options.output,
+        {.output = "Write to FILE, whole or not at all, instead of standard output",
          .header = "Also write FILE.h declaring every table extern, for the files that use them",
-         .name = "Name of the array (default: table)",
-         .strings = "FILE holds NAME=TEXT lines: one table a line, named NAME"});
+         .name = "Name of the array (default: table)"});
+    addTextInputOptions(app, options.settings.input,
+                        "FILE holds NAME=TEXT lines: one table a line, named NAME");
+    addOutputEncodingOption(app, options.settings.cFile);
     app.get_option("--strings")->excludes(name);
-    app.add_flag("--bytes", options.bytes,
-                 "An unsigned char array of each character's code bytes, lead byte first");
-    app.add_flag("--unique", options.unique,
+    app.add_flag_callback(
+        "--bytes", [&options] { options.settings.entries = TableEntries::bytes; },
+        "An unsigned char array of each character's code bytes, lead byte first");
+    app.add_flag("--unique", options.settings.unique,
                  "Each distinct character once, in ascending order of its code");
     // Once every option is in: the header's name decides its include guard.
     app.callback([&options] {
-        if (const std::string error = option_checks::tableName(options.name, options.header);
+        const CFileSettings &cFile = options.settings.cFile;
+        if (const std::string error = c_names::tableName(cFile.name, cFile.header);
             !error.empty()) {
             throw CLI::ValidationError("--name", error);
         }
     });
 }
 
-struct Table {
-    std::string name;
-    std::u16string characters;
-    // What the table was made from, for the header's comment.
-    std::u16string text;
-};
-
-TableEntries entriesOf(const Options &options) {
-    return options.bytes ? TableEntries::bytes : TableEntries::codes;
-}
-
-// The headers of --include first, before anything the tables declare.
-void writeTables(const std::vector<Table> &tables, const Options &options, EncodedTableSink &sink) {
-    if (!options.includes.empty()) {
-        putIncludes(sink, options.includes);
-        sink.ascii(table_layout::kLineBreak);
-    }
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (i != 0) {
-            sink.ascii(table_layout::kLineBreak);
-        }
-        const TableFormat format{
-            .name = tables[i].name, .prefix = options.prefix, .entries = entriesOf(options)};
-        table_layout::layOut(tables[i].characters, format, sink);
-        // A table whose last line is full ends in its terminator: the line
-        // still ends, so a file never stops in the middle of a line.
-        if (tables[i].characters.size() % table_layout::kEntriesPerLine == 0) {
-            sink.ascii(table_layout::kLineBreak);
-        }
-    }
-}
-
-std::size_t elementsOf(const Table &table, TableEntries entries) {
-    std::size_t elements = table.characters.size() + 1;
-    if (entries == TableEntries::bytes) {
-        elements += static_cast<std::size_t>(
-            std::count_if(table.characters.begin(), table.characters.end(),
-                          [](char16_t unit) { return cp936::kBytesOfUnit[unit] > 0xFF; }));
-    }
-    return elements;
-}
-
-void writeHeader(const std::vector<Table> &tables, const Options &options, EncodedTableSink &sink) {
-    std::vector<DeclaredTable> declared;
-    for (const Table &table : tables) {
-        declared.push_back({table.name, elementsOf(table, entriesOf(options)), table.text});
-    }
-    writeDeclarations(sink, options.header, options.prefix, entriesOf(options), declared,
-                      options.includes);
-}
-
-bool checkUsage(const Options &options, Console &console, int *status) {
-    return checkRunOptions(kProgram, console,
-                           option_checks::prefixWithHeader(options.prefix, options.header),
-                           {options.input}, {options.output, options.header}, status);
-}
-
-// Every line break goes: a text file's lines are one text, as in the window.
-std::vector<NamedText> withoutLineBreaks(NamedText whole) {
-    std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
-    return {std::move(whole)};
-}
-
-// The screened tables; the text each was made from only where a header
-// shows it.
-bool readTables(const Options &options, Console &console, std::vector<Table> &tables, int *status) {
-    StringsReading reading = options.stringsReading();
-    reading.nameRule = [&](const std::string &name) {
-        return option_checks::tableName(name, options.header);
-    };
-    reading.shapeWhole = withoutLineBreaks;
-    reading.nothingInFile = "there is nothing to convert: no NAME=TEXT line";
-    reading.nothingInWhole = "there is nothing to convert";
-    std::vector<NamedText> texts;
-    if (!readStrings(reading, kProgram, console, texts, status)) {
-        return false;
-    }
-    for (NamedText &named : texts) {
-        std::u16string text = options.header.empty() ? std::u16string() : named.text;
-        std::u16string characters =
-            options.unique ? uniqueCharacters(named.text) : std::move(named.text);
-        tables.push_back({std::move(named.name), std::move(characters), std::move(text)});
-    }
-    return true;
-}
-
-// Both files whole, or neither changed.
-int writeFiles(const std::vector<Table> &tables, const Options &options, Console &console) {
-    OutputFiles files;
-    options.addCFiles(
-        files, console, [&](EncodedTableSink &sink) { writeTables(tables, options, sink); },
-        [&](EncodedTableSink &sink) { writeHeader(tables, options, sink); });
-    return writeRunFiles(files, kProgram, console);
-}
-
 int convert(const Options &options, Console &console) {
+    const TableSettings &settings = options.settings;
     int status = 1;
-    std::vector<Table> tables;
-    if (!checkUsage(options, console, &status) || !readTables(options, console, tables, &status)) {
+    if (!checkRunOptions(
+            kProgram, console,
+            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header),
+            {settings.input.path}, {options.output, settings.cFile.header}, &status)) {
         return status;
     }
-    return writeFiles(tables, options, console);
+    ConsoleInputs inputs(console);
+    TableResult result = makeTables(settings, inputs);
+    if (messages::report(console, kProgram, result.messages) != 0) {
+        return 1;
+    }
+    // Both files whole, or neither changed.
+    OutputFiles files;
+    addCFiles(files, console, options.output, settings.cFile, std::move(result.cFile),
+              std::move(result.header));
+    return writeRunFiles(files, kProgram, console);
 }
 
 } // namespace

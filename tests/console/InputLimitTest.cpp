@@ -1,6 +1,8 @@
+#include "console/ConsoleInputs.h"
 #include "console/Files.h"
-#include "console/InputReading.h"
+#include "console/Messages.h"
 #include "console/StandardConsole.h"
+#include "jobs/InputText.h"
 #include "tests/support/MemoryConsole.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
@@ -23,6 +25,20 @@
 #endif
 
 namespace {
+
+// The input text as a console program reads it, its failure said on the
+// console in the program's words.
+bool readInputText(const std::string &path, InputEncoding encoding, std::string_view program,
+                   Console &console, std::u16string &text, int *status, std::size_t largest) {
+    ConsoleInputs inputs(console);
+    JobMessages said;
+    std::optional<std::u16string> read = readInputText(inputs, path, encoding, said, largest);
+    *status = messages::report(console, program, said);
+    if (read) {
+        text = std::move(*read);
+    }
+    return read.has_value();
+}
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,6 @@
-#include "console/StringsReading.h"
+#include "jobs/StringsReading.h"
+#include "console/ConsoleInputs.h"
+#include "console/Messages.h"
 #include "conversion/TextEncoding.h"
 #include "tests/support/MemoryConsole.h"
 #include "tests/support/RowNames.h"
@@ -10,6 +12,20 @@
 #include <vector>
 
 namespace {
+
+// The named texts as a console program reads them, the failure said on the
+// console in the program's words.
+bool readStrings(const StringsReading &reading, std::string_view program, Console &console,
+                 std::vector<NamedText> &texts, int *status) {
+    ConsoleInputs inputs(console);
+    JobMessages said;
+    std::optional<std::vector<NamedText>> read = readStrings(reading, inputs, said);
+    *status = messages::report(console, program, said);
+    if (read) {
+        texts = std::move(*read);
+    }
+    return read.has_value();
+}
 
 // What a program makes of a whole text: as the font program takes it, one
 // text a line, or as the table program does, its lines run together.

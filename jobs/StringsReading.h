@@ -1,6 +1,7 @@
 #pragma once
 
-#include "console/Console.h"
+#include "jobs/JobInputs.h"
+#include "jobs/JobSettings.h"
 #include "jobs/Screening.h"
 #include "jobs/StringsFile.h"
 #include "jobs/TextDecoding.h"
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-// How a console program takes the named texts of its input: a file or
+// How a job takes the named texts of its input: a file or
 // standard input, read and decoded, then either a strings file's NAME=VALUE
 // lines or the whole text as one, named wholeName, at line 1, column 1.
 struct StringsReading {
@@ -32,8 +33,11 @@ struct StringsReading {
     std::string nothingInWhole;
 };
 
-// The named texts, none of them empty; or false with the exit status once
-// the failure is reported: the input unreadable, lines or characters
-// refused (each at its place), or no text left.
-bool readStrings(const StringsReading &reading, std::string_view program, Console &console,
-                 std::vector<NamedText> &texts, int *status);
+// A text input read as the settings say, a whole text named wholeName.
+StringsReading readingOf(const TextInputSettings &input, std::string wholeName);
+
+// The named texts, none of them empty; or nothing with the failure said: the
+// input unreadable, lines or characters refused (each at its place), or no
+// text left.
+std::optional<std::vector<NamedText>> readStrings(const StringsReading &reading, JobInputs &inputs,
+                                                  JobMessages &messages);

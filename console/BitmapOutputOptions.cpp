@@ -1,0 +1,45 @@
+#include "console/BitmapOutputOptions.h"
+
+#include "console/CommonOptions.h"
+
+#include <CLI/CLI.hpp>
+
+void addNoPicturesOption(CLI::App &app, BitmapOutputs &outputs, const char *description) {
+    app.add_flag_callback(
+        "--no-pictures", [&outputs] { outputs.pictures = false; }, description);
+}
+
+void addMaxBytesOption(CLI::App &app, BitmapOutputs &outputs, const char *description) {
+    addNumberOption(app, "--max-bytes", outputs.maxBytes, description, "N", {});
+}
+
+void addMaxWidthOption(CLI::App &app, BitmapOutputs &outputs, const char *description) {
+    addNumberOption(app, "--max-width", outputs.maxWidth, description, "PX:POSITIVE", {.least = 1});
+}
+
+void addBinaryOption(CLI::App &app, std::string &binary, const char *description) {
+    addFileOption(app, "--binary", binary, description, "FILE.bin");
+}
+
+void addPreviewOptions(CLI::App &app, BitmapOutputs &outputs, std::string &preview,
+                       const char *description) {
+    addFileOption(app, "--preview", preview, description, "FILE.png");
+    addNumberOption(app, "--preview-scale", outputs.previewScale,
+                    "Screen pixels a module pixel in the preview (default: 4)", "N:INT in [1 - 64]",
+                    {.least = 1, .most = 64});
+}
+
+std::string bitmapOutputsUsageError(const std::string &binary, const std::string &preview) {
+    if (binary == "-" || preview == "-") {
+        return "only the C file can go to standard output";
+    }
+    return {};
+}
+
+void finishBitmapOutputs(BitmapOutputs &outputs, const std::string &output,
+                         const std::string &binary, const std::string &preview) {
+    outputs.cFile = binary.empty() || !toStandardOutput(output);
+    outputs.binary = !binary.empty();
+    outputs.preview = !preview.empty();
+    outputs.previewName = preview;
+}

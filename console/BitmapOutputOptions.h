@@ -1,0 +1,29 @@
+#pragma once
+
+#include "jobs/BitmapOutputs.h"
+
+#include <string>
+
+namespace CLI {
+class App;
+} // namespace CLI
+
+// The outputs of the programs that pack pixels: --no-pictures, --max-bytes,
+// --max-width, --binary, --preview and --preview-scale, each added where the
+// program's help lists it, in its words; and their rules, once.
+
+void addNoPicturesOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
+void addMaxBytesOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
+void addMaxWidthOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
+void addBinaryOption(CLI::App &app, std::string &binary, const char *description);
+// --preview and --preview-scale.
+void addPreviewOptions(CLI::App &app, BitmapOutputs &outputs, std::string &preview,
+                       const char *description);
+
+// Only the C file can go to standard output.
+std::string bitmapOutputsUsageError(const std::string &binary, const std::string &preview);
+
+// The outputs the files ask for. With --binary the C file goes only to a
+// file: on standard output it would mix with nothing, so none is written.
+void finishBitmapOutputs(BitmapOutputs &outputs, const std::string &output,
+                         const std::string &binary, const std::string &preview);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "bitmap/Layout.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// What the jobs that pack pixels give besides their C file, and their limits.
+struct BitmapOutputs {
+    // The C file's text; without it only the header and the other outputs.
+    bool cFile = true;
+    // The bytes alone.
+    bool binary = false;
+    // The pixels as the display shows them, as a PNG.
+    bool preview = false;
+    std::size_t previewScale = 4;
+    // What messages call the preview: its file.
+    std::string previewName;
+    // The most bytes the data may come to, and the display's width.
+    std::optional<std::size_t> maxBytes;
+    std::optional<std::size_t> maxWidth;
+    // Each glyph's or picture's drawing in a comment above its bytes.
+    bool pictures = true;
+};
+
+// The layout as a C file's head names it: "rows, msb first, a lit pixel is 1".
+std::string layoutText(const Layout &layout);

@@ -1,0 +1,406 @@
+#include "jobs/font/FontJob.h"
+
+#include "conversion/Cp936Table.h"
+#include "conversion/Gb2312.h"
+#include "conversion/UniqueCharacters.h"
+#include "glyphs/GlyphRendering.h"
+#include "jobs/InputText.h"
+#include "jobs/Paths.h"
+#include "jobs/Screening.h"
+#include "jobs/StringsReading.h"
+#include "jobs/font/Drawing.h"
+#include "jobs/font/FontPreview.h"
+#include "jobs/font/GlyphChecks.h"
+#include "jobs/font/GlyphPatches.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A code below 0x100 is a single byte, drawn in a half cell.
+constexpr std::uint16_t kFullCode = 0x8080;
+constexpr std::uint16_t kHalfCode = 0x41;
+
+std::vector<GlyphCharacter> glyphCharacters(std::u16string_view characters) {
+    std::vector<GlyphCharacter> glyphs;
+    glyphs.reserve(characters.size());
+    for (const char16_t unit : characters) {
+        glyphs.push_back({unit, cp936::kBytesOfUnit[unit]});
+    }
+    return glyphs;
+}
+
+// The cells, the fonts and the layout every glyph of the run is drawn with.
+RenderOptions cellsOf(const FontSettings &settings, const Font *halfFont) {
+    return {.layout = settings.layout,
+            .crop = settings.crop,
+            .cell = settings.cell,
+            .halfCell = settings.halfCell,
+            .halfFont = halfFont};
+}
+
+// The lines of a text, each a string of its own: each line is a row of the
+// display. Empty lines show nothing and are left out.
+std::vector<NamedText> stringsOfLines(NamedText whole) {
+    std::vector<NamedText> strings;
+    const std::vector<std::u16string_view> lines = linesOf(whole.text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty()) {
+            strings.push_back({whole.name, std::u16string(lines[i]), i + 1, 1});
+        }
+    }
+    return strings;
+}
+
+std::optional<Characters> readCharacters(const FontSettings &settings, JobInputs &inputs,
+                                         JobMessages &messages) {
+    Characters characters;
+    if (settings.allGb2312) {
+        characters.unique = gb2312Characters();
+        return characters;
+    }
+    StringsReading reading = readingOf(settings.input, settings.cFile.name);
+    reading.shapeWhole = stringsOfLines;
+    reading.nothingInFile = reading.nothingInWhole = "there is nothing to draw";
+    std::optional<std::vector<NamedText>> strings = readStrings(reading, inputs, messages);
+    if (!strings) {
+        return std::nullopt;
+    }
+    characters.strings = std::move(*strings);
+    std::u16string all;
+    for (const NamedText &string : characters.strings) {
+        all += string.text;
+        for (std::size_t i = 0; i < string.text.size(); ++i) {
+            characters.places.emplace(string.text[i], Place{string.line, string.textColumn + i});
+        }
+    }
+    characters.unique = uniqueCharacters(all);
+    return characters;
+}
+
+const auto byPlace = [](const Diagnostic &a, const Diagnostic &b) {
+    return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+};
+
+// The glyphs of the patch file, each the size of its character's cell; a
+// patch that no character drawn uses is worth a note, not a failure.
+bool readPatches(const FontSettings &settings, JobInputs &inputs, const RenderOptions &cells,
+                 const Characters &characters, GlyphPatches &patches, JobMessages &messages) {
+    if (settings.patch.empty()) {
+        return true;
+    }
+    const std::optional<std::u16string> text =
+        readInputText(inputs, settings.patch, settings.input.encoding, messages);
+    if (!text) {
+        return false;
+    }
+    DiagnosticList errors;
+    const auto cellFor = [&](std::uint16_t code) { return cellOf(code, settings.size, cells); };
+    if (!readGlyphPatches(*text, cellFor, patches, errors)) {
+        messages.addAll(settings.patch, errors);
+        return false;
+    }
+    std::vector<Diagnostic> notes;
+    for (const auto &[unit, patch] : patches) {
+        if (characters.unique.find(unit) == std::u16string::npos) {
+            notes.push_back(
+                {patch.line, patch.column,
+                 characterName(unit) + " is not among the characters drawn: its patch is not used",
+                 Severity::note});
+        }
+    }
+    std::stable_sort(notes.begin(), notes.end(), byPlace);
+    messages.addAll(settings.patch, notes);
+    return true;
+}
+
+// The font read, or the one read before for the same face and size.
+const Font *openFont(const std::string &path, long face, int size, JobInputs &inputs,
+                     LoadedFonts *fonts, Font &own, JobMessages &messages) {
+    if (fonts != nullptr) {
+        if (const Font *kept = fonts->find(path, face, size)) {
+            return kept;
+        }
+    }
+    std::string fontBytes;
+    if (const std::optional<std::string> failure = inputs.read(path, fontBytes)) {
+        messages.fail(*failure);
+        return nullptr;
+    }
+    std::string error;
+    if (!loadFont(path, std::move(fontBytes), face, size, &own, &error)) {
+        messages.fail(error);
+        return nullptr;
+    }
+    if (own.fromOutlines()) {
+        messages.note("no " + std::to_string(size) + " px bitmap in " +
+                      std::string(paths::fileNameOf(path)) +
+                      ": outlines rendered; a bitmap font is sharper at this size");
+    }
+    return fonts != nullptr ? &fonts->keep(path, face, size, std::move(own)) : &own;
+}
+
+bool draw(const Font &font, std::u16string characters, std::string name, bool half,
+          const RenderOptions &cells, bool pictures, Drawn &drawn, std::string *error) {
+    const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
+    // Every error kept: blank cells drop the missing glyphs' errors and must
+    // still see the rest, and a text's errors are shown by place, not by code.
+    RenderOptions render = cells;
+    render.keepPictures = pictures;
+    render.errorsKept = std::numeric_limits<std::size_t>::max();
+    RenderedGlyphs rendered;
+    std::string failure;
+    if (!renderGlyphs(font, glyphs, render, &rendered, &failure) &&
+        rendered.failure != RenderFailure::glyphs) {
+        *error = rendered.failure == RenderFailure::outOfMemory ? "out of memory" : failure;
+        return false;
+    }
+    drawn.errors = std::move(rendered.errors);
+    drawn.cuts = std::move(rendered.cuts);
+    drawn.array.name = std::move(name);
+    drawn.array.characters = std::move(characters);
+    const CellSize cell = cellOf(half ? kHalfCode : kFullCode, font.sizePx(), render);
+    drawn.array.bytesPerGlyph = bytesPerGlyph(render.layout.scan, cell.width, cell.height);
+    drawn.array.bytes = std::move(rendered.bytes);
+    drawn.array.pictures = std::move(rendered.pictures);
+    return true;
+}
+
+// The patched glyphs in place of what the font drew, or failed to draw.
+void patchGlyphs(const GlyphPatches &patches, const RenderOptions &cells, Drawn &drawn,
+                 std::u16string &patched) {
+    const std::vector<std::size_t> indexes = applyGlyphPatches(patches, cells.layout, drawn.array);
+    const auto isPatched = [&indexes](std::size_t index) {
+        return std::binary_search(indexes.begin(), indexes.end(), index);
+    };
+    std::erase_if(drawn.errors, [&](const GlyphError &error) { return isPatched(error.index); });
+    std::erase_if(drawn.cuts, [&](const CroppedGlyph &cut) { return isPatched(cut.index); });
+    for (const std::size_t index : indexes) {
+        patched.push_back(drawn.array.characters[index]);
+    }
+}
+
+bool drawGlyphs(const FontSettings &settings, const Font &font, const RenderOptions &cells,
+                std::u16string_view characters, const GlyphPatches &patches, Drawing &drawing,
+                JobMessages &messages) {
+    std::u16string fullCharacters;
+    std::u16string halfCharacters;
+    for (const char16_t unit : characters) {
+        (cp936::kBytesOfUnit[unit] > 0xFF ? fullCharacters : halfCharacters).push_back(unit);
+    }
+    // Pictures only for what shows them: a font image alone needs none.
+    const bool pictures =
+        (settings.outputs.cFile && settings.outputs.pictures) || settings.outputs.preview;
+    const std::string &name = settings.cFile.name;
+    std::string error;
+    if (!draw(font, fullCharacters, name + "_index", false, cells, pictures, drawing.full,
+              &error) ||
+        !draw(font, halfCharacters, name + "_half_index", true, cells, pictures, drawing.half,
+              &error)) {
+        messages.fail(error);
+        return false;
+    }
+    patchGlyphs(patches, cells, drawing.full, drawing.patched);
+    patchGlyphs(patches, cells, drawing.half, drawing.patched);
+    return true;
+}
+
+// Every glyph that failed and every string too wide for the display, in the
+// order of the input, as an editor lists them.
+bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOptions &cells,
+                 const Characters &characters, Drawing &drawing, JobMessages &messages) {
+    if (settings.allGb2312 && settings.missing == MissingGlyph::blank) {
+        std::erase_if(drawing.full.errors,
+                      [](const GlyphError &error) { return error.kind == GlyphFailure::missing; });
+    }
+    std::vector<Diagnostic> found;
+    addGlyphErrors(drawing.full, characters.places, settings, found);
+    addGlyphErrors(drawing.half, characters.places, settings, found);
+    if (settings.outputs.maxWidth) {
+        checkWidths(characters.strings, font, cells, *settings.outputs.maxWidth, found);
+    }
+    std::stable_sort(found.begin(), found.end(), byPlace);
+    DiagnosticList diagnostics;
+    for (Diagnostic &diagnostic : found) {
+        diagnostics.add(std::move(diagnostic));
+    }
+    const std::string &file = settings.allGb2312 ? settings.font : settings.input.path;
+    if (!diagnostics.empty()) {
+        messages.addAll(file, diagnostics);
+        return false;
+    }
+    std::vector<Diagnostic> notes;
+    addCropNotes(drawing.full, characters.places, font.sizePx(), cells, notes);
+    addCropNotes(drawing.half, characters.places, font.sizePx(), cells, notes);
+    std::stable_sort(notes.begin(), notes.end(), byPlace);
+    for (Diagnostic &note : notes) {
+        note.severity = Severity::note;
+    }
+    messages.addAll(file, notes);
+    return true;
+}
+
+bool checkGlyphBytes(const FontSettings &settings, const Drawing &drawing, JobMessages &messages) {
+    const std::size_t glyphBytes =
+        drawing.full.array.bytes.size() + drawing.half.array.bytes.size();
+    if (settings.outputs.maxBytes && glyphBytes > *settings.outputs.maxBytes) {
+        messages.fail("the glyph data is " + std::to_string(glyphBytes) +
+                      " bytes, more than --max-bytes " +
+                      std::to_string(*settings.outputs.maxBytes));
+        return false;
+    }
+    return true;
+}
+
+// The family and its style, as the font states them: a style without a
+// family names nothing.
+std::string familyOf(const FontInfo &info) {
+    return info.familyName.empty() || info.styleName.empty()
+               ? info.familyName
+               : info.familyName + " " + info.styleName;
+}
+
+std::string cellText(CellSize cell) {
+    return std::to_string(cell.width) + "x" + std::to_string(cell.height);
+}
+
+GlyphCFileHead headOf(const FontSettings &settings, const Font &font, const RenderOptions &cells,
+                      const Drawing &drawing) {
+    const FontInfo &info = font.info();
+    GlyphCFileHead head;
+    head.fontFile = std::string(paths::fileNameOf(settings.font));
+    head.family = familyOf(info);
+    head.copyright = info.copyright;
+    head.license = info.license;
+    head.licenseUrl = info.licenseUrl;
+    head.cells = cellText(cellOf(kFullCode, font.sizePx(), cells)) + " (" +
+                 cellText(cellOf(kHalfCode, font.sizePx(), cells)) + " for single-byte characters)";
+    head.layout = layoutText(settings.layout);
+    if (cells.halfFont != nullptr) {
+        const FontInfo &half = cells.halfFont->info();
+        head.halfFont = {.fontFile = std::string(paths::fileNameOf(settings.halfFont)),
+                         .family = familyOf(half),
+                         .copyright = half.copyright,
+                         .license = half.license,
+                         .licenseUrl = half.licenseUrl};
+    }
+    head.patchFile = std::string(paths::fileNameOf(settings.patch));
+    head.patched = drawing.patched;
+    return head;
+}
+
+// GB2312's cells every one at its place; empty cells are zeros.
+std::string fontImage(const GlyphArray &array) {
+    std::string image(kGb2312Cells * array.bytesPerGlyph, '\0');
+    for (std::size_t i = 0; i < array.characters.size(); ++i) {
+        const std::size_t cell = gb2312CellOf(cp936::kBytesOfUnit[array.characters[i]]);
+        std::copy_n(array.bytes.begin() + static_cast<std::ptrdiff_t>(i * array.bytesPerGlyph),
+                    array.bytesPerGlyph,
+                    image.begin() + static_cast<std::ptrdiff_t>(cell * array.bytesPerGlyph));
+    }
+    return image;
+}
+
+void writeFiles(const FontSettings &settings, const Font &font, const RenderOptions &cells,
+                const Drawing &drawing, FontResult &result) {
+    std::vector<GlyphArray> arrays;
+    for (const Drawn *drawn : {&drawing.full, &drawing.half}) {
+        if (!drawn->array.characters.empty()) {
+            arrays.push_back(drawn->array);
+        }
+    }
+    if (!settings.outputs.pictures) {
+        for (GlyphArray &array : arrays) {
+            array.pictures.clear();
+        }
+    }
+    const CFileSettings &cFile = settings.cFile;
+    const GlyphFileForm form{.prefix = cFile.prefix,
+                             .includes = cFile.includes,
+                             .form = settings.form,
+                             .recordType = settings.recordTypeOrDefault(),
+                             .halfRecordType = settings.halfRecordTypeOrDefault(),
+                             .typedefs = settings.typedefs,
+                             .header = cFile.header};
+    if (settings.outputs.cFile) {
+        const GlyphCFileHead head = headOf(settings, font, cells, drawing);
+        result.cFile = encodedText(cFile.encoding, [&](EncodedTableSink &sink) {
+            writeGlyphCFile(sink, head, form, arrays);
+        });
+    }
+    if (!cFile.header.empty()) {
+        result.header = encodedText(
+            cFile.encoding, [&](EncodedTableSink &sink) { writeGlyphHeader(sink, form, arrays); });
+    }
+    if (settings.outputs.binary) {
+        result.binary = fontImage(drawing.full.array);
+    }
+}
+
+} // namespace
+
+std::string FontSettings::recordTypeOrDefault() const {
+    return recordType.empty() ? cFile.name + "_record" : recordType;
+}
+
+std::string FontSettings::halfRecordTypeOrDefault() const {
+    return halfRecordType.empty() ? cFile.name + "_half_record" : halfRecordType;
+}
+
+const Font *LoadedFonts::find(const std::string &path, long face, int size) const {
+    const auto found = kept.find({path, face, size});
+    return found == kept.end() ? nullptr : &found->second;
+}
+
+const Font &LoadedFonts::keep(const std::string &path, long face, int size, Font font) {
+    return kept.insert_or_assign({path, face, size}, std::move(font)).first->second;
+}
+
+// The phases in the order their messages come.
+FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs, LoadedFonts *fonts) {
+    FontResult result;
+    JobMessages &messages = result.messages;
+    Font ownFont;
+    Font ownHalfFont;
+    const Font *halfFont = nullptr;
+    // The half font is known before the cells are, but only read after the
+    // characters and the patches: their messages come first.
+    RenderOptions cells = cellsOf(settings, settings.halfFont.empty() ? nullptr : &ownHalfFont);
+    std::optional<Characters> characters = readCharacters(settings, inputs, messages);
+    GlyphPatches patches;
+    if (!characters || !readPatches(settings, inputs, cells, *characters, patches, messages)) {
+        return result;
+    }
+    const Font *font =
+        openFont(settings.font, settings.face, settings.size, inputs, fonts, ownFont, messages);
+    if (font == nullptr) {
+        return result;
+    }
+    if (!settings.halfFont.empty()) {
+        const int halfSize =
+            settings.halfCell.height > 0 ? settings.halfCell.height : settings.size;
+        halfFont = openFont(settings.halfFont, settings.halfFace, halfSize, inputs, fonts,
+                            ownHalfFont, messages);
+        if (halfFont == nullptr) {
+            return result;
+        }
+        cells.halfFont = halfFont;
+    }
+    Drawing drawing;
+    if (!drawGlyphs(settings, *font, cells, characters->unique, patches, drawing, messages) ||
+        !checkGlyphs(settings, *font, cells, *characters, drawing, messages) ||
+        !checkGlyphBytes(settings, drawing, messages)) {
+        return result;
+    }
+    if (settings.outputs.preview) {
+        std::string error;
+        if (!glyphPreviewOf(characters->strings, *font, drawing.full, drawing.half,
+                            settings.outputs, cells, result.previewPng, &error)) {
+            messages.failOf(settings.outputs.previewName, error);
+            return result;
+        }
+    }
+    writeFiles(settings, *font, cells, drawing, result);
+    return result;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "glyphs/CellSize.h"
+#include "glyphs/Font.h"
+#include "jobs/BitmapOutputs.h"
+#include "jobs/Diagnostic.h"
+#include "jobs/JobInputs.h"
+#include "jobs/JobSettings.h"
+#include "jobs/font/GlyphCFile.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+// What a GB2312 character the font lacks gives in a whole font image.
+enum class MissingGlyph { error, blank };
+
+// quelmar-font's work: the glyphs of a text's characters, or of GB2312's.
+struct FontSettings {
+    TextInputSettings input;
+    // GB2312's 7,445 characters instead of a text's.
+    bool allGb2312 = false;
+    CFileSettings cFile = named("font");
+    std::string font;
+    long face = 0;
+    int size = 0;
+    // The single-byte characters' own font, at the half cell's height.
+    std::string halfFont;
+    long halfFace = 0;
+    CellSize cell;     // {0, 0}: size x size
+    CellSize halfCell; // {0, 0}: size / 2 x size
+    Layout layout;
+    // Cut a glyph that does not fit its cell, not refuse it.
+    bool crop = false;
+    MissingGlyph missing = MissingGlyph::error;
+    // Glyphs drawn by hand, in place of the font's or for characters it lacks.
+    std::string patch;
+    GlyphForm form = GlyphForm::index;
+    // The records' types; empty: NAME_record and NAME_half_record.
+    std::string recordType;
+    std::string halfRecordType;
+    bool typedefs = true;
+    // With allGb2312, `binary` is the font image in GB2312's cell order.
+    BitmapOutputs outputs;
+
+    std::string recordTypeOrDefault() const;
+    std::string halfRecordTypeOrDefault() const;
+};
+
+// What a window keeps between runs of the job: each font read and loaded
+// once for its face and size.
+class LoadedFonts {
+public:
+    const Font *find(const std::string &path, long face, int size) const;
+    const Font &keep(const std::string &path, long face, int size, Font font);
+    void clear() { kept.clear(); }
+
+private:
+    std::map<std::tuple<std::string, long, int>, Font> kept;
+};
+
+struct FontResult {
+    JobMessages messages;
+    std::string cFile; // encoded as cFile's settings say
+    std::string header;
+    std::string binary;
+    std::string previewPng;
+};
+
+// Stops at the first phase that fails, with every message of that phase.
+// Without `fonts`, the fonts are read for this run alone.
+FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs,
+                      LoadedFonts *fonts = nullptr);

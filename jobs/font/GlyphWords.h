@@ -1,0 +1,18 @@
+#pragma once
+
+#include "glyphs/GlyphCut.h"
+#include "glyphs/GlyphError.h"
+
+#include <string>
+
+// The glyph core's failures and cuts in quelmar-font's words.
+
+// A glyph by its character's number and GB code: U+4E2D 中 (GB D6D0).
+std::string glyphName(const GlyphCharacter &character);
+
+// Why a glyph failed, as said after its font's path.
+std::string glyphFailureText(const GlyphError &error);
+
+// What cropping cut from a glyph, each side once, the noun with the first
+// side of its kind: "2 columns on the left, 1 on the right, 1 row below".
+std::string cutText(const GlyphCut &cut);

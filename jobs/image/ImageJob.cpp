@@ -1,0 +1,301 @@
+#include "jobs/image/ImageJob.h"
+
+#include "bitmap/Packing.h"
+#include "conversion/TextEncoding.h"
+#include "images/PreparedPicture.h"
+#include "images/Quantising.h"
+#include "images/ShownPicture.h"
+#include "jobs/CNames.h"
+#include "jobs/Paths.h"
+#include "jobs/StringsReading.h"
+#include "jobs/Wording.h"
+#include "jobs/image/PictureCFile.h"
+#include "jobs/image/PictureNames.h"
+#include "jobs/image/PictureWords.h"
+
+#include <limits>
+
+namespace {
+
+// A mono picture up to this size is drawn in a comment above its bytes.
+constexpr int kLargestDrawnSide = 128;
+
+// What depends on the picture is said as gcc says it of a file.
+void failOf(JobMessages &messages, const std::string &path, std::string words) {
+    messages.failOf(path, std::move(words), WholeFileForm::gcc);
+}
+
+bool namesAreOnce(const std::vector<NamedPicture> &pictures, bool mask, JobMessages &messages) {
+    std::map<std::string, const NamedPicture *> defined;
+    for (const NamedPicture &picture : pictures) {
+        for (const std::string &name : namesDefinedFor(picture.name, mask)) {
+            const auto [place, added] = defined.emplace(name, &picture);
+            if (!added) {
+                failOf(messages, picture.path,
+                       "its array " + picture.name + " defines " + name + ", as " +
+                           wording::shown(place->second->path) + "'s " + place->second->name +
+                           " does: one of them needs another name");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+ReadingOptions readingOf(const ImageSettings &settings) {
+    ReadingOptions reading;
+    reading.maxPixels = settings.maxPixels;
+    reading.maxFramePixels = settings.maxPixels > std::numeric_limits<std::uint64_t>::max() / 4
+                                 ? std::numeric_limits<std::uint64_t>::max()
+                                 : 4 * settings.maxPixels;
+    if (settings.frames) {
+        reading.firstFrame = settings.frames->first;
+        reading.lastFrame = settings.frames->last;
+    }
+    return reading;
+}
+
+void appendPacked(const ValueGrid &values, const PixelLayout &layout,
+                  std::vector<std::uint8_t> &bytes) {
+    const std::size_t size = bytesPerPicture(layout, values.width, values.height);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size);
+    packPicture(values, layout, std::span<std::uint8_t>(bytes).subspan(at, size));
+}
+
+// One frame through the geometry, the format and the packing; its preview
+// read back from the bytes it packed.
+bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const PictureFrame &frame,
+               std::size_t number, PictureArray &array, std::vector<PreviewPicture> &previews,
+               JobMessages &messages) {
+    const PixelLayout &layout = settings.layout;
+    PreparedPicture prepared;
+    GeometryError geometryError;
+    if (!preparePicture(frame.picture, settings.geometry, settings.background, settings.mask,
+                        &prepared, &geometryError)) {
+        failOf(messages, named.path, geometryFailureText(geometryError, settings.geometry));
+        return false;
+    }
+    const RgbPicture &picture = prepared.picture;
+    const auto width = static_cast<std::size_t>(picture.width);
+    const auto height = static_cast<std::size_t>(picture.height);
+    if (settings.outputs.maxWidth && width > *settings.outputs.maxWidth) {
+        failOf(messages, named.path,
+               "the picture is " + std::to_string(width) + " px wide, more than the display's " +
+                   std::to_string(*settings.outputs.maxWidth) + " px (--max-width)");
+        return false;
+    }
+    if (settings.maxHeight && height > *settings.maxHeight) {
+        failOf(messages, named.path,
+               "the picture is " + std::to_string(height) + " px high, more than the display's " +
+                   std::to_string(*settings.maxHeight) + " px (--max-height)");
+        return false;
+    }
+    const ValueGrid values = quantise(picture, {.format = layout.format,
+                                                .threshold = settings.threshold,
+                                                .dither = settings.dither,
+                                                .bgr = settings.bgr});
+    array.width = picture.width;
+    array.height = picture.height;
+    array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
+    const std::size_t start = array.bytes.size();
+    appendPacked(values, layout, array.bytes);
+    if (settings.mask) {
+        PixelLayout maskLayout = layout;
+        maskLayout.layout.invert = false;
+        appendPacked(valuesOf(prepared.mask), maskLayout, array.mask);
+    }
+    if (layout.format == PixelFormat::mono && settings.outputs.pictures &&
+        picture.width <= kLargestDrawnSide && picture.height <= kLargestDrawnSide) {
+        array.pictures.push_back(litPixels(values));
+    }
+    array.delaysMs.push_back(static_cast<unsigned long>(frame.delay) * 10);
+    if (settings.outputs.preview) {
+        RgbPicture shown = shownPicture(
+            std::span<const std::uint8_t>(array.bytes).subspan(start, array.frameBytes), layout,
+            picture.width, picture.height, settings.bgr);
+        previews.push_back(
+            {.label = array.animated ? named.name + " " + std::to_string(number) : named.name,
+             .width = shown.width,
+             .height = shown.height,
+             .rgb = std::move(shown.pixels)});
+    }
+    return true;
+}
+
+// The picture's file decoded, or the one decoded before for the same reading.
+const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOptions &reading,
+                                     JobInputs &inputs, DecodedPictures *decoded,
+                                     DecodedPicture &own, JobMessages &messages) {
+    if (decoded != nullptr) {
+        if (const DecodedPicture *kept = decoded->find(named.path, reading)) {
+            return kept;
+        }
+    }
+    std::string bytes;
+    if (const std::optional<std::string> failure = inputs.read(named.path, bytes)) {
+        messages.fail(*failure);
+        return nullptr;
+    }
+    PictureError pictureError;
+    if (!readPicture(bytes, reading, &own, &pictureError)) {
+        failOf(messages, named.path, readingFailureText(pictureError));
+        return nullptr;
+    }
+    return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;
+}
+
+bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
+                 DecodedPictures *decoded, PictureArray &array,
+                 std::vector<PreviewPicture> &previews, JobMessages &messages) {
+    const ReadingOptions reading = readingOf(settings);
+    DecodedPicture own;
+    const DecodedPicture *picture = decodedPicture(named, reading, inputs, decoded, own, messages);
+    if (picture == nullptr) {
+        return false;
+    }
+    if (settings.frames && settings.frames->last > picture->frameCount) {
+        failOf(messages, named.path,
+               "--frames " + framesText(*settings.frames) + " goes past its last frame: it has " +
+                   wording::counted(picture->frameCount, "frame"));
+        return false;
+    }
+    array.name = named.name;
+    array.source = std::string(paths::fileNameOf(named.path));
+    array.animated = picture->frameCount > 1;
+    for (std::size_t i = 0; i < picture->frames.size(); ++i) {
+        if (!makeFrame(settings, named, picture->frames[i], reading.firstFrame + i, array, previews,
+                       messages)) {
+            return false;
+        }
+        // A picture decoded for this run alone is let go frame by frame.
+        if (picture == &own) {
+            own.frames[i].picture = RgbaPicture();
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> binaryOf(const std::vector<PictureArray> &arrays) {
+    std::vector<std::uint8_t> bytes;
+    for (const PictureArray &array : arrays) {
+        bytes.insert(bytes.end(), array.bytes.begin(), array.bytes.end());
+        bytes.insert(bytes.end(), array.mask.begin(), array.mask.end());
+    }
+    return bytes;
+}
+
+void writeFiles(const ImageSettings &settings, const std::vector<PictureArray> &arrays,
+                ImageResult &result) {
+    PictureCFileHead head{.sources = {},
+                          .format = formatText(settings),
+                          .layout = pictureLayoutText(settings.layout)};
+    for (const PictureArray &array : arrays) {
+        head.sources.push_back(array.source);
+    }
+    const ArrayType type = settings.layout.format == PixelFormat::rgb565 && !settings.bytePairs
+                               ? ArrayType::shorts
+                               : ArrayType::bytes;
+    const CFileSettings &cFile = settings.cFile;
+    if (settings.outputs.cFile) {
+        result.cFile = encodedText(cFile.encoding, [&](EncodedTableSink &sink) {
+            writePictureCFile(sink, head, cFile.prefix, type, arrays, cFile.includes);
+        });
+    }
+    if (!cFile.header.empty()) {
+        result.header = encodedText(cFile.encoding, [&](EncodedTableSink &sink) {
+            writePictureHeader(sink, cFile.header, cFile.prefix, type, arrays, cFile.includes);
+        });
+    }
+    if (settings.outputs.binary) {
+        const std::vector<std::uint8_t> binary = binaryOf(arrays);
+        result.binary.assign(binary.begin(), binary.end());
+    }
+}
+
+} // namespace
+
+DecodedPictures::Key DecodedPictures::keyOf(const std::string &path,
+                                            const ReadingOptions &reading) {
+    return {path, reading.maxPixels, reading.maxFramePixels, reading.firstFrame, reading.lastFrame};
+}
+
+const DecodedPicture *DecodedPictures::find(const std::string &path,
+                                            const ReadingOptions &reading) const {
+    const auto found = kept.find(keyOf(path, reading));
+    return found == kept.end() ? nullptr : &found->second;
+}
+
+const DecodedPicture &DecodedPictures::keep(const std::string &path, const ReadingOptions &reading,
+                                            DecodedPicture picture) {
+    return kept.insert_or_assign(keyOf(path, reading), std::move(picture)).first->second;
+}
+
+std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &settings,
+                                                      JobInputs &inputs, JobMessages &messages) {
+    std::vector<NamedPicture> pictures;
+    const std::string &header = settings.cFile.header;
+    if (settings.list.empty()) {
+        for (const std::string &path : settings.pictures) {
+            const std::string name =
+                settings.cFile.name.empty() ? pictureNameOf(path) : settings.cFile.name;
+            if (const std::string refused = c_names::tableName(name, header); !refused.empty()) {
+                failOf(messages, path, refused);
+                return std::nullopt;
+            }
+            pictures.push_back({name, path});
+        }
+        return pictures;
+    }
+    StringsReading reading;
+    reading.path = settings.list;
+    reading.stringsFile = true;
+    reading.words = {.value = "PATH", .valueNoun = "path", .named = "a picture"};
+    reading.nameRule = [&header](const std::string &name) {
+        return c_names::tableName(name, header);
+    };
+    reading.nothingInFile = "the list names no picture";
+    const std::optional<std::vector<NamedText>> lines = readStrings(reading, inputs, messages);
+    if (!lines) {
+        return std::nullopt;
+    }
+    for (const NamedText &line : *lines) {
+        pictures.push_back(
+            {line.name, paths::besideFile(settings.list, text_encoding::toUtf8(line.text))});
+    }
+    return pictures;
+}
+
+ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
+                       JobInputs &inputs, DecodedPictures *decoded) {
+    ImageResult result;
+    if (!namesAreOnce(pictures, settings.mask, result.messages)) {
+        return result;
+    }
+    std::vector<PictureArray> arrays(pictures.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!makePicture(settings, pictures[i], inputs, decoded, arrays[i], result.preview,
+                         result.messages)) {
+            return result;
+        }
+        total += arrays[i].bytes.size() + arrays[i].mask.size();
+        if (settings.outputs.maxBytes && total > *settings.outputs.maxBytes) {
+            failOf(result.messages, pictures[i].path,
+                   "the picture data comes to " + std::to_string(total) +
+                       " bytes with this picture, more than --max-bytes " +
+                       std::to_string(*settings.outputs.maxBytes));
+            return result;
+        }
+    }
+    if (settings.outputs.preview) {
+        std::string error;
+        if (!picturePreviewPng(result.preview, settings.outputs.previewScale, result.previewPng,
+                               &error)) {
+            result.messages.failOf(settings.outputs.previewName, error);
+            return result;
+        }
+    }
+    writeFiles(settings, arrays, result);
+    return result;
+}

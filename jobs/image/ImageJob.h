@@ -1,0 +1,95 @@
+#pragma once
+
+#include "bitmap/PicturePreview.h"
+#include "bitmap/PixelFormat.h"
+#include "images/Dithering.h"
+#include "images/Geometry.h"
+#include "images/PictureReading.h"
+#include "images/Transparency.h"
+#include "jobs/BitmapOutputs.h"
+#include "jobs/Diagnostic.h"
+#include "jobs/JobInputs.h"
+#include "jobs/JobSettings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The frames of an animation taken, counted from 1, both included.
+struct FrameRange {
+    std::size_t first = 1;
+    std::size_t last = 1;
+
+    bool operator==(const FrameRange &) const = default;
+};
+
+// quelmar-image's work: pictures as the bytes a display takes.
+struct ImageSettings {
+    // Picture files, each an array named after its file (or cFile.name, for
+    // one picture); or a list file of NAME=PATH lines, its paths from its
+    // folder.
+    std::vector<std::string> pictures;
+    std::string list;
+    CFileSettings cFile;
+    // Pixels a picture may have before it is decoded.
+    std::uint64_t maxPixels = kDefaultMaxPixels;
+    std::optional<FrameRange> frames;
+    PictureGeometry geometry;
+    std::optional<std::size_t> maxHeight; // the display's; the width is outputs'
+    RgbColour background{255, 255, 255};
+    bool mask = false;
+    PixelLayout layout;
+    // Mono: lit under this luminance, or Otsu's threshold of each picture.
+    std::optional<int> threshold = 128;
+    Dither dither = Dither::none;
+    // rgb565 as byte pairs, not unsigned shorts.
+    bool bytePairs = false;
+    bool bgr = false;
+    BitmapOutputs outputs;
+};
+
+// What a window keeps between runs of the job: each picture decoded once
+// for the reading it was decoded with.
+class DecodedPictures {
+public:
+    const DecodedPicture *find(const std::string &path, const ReadingOptions &reading) const;
+    const DecodedPicture &keep(const std::string &path, const ReadingOptions &reading,
+                               DecodedPicture picture);
+    void clear() { kept.clear(); }
+
+private:
+    using Key = std::tuple<std::string, std::uint64_t, std::uint64_t, std::size_t, std::size_t>;
+    static Key keyOf(const std::string &path, const ReadingOptions &reading);
+    std::map<Key, DecodedPicture> kept;
+};
+
+struct ImageResult {
+    JobMessages messages;
+    std::string cFile; // encoded as cFile's settings say
+    std::string header;
+    std::string binary;
+    // Every picture and frame as the display shows it, and as a PNG.
+    std::vector<PreviewPicture> preview;
+    std::string previewPng;
+};
+
+// A picture to make: its array's name and its file.
+struct NamedPicture {
+    std::string name;
+    std::string path;
+};
+
+// The pictures the settings name, each with its array's name: the files
+// given, or the list's lines; nothing with the failure said.
+std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &settings,
+                                                      JobInputs &inputs, JobMessages &messages);
+
+// Two pictures that would define one name in the C file are refused before
+// any is read; then the job stops at the first picture that cannot be read
+// or made, with its message. Without `decoded`, each picture is decoded and
+// let go in turn.
+ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
+                       JobInputs &inputs, DecodedPictures *decoded = nullptr);

@@ -1,0 +1,134 @@
+#include "jobs/image/PictureWords.h"
+
+#include "images/Quantising.h"
+#include "jobs/BitmapOutputs.h"
+#include "jobs/image/ImageJob.h"
+
+namespace {
+
+std::string formatName(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::png:
+        return "PNG";
+    case PictureFormat::jpeg:
+        return "JPEG";
+    case PictureFormat::bmp:
+        return "BMP";
+    case PictureFormat::gif:
+        return "GIF";
+    case PictureFormat::pnm:
+        return "PNM";
+    }
+    return "picture";
+}
+
+std::string cropText(const CropRectangle &crop) {
+    return std::to_string(crop.x) + "," + std::to_string(crop.y) + "," +
+           std::to_string(crop.width) + "," + std::to_string(crop.height);
+}
+
+} // namespace
+
+std::string sizeText(std::uint64_t width, std::uint64_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string framesText(const FrameRange &frames) {
+    return frames.first == frames.last
+               ? std::to_string(frames.first)
+               : std::to_string(frames.first) + "-" + std::to_string(frames.last);
+}
+
+std::string readingFailureText(const PictureError &error) {
+    const std::string format = formatName(error.format);
+    const std::string reason = error.decoderReason.empty() ? "" : ": " + error.decoderReason;
+    switch (error.kind) {
+    case PictureFailure::notAPicture:
+        return "not a PNG, JPEG, BMP, GIF or PNM picture";
+    case PictureFailure::truncated:
+        return "the " + format + " picture is truncated: the file ends inside it";
+    case PictureFailure::damaged:
+        return "the " + format + " picture is damaged" + reason;
+    case PictureFailure::unsupported:
+        return "a kind of " + format + " picture that cannot be read" + reason;
+    case PictureFailure::tooManyPixels:
+        return "the picture is " + sizeText(error.width, error.height) + ", more than the " +
+               std::to_string(error.limit) + " pixels of --max-pixels";
+    case PictureFailure::framesTooLarge:
+        return "its " + std::to_string(error.frames) + " frames of " +
+               sizeText(error.width, error.height) + " are more than " +
+               std::to_string(error.limit) + " pixels together, 4 times --max-pixels";
+    case PictureFailure::noFrames:
+        return "the GIF holds no frame";
+    case PictureFailure::outOfMemory:
+        return "out of memory";
+    }
+    return "not a picture";
+}
+
+std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry) {
+    switch (error.kind) {
+    case GeometryFailure::cropOutside:
+        return "--crop " + (geometry.crop ? cropText(*geometry.crop) : std::string()) +
+               " is not inside the picture of " +
+               sizeText(static_cast<std::uint64_t>(error.width),
+                        static_cast<std::uint64_t>(error.height)) +
+               " pixels";
+    case GeometryFailure::sizeOutOfRange:
+        return "the picture would be " + std::to_string(error.width) + "x" +
+               std::to_string(error.height) + " pixels, more than can be scaled";
+    case GeometryFailure::tooManyPixels:
+        return "--size " +
+               (geometry.size ? sizeText(static_cast<std::uint64_t>(geometry.size->width),
+                                         static_cast<std::uint64_t>(geometry.size->height))
+                              : std::string()) +
+               " is more than the " + std::to_string(error.limit) + " pixels of --max-pixels";
+    case GeometryFailure::outOfMemory:
+        return "out of memory";
+    }
+    return "the geometry failed";
+}
+
+std::string formatText(const ImageSettings &settings) {
+    const PixelFormat format = settings.layout.format;
+    std::string text(pixelFormatName(format));
+    if (format == PixelFormat::mono) {
+        const Dither dither = settings.dither;
+        if (dither == Dither::bayer4 || dither == Dither::bayer8) {
+            text += ", " + std::string(ditherName(dither)) + " dithering";
+        } else {
+            text += settings.threshold ? ", threshold " + std::to_string(*settings.threshold)
+                                       : ", Otsu's threshold for each picture";
+            if (dither != Dither::none) {
+                text += ", " + std::string(ditherName(dither)) + " dithering";
+            }
+        }
+    } else if (greyLevels(format) > 0) {
+        text += ", " + std::to_string(greyLevels(format)) + " levels, 0 black";
+        if (settings.dither != Dither::none) {
+            text += ", " + std::string(ditherName(settings.dither)) + " dithering";
+        }
+    } else if (format == PixelFormat::rgb565) {
+        const bool swapped = settings.layout.byteOrder == ByteOrder::lowFirst;
+        text += swapped ? ", low byte first" : ", high byte first";
+        text += settings.bytePairs ? " (byte pairs)" : swapped ? " (values swapped)" : "";
+    }
+    if (settings.bgr) {
+        text += ", blue and red exchanged (BGR)";
+    }
+    if (settings.mask) {
+        text += ", with masks (1 where opaque)";
+    }
+    return text;
+}
+
+std::string pictureLayoutText(const PixelLayout &layout) {
+    if (layout.format == PixelFormat::mono) {
+        return layoutText(layout.layout);
+    }
+    if (bitsPerPixel(layout.format) < 8) {
+        return std::string("rows, the first pixel in the ") +
+               (layout.layout.bitOrder == BitOrder::msbFirst ? "high" : "low") + " bits";
+    }
+    return "rows";
+}

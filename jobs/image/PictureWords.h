@@ -1,0 +1,26 @@
+#pragma once
+
+#include "bitmap/PixelFormat.h"
+#include "images/Geometry.h"
+#include "images/PictureError.h"
+
+#include <string>
+
+struct FrameRange;
+struct ImageSettings;
+
+// The picture core's failures in quelmar-image's words, and how its C file's
+// head names what it was made with.
+
+// "128x64".
+std::string sizeText(std::uint64_t width, std::uint64_t height);
+// "3-7", as --frames takes it.
+std::string framesText(const FrameRange &frames);
+
+std::string readingFailureText(const PictureError &error);
+std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry);
+
+// "mono, threshold 128", "rgb565, high byte first".
+std::string formatText(const ImageSettings &settings);
+// The layout of the pixels in their bytes: a mono layout's words, or rows.
+std::string pictureLayoutText(const PixelLayout &layout);

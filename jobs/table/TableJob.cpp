@@ -1,0 +1,110 @@
+#include "jobs/table/TableJob.h"
+
+#include "conversion/TableLayout.h"
+#include "conversion/UniqueCharacters.h"
+#include "jobs/CNames.h"
+#include "jobs/Declarations.h"
+#include "jobs/StringsReading.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Table {
+    std::string name;
+    std::u16string characters;
+    // What the table was made from, for the header's comment.
+    std::u16string text;
+};
+
+// The headers to include first, before anything the tables declare.
+void writeTables(const std::vector<Table> &tables, const TableSettings &settings,
+                 EncodedTableSink &sink) {
+    if (!settings.cFile.includes.empty()) {
+        putIncludes(sink, settings.cFile.includes);
+        sink.ascii(table_layout::kLineBreak);
+    }
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (i != 0) {
+            sink.ascii(table_layout::kLineBreak);
+        }
+        const TableFormat format{
+            .name = tables[i].name, .prefix = settings.cFile.prefix, .entries = settings.entries};
+        table_layout::layOut(tables[i].characters, format, sink);
+        // A table whose last line is full ends in its terminator: the line
+        // still ends, so a file never stops in the middle of a line.
+        if (tables[i].characters.size() % table_layout::kEntriesPerLine == 0) {
+            sink.ascii(table_layout::kLineBreak);
+        }
+    }
+}
+
+std::size_t elementsOf(const Table &table, TableEntries entries) {
+    std::size_t elements = table.characters.size() + 1;
+    if (entries == TableEntries::bytes) {
+        elements += static_cast<std::size_t>(
+            std::count_if(table.characters.begin(), table.characters.end(),
+                          [](char16_t unit) { return cp936::kBytesOfUnit[unit] > 0xFF; }));
+    }
+    return elements;
+}
+
+void writeHeader(const std::vector<Table> &tables, const TableSettings &settings,
+                 EncodedTableSink &sink) {
+    std::vector<DeclaredTable> declared;
+    for (const Table &table : tables) {
+        declared.push_back({table.name, elementsOf(table, settings.entries), table.text});
+    }
+    writeDeclarations(sink, settings.cFile.header, settings.cFile.prefix, settings.entries,
+                      declared, settings.cFile.includes);
+}
+
+// Every line break goes: a text file's lines are one text, as in the window.
+std::vector<NamedText> withoutLineBreaks(NamedText whole) {
+    std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+    return {std::move(whole)};
+}
+
+// The screened tables; the text each was made from only where a header
+// shows it.
+std::optional<std::vector<Table>> readTables(const TableSettings &settings, JobInputs &inputs,
+                                             JobMessages &messages) {
+    StringsReading reading = readingOf(settings.input, settings.cFile.name);
+    reading.nameRule = [&](const std::string &name) {
+        return c_names::tableName(name, settings.cFile.header);
+    };
+    reading.shapeWhole = withoutLineBreaks;
+    reading.nothingInFile = "there is nothing to convert: no NAME=TEXT line";
+    reading.nothingInWhole = "there is nothing to convert";
+    std::optional<std::vector<NamedText>> texts = readStrings(reading, inputs, messages);
+    if (!texts) {
+        return std::nullopt;
+    }
+    std::vector<Table> tables;
+    for (NamedText &named : *texts) {
+        std::u16string text = settings.cFile.header.empty() ? std::u16string() : named.text;
+        std::u16string characters =
+            settings.unique ? uniqueCharacters(named.text) : std::move(named.text);
+        tables.push_back({std::move(named.name), std::move(characters), std::move(text)});
+    }
+    return tables;
+}
+
+} // namespace
+
+TableResult makeTables(const TableSettings &settings, JobInputs &inputs) {
+    TableResult result;
+    const std::optional<std::vector<Table>> tables = readTables(settings, inputs, result.messages);
+    if (!tables) {
+        return result;
+    }
+    result.cFile = encodedText(settings.cFile.encoding, [&](EncodedTableSink &sink) {
+        writeTables(*tables, settings, sink);
+    });
+    if (!settings.cFile.header.empty()) {
+        result.header = encodedText(settings.cFile.encoding, [&](EncodedTableSink &sink) {
+            writeHeader(*tables, settings, sink);
+        });
+    }
+    return result;
+}

@@ -1,0 +1,184 @@
+#include "programs/font/FontOptions.h"
+
+#include "console/BitmapOutputOptions.h"
+#include "console/CommonOptions.h"
+#include "console/OptionChecks.h"
+#include "jobs/CNames.h"
+#include "jobs/Declarations.h"
+#include "programs/font/CellOption.h"
+
+#include <CLI/CLI.hpp>
+
+#include <utility>
+
+namespace {
+
+std::string checkedForm(const std::string &name) {
+    return name == "index" || name == "records" ? std::string()
+                                                : "'" + name + "' is neither index nor records";
+}
+
+std::string checkedMissing(const std::string &name) {
+    return name == "error" || name == "blank" ? std::string()
+                                              : "'" + name + "' is neither error nor blank";
+}
+
+// The records' types beside the names the file declares, which they must
+// not take.
+std::string recordsUsageError(const FontOptions &options) {
+    const FontSettings &settings = options.settings;
+    if (settings.form != GlyphForm::records) {
+        for (const auto &[given, option] :
+             {std::pair(!settings.recordType.empty(), "--record-type"),
+              std::pair(!settings.halfRecordType.empty(), "--half-record-type"),
+              std::pair(!settings.typedefs, "--no-typedef")}) {
+            if (given) {
+                return std::string(option) + " needs --form records";
+            }
+        }
+        return {};
+    }
+    const std::string full = settings.recordTypeOrDefault();
+    const std::string half = settings.halfRecordTypeOrDefault();
+    if (full == half) {
+        return "'" + full + "' cannot be the type of both kinds of records";
+    }
+    for (const std::string &type : {full, half}) {
+        for (const std::string &declared :
+             {settings.cFile.name, settings.cFile.name + "_half", settings.cFile.name + "_count",
+              settings.cFile.name + "_half_count"}) {
+            if (type == declared) {
+                return "'" + type +
+                       "' is the name of what the file declares, not a type for "
+                       "its records";
+            }
+        }
+        if (!settings.cFile.header.empty() && type == includeGuardOf(settings.cFile.header)) {
+            return "'" + type + "' is the include guard of " + settings.cFile.header +
+                   ", not a type for the records";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void setUpFontOptions(CLI::App &app, FontOptions &options) {
+    FontSettings &settings = options.settings;
+    describeProgram(
+        app, {.description = "Writes the glyphs of a text's characters from a font, indexed by "
+                             "their code page 936 (GBK) codes, as C arrays for displays without "
+                             "a Chinese font.",
+              .footer = "A strings file (--strings) holds one NAME=TEXT a line, as for "
+                        "quelmar-table.\n"
+                        "Exit status: 0 when everything was written, 1 for refused input, a "
+                        "glyph that is missing or does not fit, or a file that could not be read "
+                        "or written, 2 for a wrong option."});
+    app.add_option("FILE", settings.input.path,
+                   "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
+                   "standard input")
+        ->type_name("");
+    addCFileOptions(
+        app, settings.cFile, options.output,
+        {.output = "Write the C file to FILE, whole or not at all, instead of standard output",
+         .header = "Also write FILE.h declaring the arrays extern",
+         .name = "Base of the array names: NAME_index, NAME_glyphs (default: font)"});
+    addTextInputOptions(app, settings.input, "FILE holds NAME=TEXT lines");
+    addOutputEncodingOption(app, settings.cFile);
+    addFileOption(app, "--font", settings.font,
+                  "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font", "FONTFILE")
+        ->required();
+    addNumberOption(app, "--face", settings.face, "Face of a TTC or OTC font (default: 0)",
+                    "N:NONNEGATIVE", {});
+    addFileOption(app, "--half-font", settings.halfFont,
+                  "Draw the single-byte characters from this font, at the half cell's height",
+                  "FONTFILE");
+    addNumberOption(app, "--half-face", settings.halfFace,
+                    "Face of a TTC or OTC --half-font (default: 0)", "N:NONNEGATIVE", {});
+    addNumberOption(app, "--size", settings.size,
+                    "Cell height in pixels; single-byte characters get cells half as wide",
+                    "PX:INT in [4 - 256]", {.least = 4, .most = 256})
+        ->required();
+    addCellOption(app, "--cell", settings.cell,
+                  "Cell of a double-byte character, sides from 1 to 256 (default: PXxPX)");
+    addCellOption(app, "--half-cell", settings.halfCell,
+                  "Cell of a single-byte character, sides from 1 to 256 (default: PX/2xPX)");
+    app.add_flag("--all-gb2312", settings.allGb2312,
+                 "The 7,445 characters of GB2312 instead of a text's, for a whole font image");
+    addLayoutOptions(app, options.layoutOptions);
+    app.add_flag("--crop", settings.crop, "Cut a glyph that does not fit its cell, not refuse it");
+    addNoPicturesOption(app, settings.outputs, "Leave each glyph's picture out of the C file");
+    addMaxBytesOption(app, settings.outputs, "Fail when the glyph data is larger than N bytes");
+    addMaxWidthOption(app, settings.outputs,
+                      "Refuse a string wider than PX pixels, the display's width");
+    addBinaryOption(app, options.binary,
+                    "With --all-gb2312, also write the font image in GB2312 zone and position "
+                    "order to FILE.bin");
+    addCheckedOption(
+        app, "--missing", checkedMissing,
+        [&settings](const std::string &what) {
+            settings.missing = what == "blank" ? MissingGlyph::blank : MissingGlyph::error;
+        },
+        "error (default) or blank: what a GB2312 character the font lacks gives with "
+        "--all-gb2312",
+        "WHAT");
+    addPreviewOptions(app, settings.outputs, options.preview,
+                      "Also draw every string as the module shows it");
+    addFileOption(app, "--patch", settings.patch,
+                  "Glyphs drawn by hand in FILE, as the C file's pictures, in place of the "
+                  "font's or for characters it lacks",
+                  "FILE");
+    addCheckedOption(
+        app, "--form", checkedForm,
+        [&settings](const std::string &form) {
+            settings.form = form == "records" ? GlyphForm::records : GlyphForm::index;
+        },
+        "index (default): NAME_index and NAME_glyphs; records: NAME[] of records of "
+        "each character's GBK bytes and glyph, as vendors' drivers search them",
+        "FORM");
+    app.add_option("--record-type", settings.recordType,
+                   "Type of NAME[]'s records with --form records (default: NAME_record)")
+        ->type_name("TYPE")
+        ->check(CLI::Validator(c_names::arrayName, ""));
+    app.add_option("--half-record-type", settings.halfRecordType,
+                   "Type of NAME_half[]'s records (default: NAME_half_record)")
+        ->type_name("TYPE")
+        ->check(CLI::Validator(c_names::arrayName, ""));
+    app.add_flag_callback(
+        "--no-typedef", [&settings] { settings.typedefs = false; },
+        "Leave the records' typedefs out, for a driver that has its own");
+    app.callback([&options] {
+        options.settings.layout = options.layoutOptions.layout();
+        finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
+                            options.preview);
+    });
+}
+
+std::string fontUsageError(const FontOptions &options) {
+    const FontSettings &settings = options.settings;
+    if (const std::string error =
+            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
+        !error.empty()) {
+        return error;
+    }
+    if (!options.binary.empty() && !settings.allGb2312) {
+        return "--binary needs --all-gb2312: a font image holds every GB2312 cell";
+    }
+    if (settings.allGb2312 && (settings.input.stringsFile || settings.input.path != "-")) {
+        return "--all-gb2312 reads no FILE: its characters are GB2312's";
+    }
+    if (settings.allGb2312 && (!options.preview.empty() || settings.outputs.maxWidth)) {
+        return "--all-gb2312 has no strings to preview or measure";
+    }
+    if (const std::string error = bitmapOutputsUsageError(options.binary, options.preview);
+        !error.empty()) {
+        return error;
+    }
+    if (settings.halfFace != 0 && settings.halfFont.empty()) {
+        return "--half-face needs --half-font";
+    }
+    if (settings.patch == "-") {
+        return "--patch reads a file, not standard input";
+    }
+    return recordsUsageError(options);
+}
