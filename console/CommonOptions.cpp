@@ -23,7 +23,11 @@ CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string
     addFileOption(app, "--header", settings.header, texts.header, "FILE.h");
     CLI::Option *name = app.add_option("-n,--name", settings.name, texts.name)
                             ->type_name("NAME")
-                            ->check(checked(c_names::arrayName));
+                            ->check(CLI::Validator(
+                                [named = std::string(texts.named)](const std::string &value) {
+                                    return c_names::identifierName(value, named);
+                                },
+                                ""));
     app.add_option("--prefix", settings.prefix,
                    "Words before the types, such as const or __code (sdcc)")
         ->type_name("WORDS")

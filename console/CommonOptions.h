@@ -29,6 +29,8 @@ struct CFileOptionTexts {
     const char *output;
     const char *header;
     const char *name;
+    // What -n names, as a refusal says it: "a table", "an array".
+    const char *named;
 };
 
 // The C file's group, -o, --header, -n, --prefix and --include, in that

@@ -153,22 +153,38 @@ bool isTypeWord(std::string_view word) {
     return std::ranges::find(kTypeWords, word) != std::end(kTypeWords);
 }
 
-std::string arrayName(const std::string &name) {
+std::string identifierName(const std::string &name, std::string_view what) {
     if (!isIdentifier(name)) {
         return "'" + name + "' is not a C identifier";
     }
     if (isKeyword(name)) {
-        return "'" + name + "' is a C or C++ keyword, not a name for a table";
+        return "'" + name + "' is a C or C++ keyword, not a name for " + std::string(what);
     }
     return {};
 }
 
-std::string tableName(const std::string &name, const std::string &header) {
+std::string declaredName(const std::string &name, const std::string &header,
+                         std::string_view what) {
     if (name == "main") {
-        return "'main' is the name of the C program's main function, not a name for a table";
+        return "'main' is the name of the C program's main function, not a name for " +
+               std::string(what);
     }
     if (!header.empty() && name == includeGuardOf(header)) {
-        return "'" + name + "' is the include guard of " + header + ", not a name for a table";
+        return "'" + name + "' is the include guard of " + header + ", not a name for " +
+               std::string(what);
+    }
+    return {};
+}
+
+std::string declaredNames(const std::vector<std::string> &names, const std::string &header,
+                          std::string_view what) {
+    for (const std::string &name : names) {
+        if (std::string refused = identifierName(name, what); !refused.empty()) {
+            return refused;
+        }
+        if (std::string refused = declaredName(name, header, what); !refused.empty()) {
+            return refused;
+        }
     }
     return {};
 }

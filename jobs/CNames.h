@@ -20,12 +20,19 @@ bool isTypeWord(std::string_view word);
 
 // The rules for the names and words a C file is written with, each giving
 // the reason a name or a word is wrong, or nothing when it is right.
-std::string arrayName(const std::string &name);
-// What a table's own name must not be besides: main, which gcc -Wall turns
-// into an error (-Wmain) and C++ refuses, and the include guard of the
-// header that declares it, which the header defines to nothing. header may
-// be empty.
-std::string tableName(const std::string &name, const std::string &header);
+//
+// Every name a C file declares (an array, a count, a type) follows one rule,
+// said of what it names ("a table", "an array", "a type"):
+// - a C identifier that is no keyword of C or C++, which the file must
+//   compile in;
+std::string identifierName(const std::string &name, std::string_view what);
+// - not main, which gcc -Wall turns into an error (-Wmain) and C++ refuses,
+//   and not the include guard of the header that declares it, which the
+//   header defines to nothing. header may be empty.
+std::string declaredName(const std::string &name, const std::string &header, std::string_view what);
+// Both, for each of the names in turn: the first refusal.
+std::string declaredNames(const std::vector<std::string> &names, const std::string &header,
+                          std::string_view what);
 // C identifiers separated by single spaces, none of them a type.
 std::string prefix(const std::string &words);
 // A header for a C file to include: a name the file writes in quotes, or

@@ -73,15 +73,9 @@ StringsFile parseStringsFile(std::u16string_view text, const NameRule &rule,
         const auto [nameStart, nameEnd] = trimmed(line, start, equals);
         const auto [textStart, textEnd] = trimmed(line, equals + 1, line.size());
         const std::string name = text_encoding::toUtf8(line.substr(nameStart, nameEnd - nameStart));
-        if (!c_names::isIdentifier(name)) {
-            file.diagnostics.add(
-                {number, columnOf(line, nameStart), "'" + name + "' is not a C identifier"});
-            continue;
-        }
-        if (c_names::isKeyword(name)) {
-            file.diagnostics.add({number, columnOf(line, nameStart),
-                                  "'" + name + "' is a C or C++ keyword, not a name for " +
-                                      std::string(words.named)});
+        if (const std::string refused = c_names::identifierName(name, words.named);
+            !refused.empty()) {
+            file.diagnostics.add({number, columnOf(line, nameStart), refused});
             continue;
         }
         if (const std::string refused = rule ? rule(name) : std::string(); !refused.empty()) {

@@ -239,7 +239,8 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
         for (const std::string &path : settings.pictures) {
             const std::string name =
                 settings.cFile.name.empty() ? pictureNameOf(path) : settings.cFile.name;
-            if (const std::string refused = c_names::tableName(name, header); !refused.empty()) {
+            if (const std::string refused = c_names::declaredName(name, header, "an array");
+                !refused.empty()) {
                 failOf(messages, path, refused);
                 return std::nullopt;
             }
@@ -250,9 +251,9 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
     StringsReading reading;
     reading.path = settings.list;
     reading.stringsFile = true;
-    reading.words = {.value = "PATH", .valueNoun = "path", .named = "a picture"};
+    reading.words = {.value = "PATH", .valueNoun = "path", .named = "an array"};
     reading.nameRule = [&header](const std::string &name) {
-        return c_names::tableName(name, header);
+        return c_names::declaredName(name, header, "an array");
     };
     reading.nothingInFile = "the list names no picture";
     const std::optional<std::vector<NamedText>> lines = readStrings(reading, inputs, messages);

@@ -71,7 +71,7 @@ std::optional<std::vector<Table>> readTables(const TableSettings &settings, JobI
                                              JobMessages &messages) {
     StringsReading reading = readingOf(settings.input, settings.cFile.name);
     reading.nameRule = [&](const std::string &name) {
-        return c_names::tableName(name, settings.cFile.header);
+        return c_names::declaredName(name, settings.cFile.header, "a table");
     };
     reading.shapeWhole = withoutLineBreaks;
     reading.nothingInFile = "there is nothing to convert: no NAME=TEXT line";

@@ -18,9 +18,23 @@ std::string checkedForm(const std::string &name) {
                                                 : "'" + name + "' is neither index nor records";
 }
 
+std::string typeName(const std::string &name) {
+    return c_names::identifierName(name, "a type");
+}
+
 std::string checkedMissing(const std::string &name) {
     return name == "error" || name == "blank" ? std::string()
                                               : "'" + name + "' is neither error nor blank";
+}
+
+// The arrays and counts the files declare, both kinds of characters'.
+std::vector<std::string> declaredArrays(const FontSettings &settings) {
+    const std::string &name = settings.cFile.name;
+    if (settings.form == GlyphForm::records) {
+        return {name, name + "_half", name + "_count", name + "_half_count"};
+    }
+    return {name + "_index",      name + "_count",      name + "_glyphs",
+            name + "_half_index", name + "_half_count", name + "_half_glyphs"};
 }
 
 // The records' types beside the names the file declares, which they must
@@ -44,18 +58,17 @@ std::string recordsUsageError(const FontOptions &options) {
         return "'" + full + "' cannot be the type of both kinds of records";
     }
     for (const std::string &type : {full, half}) {
-        for (const std::string &declared :
-             {settings.cFile.name, settings.cFile.name + "_half", settings.cFile.name + "_count",
-              settings.cFile.name + "_half_count"}) {
+        for (const std::string &declared : declaredArrays(settings)) {
             if (type == declared) {
                 return "'" + type +
                        "' is the name of what the file declares, not a type for "
                        "its records";
             }
         }
-        if (!settings.cFile.header.empty() && type == includeGuardOf(settings.cFile.header)) {
-            return "'" + type + "' is the include guard of " + settings.cFile.header +
-                   ", not a type for the records";
+        if (const std::string refused =
+                c_names::declaredName(type, settings.cFile.header, "a type for the records");
+            !refused.empty()) {
+            return refused;
         }
     }
     return {};
@@ -82,7 +95,8 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
         app, settings.cFile, options.output,
         {.output = "Write the C file to FILE, whole or not at all, instead of standard output",
          .header = "Also write FILE.h declaring the arrays extern",
-         .name = "Base of the array names: NAME_index, NAME_glyphs (default: font)"});
+         .name = "Base of the array names: NAME_index, NAME_glyphs (default: font)",
+         .named = "an array"});
     addTextInputOptions(app, settings.input, "FILE holds NAME=TEXT lines");
     addOutputEncodingOption(app, settings.cFile);
     addFileOption(app, "--font", settings.font,
@@ -139,11 +153,11 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     app.add_option("--record-type", settings.recordType,
                    "Type of NAME[]'s records with --form records (default: NAME_record)")
         ->type_name("TYPE")
-        ->check(CLI::Validator(c_names::arrayName, ""));
+        ->check(CLI::Validator(typeName, ""));
     app.add_option("--half-record-type", settings.halfRecordType,
                    "Type of NAME_half[]'s records (default: NAME_half_record)")
         ->type_name("TYPE")
-        ->check(CLI::Validator(c_names::arrayName, ""));
+        ->check(CLI::Validator(typeName, ""));
     app.add_flag_callback(
         "--no-typedef", [&settings] { settings.typedefs = false; },
         "Leave the records' typedefs out, for a driver that has its own");
@@ -179,6 +193,11 @@ std::string fontUsageError(const FontOptions &options) {
     }
     if (settings.patch == "-") {
         return "--patch reads a file, not standard input";
+    }
+    if (const std::string refused =
+            c_names::declaredNames(declaredArrays(settings), settings.cFile.header, "an array");
+        !refused.empty()) {
+        return refused;
     }
     return recordsUsageError(options);
 }

@@ -227,7 +227,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         app, settings.cFile, options.output,
         {.output = "Write the C file to FILE, whole or not at all, instead of standard output",
          .header = "Also write FILE.h declaring the arrays extern",
-         .name = "Name of a single IMAGE's array"});
+         .name = "Name of a single IMAGE's array",
+         .named = "an array"});
     app.get_option("-o")->type_name("FILE.c");
     addNumberOption(app, "--max-pixels", settings.maxPixels,
                     "Refuse a picture of more than N pixels before decoding it (default: "

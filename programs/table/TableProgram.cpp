@@ -40,7 +40,8 @@ void setUpOptions(CLI::App &app, Options &options) {
         app, options.settings.cFile, options.output,
         {.output = "Write to FILE, whole or not at all, instead of standard output",
          .header = "Also write FILE.h declaring every table extern, for the files that use them",
-         .name = "Name of the array (default: table)"});
+         .name = "Name of the array (default: table)",
+         .named = "a table"});
     addTextInputOptions(app, options.settings.input,
                         "FILE holds NAME=TEXT lines: one table a line, named NAME");
     addOutputEncodingOption(app, options.settings.cFile);
@@ -53,7 +54,7 @@ void setUpOptions(CLI::App &app, Options &options) {
     // Once every option is in: the header's name decides its include guard.
     app.callback([&options] {
         const CFileSettings &cFile = options.settings.cFile;
-        if (const std::string error = c_names::tableName(cFile.name, cFile.header);
+        if (const std::string error = c_names::declaredName(cFile.name, cFile.header, "a table");
             !error.empty()) {
             throw CLI::ValidationError("--name", error);
         }
