@@ -6,6 +6,7 @@
 #include "console/OutputFiles.h"
 #include "console/ProgramRun.h"
 #include "console/StringsReading.h"
+#include "conversion/InputRules.h"
 #include "conversion/TableLayout.h"
 #include "conversion/UniqueCharacters.h"
 #include "jobs/Declarations.h"
@@ -117,9 +118,9 @@ bool checkUsage(const Options &options, Console &console, int *status) {
                            {options.input}, {options.output, options.header}, status);
 }
 
-// Every line break goes: a text file's lines are one text, as in the window.
+// Every line break goes, paired or not: a text file's lines are one text.
 std::vector<NamedText> withoutLineBreaks(NamedText whole) {
-    std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+    whole.text = removeEveryLineBreak(whole.text);
     return {std::move(whole)};
 }
 
