@@ -260,15 +260,11 @@ std::u16string allGb2312Characters() {
     return characters;
 }
 
-std::uint16_t codeOf(char16_t unit) {
-    return static_cast<std::uint16_t>(CodeOf(std::u16string_view(&unit, 1), 1));
-}
-
 std::vector<GlyphCharacter> glyphCharacters(std::u16string_view characters) {
     std::vector<GlyphCharacter> glyphs;
     glyphs.reserve(characters.size());
     for (const char16_t unit : characters) {
-        glyphs.push_back({unit, codeOf(unit)});
+        glyphs.push_back({unit, gbkCodeOf(unit)});
     }
     return glyphs;
 }
@@ -417,7 +413,7 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
         if (place == places.end()) {
             continue;
         }
-        const CellSize cell = cellOf(codeOf(unit), sizePx, cells);
+        const CellSize cell = cellOf(gbkCodeOf(unit), sizePx, cells);
         const std::string message = "'" + text_encoding::toUtf8(std::u16string(1, unit)) +
                                     "' was cut to its " + std::to_string(cell.width) + "x" +
                                     std::to_string(cell.height) + " cell: " + cutText(cropped.cut);
@@ -446,7 +442,7 @@ void checkWidths(const std::vector<NamedText> &strings, const Font &font,
         std::optional<std::size_t> past;
         for (std::size_t i = 0; i < string.text.size(); ++i) {
             width += static_cast<std::size_t>(
-                cellOf(codeOf(string.text[i]), font.sizePx(), cells).width);
+                cellOf(gbkCodeOf(string.text[i]), font.sizePx(), cells).width);
             if (width > maxWidth && !past) {
                 past = i;
             }
@@ -469,7 +465,7 @@ Layout layoutOf(const Options &options) {
 std::string fontImage(const GlyphArray &array) {
     std::string image(94 * 94 * array.bytesPerGlyph, '\0');
     for (std::size_t i = 0; i < array.characters.size(); ++i) {
-        const std::uint16_t code = codeOf(array.characters[i]);
+        const std::uint16_t code = gbkCodeOf(array.characters[i]);
         const std::size_t zone = (code >> 8) - 0xA0u;
         const std::size_t position = (code & 0xFFu) - 0xA0u;
         const std::size_t cell = (zone - 1) * 94 + (position - 1);
@@ -736,7 +732,7 @@ bool drawGlyphs(const Options &options, Console &console, const Font &font,
     std::u16string fullCharacters;
     std::u16string halfCharacters;
     for (const char16_t unit : characters) {
-        (codeOf(unit) > 0xFF ? fullCharacters : halfCharacters).push_back(unit);
+        (isDoubleByte(gbkCodeOf(unit)) ? fullCharacters : halfCharacters).push_back(unit);
     }
     // Pictures only for what shows them: a font image alone needs none.
     const bool writesSource = !options.binary.empty() ? !options.output.empty() : true;

@@ -98,7 +98,7 @@ std::size_t elementsOf(const Table &table, TableEntries entries) {
     if (entries == TableEntries::bytes) {
         elements += static_cast<std::size_t>(
             std::count_if(table.characters.begin(), table.characters.end(),
-                          [](char16_t unit) { return cp936::kBytesOfUnit[unit] > 0xFF; }));
+                          [](char16_t unit) { return isDoubleByte(gbkCodeOf(unit)); }));
     }
     return elements;
 }
