@@ -13,10 +13,23 @@
 // 0 to 255, double-byte codes are negative (their lead byte is 0x81 or above).
 using CodeValue = std::int16_t;
 
+// The code of one UTF-16 unit as an unsigned 16-bit number: a single byte
+// as it is, two bytes as lead << 8 | trail; '?' (0x3F) where the code page
+// lacks the unit.
+inline std::uint16_t gbkCodeOf(char16_t unit) {
+    return cp936::kBytesOfUnit[unit];
+}
+
+// Every lead byte is 0x81 or above, so a code of two bytes is above 0xFF; the
+// euro's 0x80 is one byte.
+constexpr bool isDoubleByte(std::uint16_t code) {
+    return code > 0xFF;
+}
+
 // Code of the character (UTF-16 code unit) at the 1-based position of the text.
 inline CodeValue CodeOf(std::u16string_view text, std::size_t position) {
     assert(position >= 1 && position <= text.size());
-    return static_cast<CodeValue>(cp936::kBytesOfUnit[text[position - 1]]);
+    return static_cast<CodeValue>(gbkCodeOf(text[position - 1]));
 }
 
 namespace hex_detail {

@@ -1,5 +1,6 @@
 #include "conversion/Cp936Decoding.h"
 
+#include "conversion/CodeValue.h"
 #include "conversion/Cp936Table.h"
 
 const Cp936Decoding &Cp936Decoding::instance() {
@@ -14,7 +15,7 @@ Cp936Decoding::Cp936Decoding() {
         const std::uint16_t code = cp936::kBytesOfUnit[unit];
         if (code != u'?' || unit == u'?') {
             units[code] = static_cast<char16_t>(unit);
-            if (code > 0xFF) {
+            if (isDoubleByte(code)) {
                 leads[code >> 8] = true;
             }
         }

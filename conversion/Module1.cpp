@@ -1,19 +1,17 @@
 #include "conversion/Module1.h"
 
-#include "conversion/CodeValue.h"
+#include "conversion/InputRules.h"
 #include "conversion/TableText.h"
+
+#include <algorithm>
 
 namespace Module1 {
 
 namespace {
 
 bool holdsRefusedCharacter(std::u16string_view text) {
-    for (std::size_t position = 1; position <= text.size(); ++position) {
-        if (IsRefused(CodeOf(text, position))) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(),
+                       [](char16_t unit) { return windowRefusal(unit) != Refusal::none; });
 }
 
 } // namespace

@@ -44,7 +44,7 @@ void putComment(Sink &sink, std::u16string_view characters, CodeValue lastCode) 
 
 template <typename Sink> void putEntries(Sink &sink, CodeValue code, TableEntries entries) {
     const auto bits = static_cast<std::uint16_t>(code);
-    if (entries == TableEntries::bytes && bits > 0xFF) {
+    if (entries == TableEntries::bytes && isDoubleByte(bits)) {
         sink.entry(static_cast<std::uint16_t>(bits >> 8));
         sink.entry(static_cast<std::uint16_t>(bits & 0xFF));
     } else {

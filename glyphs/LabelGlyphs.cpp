@@ -1,6 +1,6 @@
 #include "glyphs/LabelGlyphs.h"
 
-#include "conversion/Cp936Table.h"
+#include "conversion/CodeValue.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +15,7 @@ std::map<char16_t, PixelGrid> renderLabelGlyphs(std::u16string_view characters, 
     std::vector<GlyphCharacter> glyphs;
     glyphs.reserve(characters.size());
     for (const char16_t unit : characters) {
-        glyphs.push_back({unit, cp936::kBytesOfUnit[unit]});
+        glyphs.push_back({unit, gbkCodeOf(unit)});
     }
     RenderedGlyphs drawn;
     std::string ignored;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "conversion/CodeValue.h"
-#include "conversion/Cp936Table.h"
 #include "conversion/TextEncoding.h"
 
 #include <array>
@@ -96,8 +95,8 @@ private:
         char *out = end;
         if (encoding == OutputEncoding::gbk) {
             for (const char16_t unit : text) {
-                const std::uint16_t code = cp936::kBytesOfUnit[unit];
-                if (code > 0xFF) {
+                const std::uint16_t code = gbkCodeOf(unit);
+                if (isDoubleByte(code)) {
                     *out++ = static_cast<char>(code >> 8);
                 }
                 *out++ = static_cast<char>(code & 0xFF);

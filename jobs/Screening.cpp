@@ -1,14 +1,13 @@
 #include "jobs/Screening.h"
 
 #include "conversion/CodeValue.h"
-#include "conversion/Cp936Table.h"
-#include "conversion/Gb2312.h"
 #include "conversion/TextEncoding.h"
 #include "jobs/TextWalk.h"
 #include "jobs/Wording.h"
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -42,23 +41,12 @@ std::string characterName(char32_t codePoint, const std::string &code, Character
 
 namespace {
 
-bool isPrintableAscii(char32_t codePoint) {
-    return codePoint >= 0x20 && codePoint <= 0x7E;
-}
-
-bool passes(char32_t codePoint, CodeValue code, const ScreeningRules &rules) {
-    return (codePoint != 0 && codePoint <= 0xFFFF && !isSurrogate(codePoint) &&
-            (code != '?' || codePoint == u'?') && !IsRefused(code) &&
-            (!rules.gb2312Only || isShownByGb2312Font(code))) ||
-           (rules.ascii && isPrintableAscii(codePoint));
-}
-
 using PassingUnits = std::bitset<0x10000>;
 
 PassingUnits passingUnitsOf(const ScreeningRules &rules) {
     PassingUnits passing;
     for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
-        passing[unit] = passes(unit, static_cast<CodeValue>(cp936::kBytesOfUnit[unit]), rules);
+        passing[unit] = consoleRefusal(unit, rules) == Refusal::none;
     }
     return passing;
 }
@@ -86,26 +74,29 @@ std::string refusedName(char32_t codePoint, const std::string &code = {}) {
     return number + (code.empty() ? "" : " (" + code + ")");
 }
 
-// Why a character that does not pass is refused.
-std::string refusal(char32_t codePoint, CodeValue code) {
-    if (codePoint == 0) {
+// The words of a refusal; code is the code page's code of the character's
+// first unit.
+std::string refusal(char32_t codePoint, Refusal kind, std::uint16_t code) {
+    switch (kind) {
+    case Refusal::nul:
         return "U+0000 cannot go in a table: a NUL code would end the zero-terminated table "
                "early, and the firmware would lose the rest";
-    }
-    if (isSurrogate(codePoint)) {
+    case Refusal::loneSurrogate:
         return refusedName(codePoint) + " is half of a surrogate pair, not in code page 936";
-    }
-    if (codePoint > 0xFFFF || (code == '?' && codePoint != u'?')) {
+    case Refusal::notInCodePage:
         return refusedName(codePoint) + " is not in code page 936";
-    }
-    if (IsRefused(code)) {
+    case Refusal::showsWrongly:
         return refusedName(codePoint) +
                " cannot go in a table: letters, the digits 1 to 9 and the signs "
                ":;<=>?@[\\]^_` would show wrongly on the LCD (--ascii accepts them where the "
                "module shows ASCII)";
+    case Refusal::notInGb2312:
+        return refusedName(codePoint, formatted("code 0x%X", code)) +
+               " is not in GB2312: a GB2312 font cannot show it";
+    case Refusal::none:
+        break;
     }
-    return refusedName(codePoint, "code 0x" + text_encoding::toUtf8(HexText(code))) +
-           " is not in GB2312: a GB2312 font cannot show it";
+    return {};
 }
 
 } // namespace
@@ -124,14 +115,15 @@ void screenText(std::u16string_view text, std::size_t line, std::size_t column,
         if (at.lineBreak) {
             return;
         }
-        const CodeValue code = CodeOf(text, at.offset + 1);
-        if (passes(at.codePoint, code, rules)) {
+        const Refusal kind = consoleRefusal(at.codePoint, rules);
+        if (kind == Refusal::none) {
             return;
         }
         if (diagnostics.full()) {
             diagnostics.countUnkept();
         } else {
-            diagnostics.add({at.line, at.column, refusal(at.codePoint, code)});
+            diagnostics.add(
+                {at.line, at.column, refusal(at.codePoint, kind, gbkCodeOf(text[at.offset]))});
         }
     });
 }

@@ -1,6 +1,6 @@
 #include "window/Form1.h"
 
-#include "conversion/LineBreaks.h"
+#include "conversion/InputRules.h"
 #include "conversion/Module1.h"
 #include "window/Gb2312Marks.h"
 #include "window/QtText.h"

@@ -1,7 +1,7 @@
 #include "window/Gb2312Marks.h"
 
 #include "conversion/CodeValue.h"
-#include "conversion/Gb2312.h"
+#include "conversion/InputRules.h"
 #include "window/QtText.h"
 
 #include <QPlainTextEdit>
@@ -13,12 +13,13 @@ Gb2312Marks::Gb2312Marks(QPlainTextEdit *textBox)
 }
 
 bool Gb2312Marks::isMarked(char16_t unit) {
-    const CodeValue code = CodeOf({&unit, 1}, 1);
-    return !IsRefused(code) && !isShownByGb2312Font(code);
+    // The verdict of the console programs' --gb2312; only a character the
+    // window converts gets it, so refused ones stay unmarked.
+    return consoleRefusal(unit, {.gb2312Only = true}) == Refusal::notInGb2312;
 }
 
 QString Gb2312Marks::toolTipFor(char16_t unit) {
-    const CodeValue code = CodeOf({&unit, 1}, 1);
+    const auto code = static_cast<CodeValue>(gbkCodeOf(unit));
     return QStringLiteral("“%1”（0x%2）不在 GB2312 中，只带 GB2312 字库的液晶模块显示不了它。")
         .arg(QChar(unit), toQString(HexText(code)));
 }

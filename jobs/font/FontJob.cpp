@@ -1,6 +1,6 @@
 #include "jobs/font/FontJob.h"
 
-#include "conversion/Cp936Table.h"
+#include "conversion/CodeValue.h"
 #include "conversion/Gb2312.h"
 #include "conversion/UniqueCharacters.h"
 #include "glyphs/GlyphRendering.h"
@@ -26,7 +26,7 @@ std::vector<GlyphCharacter> glyphCharacters(std::u16string_view characters) {
     std::vector<GlyphCharacter> glyphs;
     glyphs.reserve(characters.size());
     for (const char16_t unit : characters) {
-        glyphs.push_back({unit, cp936::kBytesOfUnit[unit]});
+        glyphs.push_back({unit, gbkCodeOf(unit)});
     }
     return glyphs;
 }
@@ -187,7 +187,7 @@ bool drawGlyphs(const FontSettings &settings, const Font &font, const RenderOpti
     std::u16string fullCharacters;
     std::u16string halfCharacters;
     for (const char16_t unit : characters) {
-        (cp936::kBytesOfUnit[unit] > 0xFF ? fullCharacters : halfCharacters).push_back(unit);
+        (isDoubleByte(gbkCodeOf(unit)) ? fullCharacters : halfCharacters).push_back(unit);
     }
     // Pictures only for what shows them: a font image alone needs none.
     const bool pictures =
@@ -294,7 +294,7 @@ GlyphCFileHead headOf(const FontSettings &settings, const Font &font, const Rend
 std::string fontImage(const GlyphArray &array) {
     std::string image(kGb2312Cells * array.bytesPerGlyph, '\0');
     for (std::size_t i = 0; i < array.characters.size(); ++i) {
-        const std::size_t cell = gb2312CellOf(cp936::kBytesOfUnit[array.characters[i]]);
+        const std::size_t cell = gb2312CellOf(gbkCodeOf(array.characters[i]));
         std::copy_n(array.bytes.begin() + static_cast<std::ptrdiff_t>(i * array.bytesPerGlyph),
                     array.bytesPerGlyph,
                     image.begin() + static_cast<std::ptrdiff_t>(cell * array.bytesPerGlyph));

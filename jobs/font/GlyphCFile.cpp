@@ -70,7 +70,7 @@ std::string glyphsName(const GlyphArray &array) {
 // backslash.
 void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
     const std::u16string_view character = std::u16string_view(array.characters).substr(i, 1);
-    const auto code = static_cast<std::uint16_t>(CodeOf(character, 1));
+    const std::uint16_t code = gbkCodeOf(array.characters[i]);
     char number[16];
     std::snprintf(number, sizeof number, " 0x%X", static_cast<unsigned>(code));
     sink.ascii("// ");
@@ -81,7 +81,7 @@ void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i
 
 // Single-byte characters' arrays hold nothing else.
 bool isHalf(const GlyphArray &array) {
-    return !array.characters.empty() && CodeOf(array.characters, 1) >= 0;
+    return !array.characters.empty() && !isDoubleByte(gbkCodeOf(array.characters.front()));
 }
 
 const std::string &recordTypeOf(const GlyphFileForm &form, const GlyphArray &array) {
@@ -101,7 +101,7 @@ void putPatched(EncodedTableSink &sink, const GlyphCFileHead &head) {
         const std::u16string_view character = std::u16string_view(head.patched).substr(i, 1);
         char number[16];
         std::snprintf(number, sizeof number, " 0x%X%s",
-                      static_cast<unsigned>(static_cast<std::uint16_t>(CodeOf(character, 1))),
+                      static_cast<unsigned>(gbkCodeOf(head.patched[i])),
                       i + 1 == head.patched.size() ? "." : ",");
         sink.ascii(" ");
         sink.characters(character);
@@ -143,9 +143,9 @@ void appendHex(std::string &text, unsigned byte) {
 // {{0xD6,0xD0},{0x10,...}}, 16 bytes a line, the later lines under the
 // first byte.
 void putRecord(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
-    const auto code = static_cast<std::uint16_t>(CodeOf(array.characters, i + 1));
+    const std::uint16_t code = gbkCodeOf(array.characters[i]);
     std::string line = "{";
-    if (code > 0xFF) {
+    if (isDoubleByte(code)) {
         line += "{";
         appendHex(line, code >> 8u);
         line += ",";

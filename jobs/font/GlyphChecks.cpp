@@ -1,6 +1,6 @@
 #include "jobs/font/GlyphChecks.h"
 
-#include "conversion/Cp936Table.h"
+#include "conversion/CodeValue.h"
 #include "conversion/TextEncoding.h"
 #include "jobs/Paths.h"
 #include "jobs/Screening.h"
@@ -40,7 +40,7 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
         if (place == places.end()) {
             continue;
         }
-        const CellSize cell = cellOf(cp936::kBytesOfUnit[unit], sizePx, cells);
+        const CellSize cell = cellOf(gbkCodeOf(unit), sizePx, cells);
         const std::string message = "'" + text_encoding::toUtf8(std::u16string(1, unit)) +
                                     "' was cut to its " + std::to_string(cell.width) + "x" +
                                     std::to_string(cell.height) + " cell: " + cutText(cropped.cut);
@@ -57,7 +57,7 @@ void checkWidths(const std::vector<NamedText> &strings, const Font &font,
         std::optional<std::size_t> past;
         for (std::size_t i = 0; i < string.text.size(); ++i) {
             width += static_cast<std::size_t>(
-                cellOf(cp936::kBytesOfUnit[string.text[i]], font.sizePx(), cells).width);
+                cellOf(gbkCodeOf(string.text[i]), font.sizePx(), cells).width);
             if (width > maxWidth && !past) {
                 past = i;
             }

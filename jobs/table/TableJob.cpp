@@ -1,5 +1,6 @@
 #include "jobs/table/TableJob.h"
 
+#include "conversion/InputRules.h"
 #include "conversion/TableLayout.h"
 #include "conversion/UniqueCharacters.h"
 #include "jobs/CNames.h"
@@ -44,7 +45,7 @@ std::size_t elementsOf(const Table &table, TableEntries entries) {
     if (entries == TableEntries::bytes) {
         elements += static_cast<std::size_t>(
             std::count_if(table.characters.begin(), table.characters.end(),
-                          [](char16_t unit) { return cp936::kBytesOfUnit[unit] > 0xFF; }));
+                          [](char16_t unit) { return isDoubleByte(gbkCodeOf(unit)); }));
     }
     return elements;
 }
@@ -59,9 +60,9 @@ void writeHeader(const std::vector<Table> &tables, const TableSettings &settings
                       declared, settings.cFile.includes);
 }
 
-// Every line break goes: a text file's lines are one text, as in the window.
+// Every line break goes, paired or not: a text file's lines are one text.
 std::vector<NamedText> withoutLineBreaks(NamedText whole) {
-    std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+    whole.text = removeEveryLineBreak(whole.text);
     return {std::move(whole)};
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -74,6 +75,49 @@ TEST(CharacterCode, positionIsOneBased) {
     EXPECT_EQ(CodeOf(text, 1), -10544);
     EXPECT_EQ(CodeOf(text, 2), -12604);
     EXPECT_EQ(CodeOf(text, 3), 32);
+}
+
+struct UnitCodeCase {
+    const char *name;
+    char16_t unit;
+    std::uint16_t code;
+    bool doubleByte;
+};
+
+void PrintTo(const UnitCodeCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// The highest single bytes (0x80, 0xFF) and the lowest double byte (0x8140)
+// stand either side of the line between them.
+const UnitCodeCase kUnitCodeCases[] = {
+    {"zhong_d6d0", u'中', 0xD6D0, true},
+    {"lowest_double_byte_8140", u'\x4E02', 0x8140, true},
+    {"gbk_extension_zhe_86b4", u'喆', 0x86B4, true},
+    {"user_defined_area_e000_aaa1", u'\xE000', 0xAAA1, true},
+    {"nul_00", u'\0', 0x00, false},
+    {"upper_a_41", u'A', 0x41, false},
+    {"euro_sign_single_byte_80", u'€', 0x80, false},
+    {"private_use_f8f5_single_byte_ff", u'\xF8F5', 0xFF, false},
+    {"lone_high_surrogate_question_mark", u'\xD800', 0x3F, false},
+};
+
+class UnitCode : public testing::TestWithParam<UnitCodeCase> {};
+
+TEST_P(UnitCode, isItsBytesHighToLowAndDoubleByteAboveFf) {
+    EXPECT_EQ(gbkCodeOf(GetParam().unit), GetParam().code);
+    EXPECT_EQ(isDoubleByte(gbkCodeOf(GetParam().unit)), GetParam().doubleByte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitCode, testing::ValuesIn(kUnitCodeCases), nameOfRow);
+
+TEST(UnitCode, isTheCodeValuesPatternAndDoubleByteExactlyWhereItIsNegative) {
+    for (std::uint32_t value = 0; value <= 0xFFFF; ++value) {
+        const auto unit = static_cast<char16_t>(value);
+        const CodeValue code = CodeOf(std::u16string_view(&unit, 1), 1);
+        ASSERT_EQ(gbkCodeOf(unit), static_cast<std::uint16_t>(code)) << "unit " << value;
+        ASSERT_EQ(isDoubleByte(gbkCodeOf(unit)), code < 0) << "unit " << value;
+    }
 }
 
 TEST(HexText, writesTheSixteenBitPatternWithoutLeadingZeros) {

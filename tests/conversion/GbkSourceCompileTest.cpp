@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 // The table's own bytes as a GBK editor saves them.
 std::string gbkBytes(std::u16string_view text) {
     std::string bytes;
-    for (std::size_t position = 1; position <= text.size(); ++position) {
-        const auto code = static_cast<std::uint16_t>(CodeOf(text, position));
-        if (code > 0xFF) {
+    for (const char16_t unit : text) {
+        const std::uint16_t code = gbkCodeOf(unit);
+        if (isDoubleByte(code)) {
             bytes.push_back(static_cast<char>(code >> 8));
         }
         bytes.push_back(static_cast<char>(code & 0xFF));

@@ -1,6 +1,6 @@
 #include "programs/table/TableProgram.h"
 #include "console/Files.h"
-#include "conversion/LineBreaks.h"
+#include "conversion/InputRules.h"
 #include "conversion/Module1.h"
 #include "conversion/TextEncoding.h"
 #include "tests/support/MemoryConsole.h"
