@@ -22,6 +22,9 @@ std::string shown(std::string_view text);
 // would look like nothing at all, or turn the line around.
 bool isInvisible(char32_t codePoint);
 
+// A size as the options take it and the messages say it: "128x64".
+std::string sizeText(std::int64_t width, std::int64_t height);
+
 // "1 error", "2 errors".
 std::string counted(std::size_t count, std::string_view noun);
 

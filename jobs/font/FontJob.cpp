@@ -8,6 +8,7 @@
 #include "jobs/Paths.h"
 #include "jobs/Screening.h"
 #include "jobs/StringsReading.h"
+#include "jobs/Wording.h"
 #include "jobs/font/Drawing.h"
 #include "jobs/font/FontPreview.h"
 #include "jobs/font/GlyphChecks.h"
@@ -262,7 +263,7 @@ std::string familyOf(const FontInfo &info) {
 }
 
 std::string cellText(CellSize cell) {
-    return std::to_string(cell.width) + "x" + std::to_string(cell.height);
+    return wording::sizeText(cell.width, cell.height);
 }
 
 GlyphCFileHead headOf(const FontSettings &settings, const Font &font, const RenderOptions &cells,

@@ -4,6 +4,7 @@
 #include "conversion/TextEncoding.h"
 #include "jobs/Paths.h"
 #include "jobs/Screening.h"
+#include "jobs/Wording.h"
 #include "jobs/font/GlyphWords.h"
 
 #include <optional>
@@ -41,9 +42,9 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
             continue;
         }
         const CellSize cell = cellOf(gbkCodeOf(unit), sizePx, cells);
-        const std::string message = "'" + text_encoding::toUtf8(std::u16string(1, unit)) +
-                                    "' was cut to its " + std::to_string(cell.width) + "x" +
-                                    std::to_string(cell.height) + " cell: " + cutText(cropped.cut);
+        const std::string message =
+            "'" + text_encoding::toUtf8(std::u16string(1, unit)) + "' was cut to its " +
+            wording::sizeText(cell.width, cell.height) + " cell: " + cutText(cropped.cut);
         found.push_back(Diagnostic{place->second.line, place->second.column, message});
     }
 }

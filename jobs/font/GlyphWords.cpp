@@ -3,6 +3,7 @@
 #include "conversion/CodeValue.h"
 #include "conversion/TextEncoding.h"
 #include "jobs/Screening.h"
+#include "jobs/Wording.h"
 
 #include <string_view>
 
@@ -39,8 +40,8 @@ std::string glyphFailureText(const GlyphError &error) {
         if (error.misfit.below > 0) {
             add(rowsText(error.misfit.below) + " below it");
         }
-        return glyph + " does not fit its " + std::to_string(error.cellWidth) + "x" +
-               std::to_string(error.cellHeight) + " cell: " + misfit;
+        return glyph + " does not fit its " + wording::sizeText(error.cellWidth, error.cellHeight) +
+               " cell: " + misfit;
     }
     case GlyphFailure::cannotLoad:
         return "cannot load " + glyph + ": " + error.freeTypeReason;

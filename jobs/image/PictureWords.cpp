@@ -2,6 +2,7 @@
 
 #include "images/Quantising.h"
 #include "jobs/BitmapOutputs.h"
+#include "jobs/Wording.h"
 #include "jobs/image/ImageJob.h"
 
 namespace {
@@ -22,16 +23,18 @@ std::string formatName(PictureFormat format) {
     return "picture";
 }
 
+// A file's sides, as the picture core read them from its header.
+std::string sidesText(const PictureError &error) {
+    return wording::sizeText(static_cast<std::int64_t>(error.width),
+                             static_cast<std::int64_t>(error.height));
+}
+
 std::string cropText(const CropRectangle &crop) {
     return std::to_string(crop.x) + "," + std::to_string(crop.y) + "," +
            std::to_string(crop.width) + "," + std::to_string(crop.height);
 }
 
 } // namespace
-
-std::string sizeText(std::uint64_t width, std::uint64_t height) {
-    return std::to_string(width) + "x" + std::to_string(height);
-}
 
 std::string framesText(const FrameRange &frames) {
     return frames.first == frames.last
@@ -52,12 +55,12 @@ std::string readingFailureText(const PictureError &error) {
     case PictureFailure::unsupported:
         return "a kind of " + format + " picture that cannot be read" + reason;
     case PictureFailure::tooManyPixels:
-        return "the picture is " + sizeText(error.width, error.height) + ", more than the " +
+        return "the picture is " + sidesText(error) + ", more than the " +
                std::to_string(error.limit) + " pixels of --max-pixels";
     case PictureFailure::framesTooLarge:
-        return "its " + std::to_string(error.frames) + " frames of " +
-               sizeText(error.width, error.height) + " are more than " +
-               std::to_string(error.limit) + " pixels together, 4 times --max-pixels";
+        return "its " + std::to_string(error.frames) + " frames of " + sidesText(error) +
+               " are more than " + std::to_string(error.limit) +
+               " pixels together, 4 times --max-pixels";
     case PictureFailure::noFrames:
         return "the GIF holds no frame";
     case PictureFailure::outOfMemory:
@@ -70,17 +73,14 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
     switch (error.kind) {
     case GeometryFailure::cropOutside:
         return "--crop " + (geometry.crop ? cropText(*geometry.crop) : std::string()) +
-               " is not inside the picture of " +
-               sizeText(static_cast<std::uint64_t>(error.width),
-                        static_cast<std::uint64_t>(error.height)) +
+               " is not inside the picture of " + wording::sizeText(error.width, error.height) +
                " pixels";
     case GeometryFailure::sizeOutOfRange:
-        return "the picture would be " + std::to_string(error.width) + "x" +
-               std::to_string(error.height) + " pixels, more than can be scaled";
+        return "the picture would be " + wording::sizeText(error.width, error.height) +
+               " pixels, more than can be scaled";
     case GeometryFailure::tooManyPixels:
         return "--size " +
-               (geometry.size ? sizeText(static_cast<std::uint64_t>(geometry.size->width),
-                                         static_cast<std::uint64_t>(geometry.size->height))
+               (geometry.size ? wording::sizeText(geometry.size->width, geometry.size->height)
                               : std::string()) +
                " is more than the " + std::to_string(error.limit) + " pixels of --max-pixels";
     case GeometryFailure::outOfMemory:

@@ -12,8 +12,6 @@ struct ImageSettings;
 // The picture core's failures in quelmar-image's words, and how its C file's
 // head names what it was made with.
 
-// "128x64".
-std::string sizeText(std::uint64_t width, std::uint64_t height);
 // "3-7", as --frames takes it.
 std::string framesText(const FrameRange &frames);
 

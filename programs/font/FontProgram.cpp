@@ -5,7 +5,7 @@
 #include "console/ConsoleInputs.h"
 #include "console/Messages.h"
 #include "console/OutputFiles.h"
-#include "console/ProgramRun.h"
+#include "console/RunSteps.h"
 #include "programs/font/FontOptions.h"
 
 #include <CLI/CLI.hpp>

@@ -6,7 +6,7 @@
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/OutputFiles.h"
-#include "console/ProgramRun.h"
+#include "console/RunSteps.h"
 #include "programs/image/ImageOptions.h"
 
 #include <CLI/CLI.hpp>

@@ -1,4 +1,4 @@
-#include "console/ProgramRun.h"
+#include "console/RunSteps.h"
 
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
