@@ -24,26 +24,13 @@ fail() {
     echo "windows-freetype.sh: $*" >&2
     exit 1
 }
+# shellcheck source=scripts/install-missing.sh
+. "$root/scripts/install-missing.sh"
 # shellcheck source=scripts/source-package.sh
 . "$helper"
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
-fi
-missing=()
-for package in libfreetype-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-    cmake ninja-build dpkg-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    { "${as_root[@]}" apt-get update -q &&
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-            --no-install-recommends "${missing[@]}"; } >&2 ||
-        fail "could not install ${missing[*]}"
-fi
+install_missing libfreetype-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+    cmake ninja-build dpkg-dev || fail "could not install what the build needs"
 
 host_version=$(dpkg-query -W -f='${Version}' libfreetype-dev)
 options=(

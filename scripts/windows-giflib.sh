@@ -21,25 +21,13 @@ fail() {
     echo "windows-giflib.sh: $*" >&2
     exit 1
 }
+# shellcheck source=scripts/install-missing.sh
+. "$root/scripts/install-missing.sh"
 # shellcheck source=scripts/source-package.sh
 . "$helper"
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
-fi
-missing=()
-for package in libgif-dev gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    { "${as_root[@]}" apt-get update -q &&
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-            --no-install-recommends "${missing[@]}"; } >&2 ||
-        fail "could not install ${missing[*]}"
-fi
+install_missing libgif-dev gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev ||
+    fail "could not install what the build needs"
 
 host_version=$(dpkg-query -W -f='${Version}' libgif-dev)
 compiler=x86_64-w64-mingw32-gcc-posix
