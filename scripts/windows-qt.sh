@@ -3,13 +3,10 @@
 # the host Qt whose moc, rcc and uic it uses) and prints where it is installed;
 # scripts/windows.sh calls it.
 # The build is a cache outside the clone (scripts/cached-build.sh), keyed by
-# the source version, this script and its helper, the toolchain file and the
+# the source version, this script and its helpers, the toolchain file and the
 # cross compiler, so later runs and CI reuse it. A build that did not finish
-# leaves no mark and is redone.
-#
-# The source comes through a private apt configuration under the cache: its
-# own sources list (deb-src entries derived from the machine's deb entries),
-# lists and cache folders. Nothing under /etc or /var/lib/apt changes.
+# leaves no mark and is redone. The source comes as scripts/source-package.sh
+# fetches it: nothing under /etc or /var/lib/apt changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,6 +16,8 @@ fail() {
     echo "windows-qt.sh: $*" >&2
     exit 1
 }
+# shellcheck source=scripts/source-package.sh
+. "$root/scripts/source-package.sh"
 # shellcheck source=scripts/cached-build.sh
 . "$root/scripts/cached-build.sh"
 
@@ -51,37 +50,9 @@ options=(
     -DFEATURE_gif=OFF
 )
 
-cached_build_begin qt Qt "$host_version" "$script" "$toolchain"
+cached_build_begin qt Qt "$host_version" "$script" "$root/scripts/source-package.sh" "$toolchain"
 
-# apt-get source needs deb-src entries: the machine's own deb entries (same
-# URIs, suites, components and keys) with their type changed, in apt's own
-# two formats.
-apt_dir=$work/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-shopt -s nullglob
-for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$list" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list"
-done >"$apt_dir/sources.list.d/derived.list"
-for sources in /etc/apt/sources.list.d/*.sources; do
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*deb([ \t\n]|$)/ {
-             sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$sources"
-done >"$apt_dir/sources.list.d/derived.sources"
-[ -s "$apt_dir/sources.list.d/derived.list" ] || [ -s "$apt_dir/sources.list.d/derived.sources" ] ||
-    fail "the machine's apt sources have no deb entries to derive deb-src entries from"
-apt_private=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list.d/derived.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "APT::Sandbox::User=root"
-)
-apt-get "${apt_private[@]}" update -q >"$logs/update.log" 2>&1 ||
-    fail "apt-get update of the derived deb-src entries failed (see $logs/update.log)"
-(cd "$work" && apt-get "${apt_private[@]}" source -q "qt6-base=$host_version") >"$logs/source.log" 2>&1 ||
-    fail "apt-get source qt6-base=$host_version failed (see $logs/source.log)"
-source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source_dir" ] || fail "apt-get source left no qt6-base folder in $work"
+source_dir=$(source_package qt6-base "$host_version" "$work" "$logs")
 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
