@@ -19,7 +19,7 @@ class App;
 class Option;
 } // namespace CLI
 
-// What both console programs take alike: their input, how it is read and
+// What the console programs take alike: their input, how it is read and
 // screened, and where and how their C files go.
 struct CommonOptions {
     std::string input = "-";

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// The option values both console programs take, checked alike: each check
+// The option values the console programs take, checked alike: each check
 // gives the reason a value is wrong, or nothing when it is right.
 namespace option_checks {
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is
-# missing. With --console, only what the console program quelmar-table needs
-# to build, run its tests and make its package, without Qt (a firmware build
-# machine); with --windows, also what the Windows build needs: the MinGW-w64
-# compilers (posix threads), Wine, perl, and the sources GoogleTest builds
-# from; with --screenshot, what takes the README's picture. Debian 12 or
-# later: the sanitizers' runtime is the one of the clang installed.
+# missing. With --console, only what the console programs need to build, run
+# their tests and make their package, without Qt (a firmware build machine);
+# with --windows, also what the Windows build needs: the MinGW-w64 compilers
+# (posix threads), Wine, perl, and the sources GoogleTest builds from; with
+# --screenshot, what takes the README's picture. Debian 12 or later: the
+# sanitizers' runtime is the one of the clang installed.
 set -euo pipefail
 
 # The tests compile tables with gcc, clang, sdcc and avr-gcc (whose
