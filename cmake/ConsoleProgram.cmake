@@ -23,10 +23,10 @@ function(quelmar_add_console_program program)
         target_link_options(${program} PRIVATE -municode)
     endif()
     install(TARGETS ${program} RUNTIME DESTINATION ${QUELMAR_PROGRAM_DESTINATION}
-        COMPONENT table)
+        COMPONENT tools)
 
     if(UNIX AND NOT APPLE)
-        quelmar_add_manual_page(${program}.1 table)
+        quelmar_add_manual_page(${program}.1 tools)
     endif()
 endfunction()
 

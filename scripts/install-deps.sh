@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is
-# missing. With --console, only what the console program quelmar-table needs
-# to build, run its tests and make its package, without Qt (a firmware build
-# machine); with --windows, also what the Windows build needs: the MinGW-w64
-# compilers (posix threads), Wine, perl, and the sources GoogleTest builds
-# from; with --screenshot, what takes the README's picture. Debian 12 or
-# later: the sanitizers' runtime is the one of the clang installed.
+# missing. With --console, only what the console programs need to build, run
+# their tests and make their package, without Qt (a firmware build machine);
+# with --windows, also what the Windows build needs: the MinGW-w64 compilers
+# (posix threads), Wine, perl, and the sources GoogleTest builds from; with
+# --screenshot, what takes the README's picture. Debian 12 or later: the
+# sanitizers' runtime is the one of the clang installed.
 set -euo pipefail
 
 # The tests compile tables with gcc, clang, sdcc and avr-gcc (whose
@@ -40,28 +40,8 @@ case "${1:-}" in
     ;;
 esac
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
-fi
-updated=
-install_missing() {
-    local missing=()
-    for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$package")
-        fi
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    if [ -z "$updated" ]; then
-        "${as_root[@]}" apt-get update -q
-        updated=yes
-    fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
-}
-
+# shellcheck source=scripts/install-missing.sh
+. "$(dirname "$0")/install-missing.sh"
 install_missing "${packages[@]}"
 if [ "${1:-}" != --console ]; then
     clang_major=$(clang -dumpversion | cut -d. -f1)
@@ -69,8 +49,8 @@ if [ "${1:-}" != --console ]; then
 fi
 # Debian 12 runs 64-bit Windows programs with the wine64 package; later
 # releases have it in wine itself.
-if [ "${1:-}" = --windows ] && ! dpkg-query -W -f='${Status}' wine64 2>/dev/null | grep -q 'ok installed'; then
-    [ -n "$updated" ] || { "${as_root[@]}" apt-get update -q && updated=yes; }
+if [ "${1:-}" = --windows ] && ! package_installed wine64; then
+    update_package_lists
     if apt-cache show wine64 >/dev/null 2>&1; then
         install_missing wine64
     fi

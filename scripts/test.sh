@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the tests in three trees: with
-# warnings as errors; the console program alone, where Qt cannot be found; and
+# warnings as errors; the console programs alone, where Qt cannot be found; and
 # under AddressSanitizer and UndefinedBehaviorSanitizer. Then cross-builds the
 # Windows program and runs its tests under Wine.
 set -euo pipefail

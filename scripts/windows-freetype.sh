@@ -3,9 +3,9 @@
 # version as the host's libfreetype-dev, so both builds read fonts alike) and
 # prints where it is installed, and nothing else, on standard output;
 # scripts/windows.sh calls it.
-# The build is a cache outside the clone, keyed by the source version, this
-# script and its helper, the toolchain file and the cross compiler. A build
-# that did not finish leaves no mark and is redone.
+# The build is a cache outside the clone (scripts/cached-build.sh), keyed by
+# the source version, this script and its helpers, the toolchain file and the
+# cross compiler. A build that did not finish leaves no mark and is redone.
 #
 # A static library: only quelmar-font.exe uses it, so a DLL would only add a
 # file to deploy and to find when the tests run under Wine. The gzip module
@@ -17,33 +17,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 script=$root/scripts/windows-freetype.sh
-helper=$root/scripts/source-package.sh
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 fail() {
     echo "windows-freetype.sh: $*" >&2
     exit 1
 }
+# shellcheck source=scripts/install-missing.sh
+. "$root/scripts/install-missing.sh"
 # shellcheck source=scripts/source-package.sh
-. "$helper"
+. "$root/scripts/source-package.sh"
+# shellcheck source=scripts/cached-build.sh
+. "$root/scripts/cached-build.sh"
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
-fi
-missing=()
-for package in libfreetype-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-    cmake ninja-build dpkg-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    { "${as_root[@]}" apt-get update -q &&
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-            --no-install-recommends "${missing[@]}"; } >&2 ||
-        fail "could not install ${missing[*]}"
-fi
+install_missing libfreetype-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+    cmake ninja-build dpkg-dev || fail "could not install what the build needs"
 
 host_version=$(dpkg-query -W -f='${Version}' libfreetype-dev)
 options=(
@@ -56,37 +44,8 @@ options=(
     -DFT_DISABLE_BROTLI=ON
 )
 
-key=$(
-    {
-        echo "$host_version"
-        cat "$script" "$helper" "$toolchain"
-        x86_64-w64-mingw32-gcc-posix --version | head -n 1
-        dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    } | sha256sum | cut -c1-12
-)
-upstream=${host_version%%+*}
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/quelmar
-prefix=$cache/freetype-$upstream-mingw-w64-$key
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-# Two runs at once build it once: the second waits, then finds it finished.
-mkdir -p "$cache"
-exec 9>"$cache/freetype.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-echo "Building FreeType $upstream for Windows into $prefix (once; later runs reuse it)" >&2
-work=$cache/work-freetype-$key
-logs=$cache/freetype-build-logs
-rm -rf "$prefix" "$work"
-mkdir -p "$work" "$logs"
-trap 'rm -rf "$work"; [ -f "$prefix/.complete" ] || rm -rf "$prefix"' EXIT
+cached_build_begin freetype FreeType "$host_version" \
+    "$script" "$root/scripts/source-package.sh" "$toolchain"
 
 source_dir=$(source_package freetype "$host_version" "$work" "$logs")
 cmake -S "$source_dir" -B "$work/build" -G Ninja \
@@ -108,5 +67,4 @@ cp "$source_dir/LICENSE.TXT" "$licenses/LICENSE.txt"
 cp "$source_dir/docs/FTL.TXT" "$licenses/FTL.txt"
 sed -n '1,/\*\//p' "$source_dir/src/gzip/zlib.h" >"$licenses/zlib.txt"
 cp "$source_dir/debian/copyright" "$licenses/copyright.txt"
-touch "$prefix/.complete"
-echo "$prefix"
+cached_build_done

@@ -3,9 +3,9 @@
 # as the host's libgif-dev, with Debian's fixes, so both builds read GIFs
 # alike) and prints where it is installed, and nothing else, on standard
 # output; scripts/windows.sh calls it.
-# The build is a cache outside the clone, keyed by the source version, this
-# script and its helper, and the cross compiler. A build that did not finish
-# leaves no mark and is redone.
+# The build is a cache outside the clone (scripts/cached-build.sh), keyed by
+# the source version, this script and its helpers, and the cross compiler. A
+# build that did not finish leaves no mark and is redone.
 #
 # A static library: only quelmar-image.exe uses it. giflib's own Makefile
 # builds shared libraries and utilities for Unix, so the library's C files
@@ -15,31 +15,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 script=$root/scripts/windows-giflib.sh
-helper=$root/scripts/source-package.sh
 
 fail() {
     echo "windows-giflib.sh: $*" >&2
     exit 1
 }
+# shellcheck source=scripts/install-missing.sh
+. "$root/scripts/install-missing.sh"
 # shellcheck source=scripts/source-package.sh
-. "$helper"
+. "$root/scripts/source-package.sh"
+# shellcheck source=scripts/cached-build.sh
+. "$root/scripts/cached-build.sh"
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
-fi
-missing=()
-for package in libgif-dev gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    { "${as_root[@]}" apt-get update -q &&
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-            --no-install-recommends "${missing[@]}"; } >&2 ||
-        fail "could not install ${missing[*]}"
-fi
+install_missing libgif-dev gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev ||
+    fail "could not install what the build needs"
 
 host_version=$(dpkg-query -W -f='${Version}' libgif-dev)
 compiler=x86_64-w64-mingw32-gcc-posix
@@ -47,37 +36,8 @@ archiver=x86_64-w64-mingw32-ar
 sources=(dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_font.c gif_hash.c openbsd-reallocarray.c)
 flags=(-std=gnu99 -O2 -Wall -Wno-format-truncation)
 
-key=$(
-    {
-        echo "$host_version"
-        cat "$script" "$helper"
-        "$compiler" --version | head -n 1
-        dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    } | sha256sum | cut -c1-12
-)
-upstream=${host_version%%-*}
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/quelmar
-prefix=$cache/giflib-$upstream-mingw-w64-$key
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-# Two runs at once build it once: the second waits, then finds it finished.
-mkdir -p "$cache"
-exec 9>"$cache/giflib.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-echo "Building giflib $upstream for Windows into $prefix (once; later runs reuse it)" >&2
-work=$cache/work-giflib-$key
-logs=$cache/giflib-build-logs
-rm -rf "$prefix" "$work"
-mkdir -p "$work/objects" "$logs"
-trap 'rm -rf "$work"; [ -f "$prefix/.complete" ] || rm -rf "$prefix"' EXIT
+cached_build_begin giflib giflib "$host_version" "$script" "$root/scripts/source-package.sh"
+mkdir "$work/objects"
 
 source_dir=$(source_package giflib "$host_version" "$work" "$logs")
 (
@@ -98,5 +58,4 @@ licenses=$prefix/share/licenses/giflib
 mkdir -p "$licenses"
 cp "$source_dir/COPYING" "$licenses/COPYING.txt"
 cp "$source_dir/debian/copyright" "$licenses/copyright.txt"
-touch "$prefix/.complete"
-echo "$prefix"
+cached_build_done

@@ -2,13 +2,11 @@
 # Builds Qt for Windows once from Debian's qt6-base source (the same version as
 # the host Qt whose moc, rcc and uic it uses) and prints where it is installed;
 # scripts/windows.sh calls it.
-# The build is a cache outside the clone, keyed by the source version, this
-# script, the toolchain file and the cross compiler, so later runs and CI
-# reuse it. A build that did not finish leaves no mark and is redone.
-#
-# The source comes through a private apt configuration under the cache: its
-# own sources list (deb-src entries derived from the machine's deb entries),
-# lists and cache folders. Nothing under /etc or /var/lib/apt changes.
+# The build is a cache outside the clone (scripts/cached-build.sh), keyed by
+# the source version, this script and its helpers, the toolchain file and the
+# cross compiler, so later runs and CI reuse it. A build that did not finish
+# leaves no mark and is redone. The source comes as scripts/source-package.sh
+# fetches it: nothing under /etc or /var/lib/apt changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +16,10 @@ fail() {
     echo "windows-qt.sh: $*" >&2
     exit 1
 }
+# shellcheck source=scripts/source-package.sh
+. "$root/scripts/source-package.sh"
+# shellcheck source=scripts/cached-build.sh
+. "$root/scripts/cached-build.sh"
 
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
     fail "the host Qt (qt6-base-dev) is not installed"
@@ -48,61 +50,9 @@ options=(
     -DFEATURE_gif=OFF
 )
 
-key=$(
-    {
-        echo "$host_version"
-        cat "$script" "$toolchain"
-        x86_64-w64-mingw32-g++-posix --version | head -n 1
-    } | sha256sum | cut -c1-12
-)
-upstream=${host_version%%+*}
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/quelmar
-prefix=$cache/qt-$upstream-mingw-w64-$key
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
+cached_build_begin qt Qt "$host_version" "$script" "$root/scripts/source-package.sh" "$toolchain"
 
-echo "Building Qt $upstream for Windows into $prefix (once; later runs reuse it)" >&2
-work=$cache/work-$key
-rm -rf "$prefix" "$work"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-
-# apt-get source needs deb-src entries: the machine's own deb entries (same
-# URIs, suites, components and keys) with their type changed, in apt's own
-# two formats.
-apt_dir=$work/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-shopt -s nullglob
-for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$list" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list"
-done >"$apt_dir/sources.list.d/derived.list"
-for sources in /etc/apt/sources.list.d/*.sources; do
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:[^\n]*deb([ \t\n]|$)/ {
-             sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$sources"
-done >"$apt_dir/sources.list.d/derived.sources"
-[ -s "$apt_dir/sources.list.d/derived.list" ] || [ -s "$apt_dir/sources.list.d/derived.sources" ] ||
-    fail "the machine's apt sources have no deb entries to derive deb-src entries from"
-apt_private=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list.d/derived.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "APT::Sandbox::User=root"
-)
-apt-get "${apt_private[@]}" update -q >"$work/update.log" 2>&1 ||
-    fail "apt-get update of the derived deb-src entries failed (see $work/update.log)"
-(cd "$work" && apt-get "${apt_private[@]}" source -q "qt6-base=$host_version" >source.log 2>&1) || {
-    cp "$work/source.log" "$cache/source.log"
-    fail "apt-get source qt6-base=$host_version failed (see $cache/source.log)"
-}
-source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source_dir" ] || fail "apt-get source left no qt6-base folder in $work"
-
-logs=$cache/qt-build-logs
-mkdir -p "$logs"
+source_dir=$(source_package qt6-base "$host_version" "$work" "$logs")
 cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -136,5 +86,4 @@ find "$source_dir/src" -name qt_attribution.json -print0 |
                 cp "$folder/$file" "$prefix/licenses/3rdparty/$id/"
             done
     done
-touch "$prefix/.complete"
-echo "$prefix"
+cached_build_done

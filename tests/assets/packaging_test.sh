@@ -3,8 +3,8 @@
 # time, and validates the desktop entry, metadata and manual pages; then builds
 # the Release packages from one CPack run, checks each one's dependencies and
 # exact contents, and holds them to Debian's own checker. With the window
-# (third argument ON) there are two packages, quelmar and quelmar-table;
-# without it, quelmar-table alone, from a tree where Qt cannot be found.
+# (third argument ON) there are two packages, quelmar and quelmar-tools;
+# without it, quelmar-tools alone, from a tree where Qt cannot be found.
 set -euo pipefail
 # The manual pages hold Chinese, which man shows only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
@@ -23,22 +23,22 @@ tools=(dpkg-deb dpkg-shlibdeps lintian man file readelf)
 [ "$with_window" = ON ] && tools+=(desktop-file-validate appstreamcli)
 for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
-        # A machine set up for the console program alone may lack the
+        # A machine set up for the console programs alone may lack the
         # packaging tools; the full build's machine must have them.
         [ "$with_window" = ON ] || { echo "skipped: no $tool"; exit 77; }
         fail "$tool is not installed"
     fi
 done
 
-table_files=(
+tools_files=(
     usr/bin/quelmar-table
     usr/bin/quelmar-font
     usr/bin/quelmar-image
     usr/share/man/man1/quelmar-table.1.gz
     usr/share/man/man1/quelmar-font.1.gz
     usr/share/man/man1/quelmar-image.1.gz
-    usr/share/doc/quelmar-table/copyright
-    usr/share/doc/quelmar-table/changelog.gz
+    usr/share/doc/quelmar-tools/copyright
+    usr/share/doc/quelmar-tools/changelog.Debian.gz
 )
 window_files=(
     usr/bin/quelmar
@@ -52,9 +52,9 @@ window_files=(
     usr/share/icons/hicolor/scalable/apps/quelmar.svg
     usr/share/man/man1/quelmar.1.gz
     usr/share/doc/quelmar/copyright
-    usr/share/doc/quelmar/changelog.gz
+    usr/share/doc/quelmar/changelog.Debian.gz
 )
-all_files=("${table_files[@]}")
+all_files=("${tools_files[@]}")
 [ "$with_window" = ON ] && all_files+=("${window_files[@]}")
 
 # Exactly these files, no more and no fewer, and every program a program.
@@ -84,8 +84,8 @@ check_no_qt() {
 
 DESTDIR="$work/installed" cmake --install "$build" --prefix /usr >/dev/null
 check_files "$work/installed" "cmake --install" "${all_files[@]}"
-DESTDIR="$work/table" cmake --install "$build" --prefix /usr --component table >/dev/null
-check_files "$work/table" "cmake --install --component table" "${table_files[@]}"
+DESTDIR="$work/tools" cmake --install "$build" --prefix /usr --component tools >/dev/null
+check_files "$work/tools" "cmake --install --component tools" "${tools_files[@]}"
 check_no_qt "$work/installed/usr/bin/quelmar-table"
 check_no_qt "$work/installed/usr/bin/quelmar-font"
 check_no_qt "$work/installed/usr/bin/quelmar-image"
@@ -137,9 +137,11 @@ cmake --build "$release" >"$work/build.log" || fail "Release build failed: $(cat
 (cd "$work" && cpack -G DEB --config "$release/CPackConfig.cmake" -B "$work/package" >/dev/null)
 
 architecture=$(dpkg --print-architecture)
-packages=(quelmar-table)
+# The programs' version and the packaging's own revision.
+version=1.2.0.2-1
+packages=(quelmar-tools)
 [ "$with_window" = ON ] && packages+=(quelmar)
-expected_debs=$(for package in "${packages[@]}"; do echo "${package}_1.2.0.2_$architecture.deb"; done | sort)
+expected_debs=$(for package in "${packages[@]}"; do echo "${package}_${version}_$architecture.deb"; done | sort)
 debs=$(find "$work/package" -maxdepth 1 -name '*.deb' -printf '%f\n' | sort)
 [ "$debs" = "$expected_debs" ] || fail "CPack wrote ${debs//$'\n'/ }, not ${expected_debs//$'\n'/ }"
 
@@ -151,46 +153,64 @@ check_stripped() {
 check_control() {
     local deb=$1 package=$2
     [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "$deb: wrong package name"
-    [ "$(dpkg-deb -f "$deb" Version)" = 1.2.0.2 ] || fail "$deb: wrong version"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb: wrong version"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] || fail "$deb: wrong architecture"
     local long
     long=$(dpkg-deb -f "$deb" Description | awk 'length > 79')
     [ -z "$long" ] || fail "$package: description lines of 80 columns or more: $long"
 }
 
-table_deb=$work/package/quelmar-table_1.2.0.2_$architecture.deb
-check_control "$table_deb" quelmar-table
-depends=$(dpkg-deb -f "$table_deb" Depends)
+tools_deb=$work/package/quelmar-tools_${version}_$architecture.deb
+check_control "$tools_deb" quelmar-tools
+depends=$(dpkg-deb -f "$tools_deb" Depends)
 # Only the C and C++ runtimes, FreeType and giflib (quelmar-image's GIF
 # decoder): no Qt, no fonts, nothing of the window.
 names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep . | sort -u | tr '\n' ' ')
 [ "$names" = "libc6 libfreetype6 libgcc-s1 libgif7 libstdc++6 " ] ||
-    fail "quelmar-table Depends on more than the runtimes, FreeType and giflib: $depends"
-suggests=$(dpkg-deb -f "$table_deb" Suggests)
+    fail "quelmar-tools Depends on more than the runtimes, FreeType and giflib: $depends"
+suggests=$(dpkg-deb -f "$tools_deb" Suggests)
 for wanted in xfonts-wqy unifont xfonts-intl-chinese fonts-arphic-uming; do
-    grep -q "\b$wanted\b" <<<"$suggests" || fail "quelmar-table does not suggest $wanted: $suggests"
+    grep -q "\b$wanted\b" <<<"$suggests" || fail "quelmar-tools does not suggest $wanted: $suggests"
 done
-for field in Recommends Pre-Depends; do
-    [ -z "$(dpkg-deb -f "$table_deb" "$field")" ] || fail "quelmar-table has a $field field"
+for field in Recommends Pre-Depends Conflicts; do
+    [ -z "$(dpkg-deb -f "$tools_deb" "$field")" ] || fail "quelmar-tools has a $field field"
 done
-dpkg -x "$table_deb" "$work/table-root"
-check_files "$work/table-root" "quelmar-table's package" "${table_files[@]}"
+# The package was quelmar-table up to 1.2.0.2. An upgrade takes it over in
+# place: dpkg unpacks quelmar-tools over quelmar-table's programs and manual
+# pages (Replaces), and apt removes quelmar-table rather than keep it beside
+# (Breaks), so both must cover 1.2.0.2 and every quelmar-table before this
+# package. Provides stands in for it where something depends on quelmar-table.
+last_table=1.2.0.2
+for field in Replaces Breaks; do
+    relation=$(dpkg-deb -f "$tools_deb" "$field")
+    [[ $relation =~ ^quelmar-table\ \(\<\<\ ([^\)]+)\)$ ]] ||
+        fail "quelmar-tools' $field is '$relation', not quelmar-table (<< VERSION)"
+    dpkg --compare-versions "$last_table" lt "${BASH_REMATCH[1]}" ||
+        fail "quelmar-tools' $field ($relation) leaves out quelmar-table $last_table"
+    dpkg --compare-versions "${BASH_REMATCH[1]}" le "$version" ||
+        fail "quelmar-tools' $field ($relation) reaches past quelmar-tools $version"
+done
+provides=$(dpkg-deb -f "$tools_deb" Provides)
+[ "$provides" = "quelmar-table (= $version)" ] ||
+    fail "quelmar-tools Provides '$provides', not quelmar-table (= $version)"
+dpkg -x "$tools_deb" "$work/tools-root"
+check_files "$work/tools-root" "quelmar-tools' package" "${tools_files[@]}"
 for program in quelmar-table quelmar-font quelmar-image; do
-    check_no_qt "$work/table-root/usr/bin/$program"
-    check_stripped "$work/table-root/usr/bin/$program"
+    check_no_qt "$work/tools-root/usr/bin/$program"
+    check_stripped "$work/tools-root/usr/bin/$program"
 done
-summary="quelmar-table: $depends"
+summary="quelmar-tools: $depends"
 
 if [ "$with_window" = ON ]; then
-    window_deb=$work/package/quelmar_1.2.0.2_$architecture.deb
+    window_deb=$work/package/quelmar_${version}_$architecture.deb
     check_control "$window_deb" quelmar
     window_depends=$(dpkg-deb -f "$window_deb" Depends)
     for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-translations-l10n; do
         grep -q "\b$needed\b" <<<"$window_depends" || fail "quelmar's Depends lacks $needed: $window_depends"
     done
-    grep -q 'quelmar-table' <<<"$window_depends" && fail "quelmar Depends on quelmar-table: $window_depends"
+    grep -q 'quelmar-t' <<<"$window_depends" && fail "quelmar Depends on the console programs: $window_depends"
     recommends=$(dpkg-deb -f "$window_deb" Recommends)
-    for wanted in fonts-noto-cjk quelmar-table; do
+    for wanted in fonts-noto-cjk quelmar-tools; do
         grep -q "\b$wanted\b" <<<"$recommends" || fail "quelmar does not recommend $wanted: $recommends"
     done
     dpkg -x "$window_deb" "$work/window-root"

@@ -23,7 +23,6 @@ screenshots=${3:-}
 font=$(dirname "$table")/quelmar-font
 image=$(dirname "$table")/quelmar-image
 font_file=/usr/share/fonts/X11/misc/unifont.pcf.gz
-unifont_hex=/usr/share/unifont/unifont.hex
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Characters are counted and named by the shell in a UTF-8 locale.
@@ -33,6 +32,8 @@ fail() {
     echo "$*"
     exit 1
 }
+# shellcheck source=tests/support/unifont_pictures.sh
+. "$source_dir/tests/support/unifont_pictures.sh"
 
 # The fenced block of the given language after the README's heading.
 snippet() {
@@ -57,52 +58,9 @@ command -v arm-none-eabi-objdump >/dev/null ||
 [ -f "$font_file" ] || fail "$font_file is missing: install the Debian package xfonts-unifont"
 [ -f "$unifont_hex" ] || fail "$unifont_hex is missing: install the Debian package unifont"
 
-# A glyph's rows as # and ., from unifont.hex, Unifont's own source: "CODE:DIGITS",
-# 2 hex digits a row for a glyph 8 pixels wide, 4 for one 16 wide. A narrow
-# glyph of a double-byte character is centred in its 16-pixel cell.
-picture() {
-    local code_point=$1 cell=$2 digits per_row width row value x line pad
-    digits=$(grep -m1 "^$code_point:" "$unifont_hex" | cut -d: -f2)
-    [ -n "$digits" ] || fail "unifont.hex has no U+$code_point" >&2
-    per_row=$((${#digits} / 16))
-    width=$((per_row * 4))
-    pad=$(printf '%*s' $(((cell - width) / 2)) '' | tr ' ' .)
-    for ((row = 0; row < 16; row++)); do
-        value=$((16#${digits:row * per_row:per_row}))
-        line=
-        for ((x = 0; x < width; x++)); do
-            if (((value >> (width - 1 - x)) & 1)); then line+='#'; else line+=.; fi
-        done
-        echo "$pad$line$pad"
-    done
-}
-
-# What show prints for a text: for each character its GBK code (iconv's CP936)
-# and its glyph (unifont.hex's), in a half-width cell for a single byte.
-expected_pictures() {
-    local character code
-    while IFS= read -r character; do
-        code=$(printf '%s' "$character" | iconv -f UTF-8 -t CP936 | od -An -tx1 | tr -d ' \n')
-        printf '%04X\n' "0x$code"
-        if [ ${#code} -eq 2 ]; then
-            picture "$(printf '%04X' "'$character")" 8
-        else
-            picture "$(printf '%04X' "'$character")" 16
-        fi
-    done < <(grep -o . <<<"$1")
-}
-
 # Every string of the strings file, drawn by show from its GBK bytes.
 check_pictures() {
-    local line text
-    while IFS= read -r line; do
-        [[ $line =~ ^[A-Za-z_][A-Za-z0-9_]*\ *=\ *(.*)$ ]] || continue
-        text=${BASH_REMATCH[1]}
-        iconv -f UTF-8 -t CP936 <<<"$text" | "$work/build/show" >"$work/shown.txt"
-        expected_pictures "$text" >"$work/expected.txt"
-        diff "$work/expected.txt" "$work/shown.txt" >"$work/pictures.diff" ||
-            fail "show drew $text unlike unifont.hex: $(head -40 "$work/pictures.diff")"
-    done <"$project/lcd_strings.txt"
+    check_strings_drawn "$work/build/show" "$project/lcd_strings.txt" "$work"
 }
 
 # What draw prints, from the pictures' own pixels: libpng reads them, not the

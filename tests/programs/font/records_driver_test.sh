@@ -14,7 +14,6 @@ set -euo pipefail
 source_dir=$1
 font=$2
 font_file=/usr/share/fonts/X11/misc/unifont.pcf.gz
-unifont_hex=/usr/share/unifont/unifont.hex
 strings=$source_dir/tests/programs/firmware/lcd_strings.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,36 +22,10 @@ fail() {
     echo "$*"
     exit 1
 }
+# shellcheck source=tests/support/unifont_pictures.sh
+. "$source_dir/tests/support/unifont_pictures.sh"
 [ -f "$font_file" ] || fail "$font_file is missing: install the Debian package xfonts-unifont"
 [ -f "$unifont_hex" ] || fail "$unifont_hex is missing: install the Debian package unifont"
-
-# A glyph's rows as # and . from unifont.hex: "CODE:DIGITS", 2 hex digits a
-# row for a glyph 8 pixels wide, 4 for one 16 wide.
-picture() {
-    local digits per_row width row value x line
-    digits=$(grep -m1 "^$1:" "$unifont_hex" | cut -d: -f2)
-    [ -n "$digits" ] || fail "unifont.hex has no U+$1" >&2
-    per_row=$((${#digits} / 16))
-    width=$((per_row * 4))
-    for ((row = 0; row < 16; row++)); do
-        value=$((16#${digits:row * per_row:per_row}))
-        line=
-        for ((x = 0; x < width; x++)); do
-            if (((value >> (width - 1 - x)) & 1)); then line+='#'; else line+=.; fi
-        done
-        echo "$line"
-    done
-}
-
-# For each character of a text: its GBK code (iconv's CP936), then its glyph.
-expected_pictures() {
-    local character code
-    while IFS= read -r character; do
-        code=$(printf '%s' "$character" | iconv -f UTF-8 -t CP936 | od -An -tx1 | tr -d ' \n')
-        printf '%04X\n' "0x$code"
-        picture "$(printf '%04X' "'$character")"
-    done < <(grep -o . <<<"$1")
-}
 
 # The driver's search, in the vendors' way; FULL and HALF name the arrays,
 # CODE and BITS the members.
@@ -94,18 +67,6 @@ int main(void) {
 C
 }
 
-check_pictures() {
-    local line text
-    while IFS= read -r line; do
-        [[ $line =~ ^[A-Za-z_][A-Za-z0-9_]*\ *=\ *(.*)$ ]] || continue
-        text=${BASH_REMATCH[1]}
-        iconv -f UTF-8 -t CP936 <<<"$text" | "$1" >"$work/shown.txt"
-        expected_pictures "$text" >"$work/expected.txt"
-        diff "$work/expected.txt" "$work/shown.txt" >"$work/pictures.diff" ||
-            fail "$(basename "$1") drew $text unlike unifont.hex: $(head -40 "$work/pictures.diff")"
-    done <"$strings"
-}
-
 strict=(gcc -std=c99 -pedantic -Wall -Wextra -Werror)
 
 # The records' own types, in the header the C file includes.
@@ -119,7 +80,7 @@ mkdir "$own"
 } >"$own/driver.c"
 "${strict[@]}" -I"$own" -o "$own/driver" "$own/driver.c" "$own/lcd_font.c" >"$own/gcc.log" 2>&1 ||
     fail "gcc failed on the records: $(cat "$own/gcc.log")"
-check_pictures "$own/driver"
+check_strings_drawn "$own/driver" "$strings" "$work"
 
 # A vendor's driver: its typedefs, its member names, the font's C file
 # included into it.
@@ -144,7 +105,7 @@ grep -q '^typedef' "$vendor/oledfont.c" && fail "--no-typedef left a typedef in 
 } >"$vendor/driver.c"
 "${strict[@]}" -I"$vendor" -o "$vendor/driver" "$vendor/driver.c" >"$vendor/gcc.log" 2>&1 ||
     fail "gcc failed on the vendor's driver: $(cat "$vendor/gcc.log")"
-check_pictures "$vendor/driver"
+check_strings_drawn "$vendor/driver" "$strings" "$work"
 
 # The 8051 compiles the same records and drivers.
 for side in own vendor; do
