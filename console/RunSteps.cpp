@@ -3,20 +3,19 @@
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 
-bool checkRunOptions(std::string_view program, Console &console, const std::string &usageError,
-                     const std::vector<std::string> &reads, const std::vector<std::string> &outputs,
-                     int *status) {
+std::optional<int> checkRunOptions(std::string_view program, Console &console,
+                                   const std::string &usageError,
+                                   const std::vector<std::string> &reads,
+                                   const std::vector<std::string> &outputs) {
     if (!usageError.empty()) {
-        *status = messages::reportUsage(console, program, usageError);
-        return false;
+        return messages::reportUsage(console, program, usageError);
     }
     for (const std::string &read : reads) {
         if (const std::string error = option_checks::sameFiles(read, outputs); !error.empty()) {
-            *status = messages::reportFailure(console, program, error);
-            return false;
+            return messages::reportFailure(console, program, error);
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 int writeRunFiles(OutputFiles &files, std::string_view program, Console &console) {

@@ -337,6 +337,7 @@ void writeFiles(const FontSettings &settings, const Font &font, const RenderOpti
     if (settings.outputs.binary) {
         result.binary = fontImage(drawing.full.array);
     }
+    result.arrays = std::move(arrays);
 }
 
 } // namespace
@@ -403,5 +404,6 @@ FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs, LoadedFon
         }
     }
     writeFiles(settings, *font, cells, drawing, result);
+    result.strings = std::move(characters->strings);
     return result;
 }

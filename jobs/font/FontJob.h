@@ -6,6 +6,7 @@
 #include "jobs/Diagnostic.h"
 #include "jobs/JobInputs.h"
 #include "jobs/JobSettings.h"
+#include "jobs/StringsFile.h"
 #include "jobs/font/GlyphCFile.h"
 
 #include <map>
@@ -65,6 +66,11 @@ struct FontResult {
     std::string header;
     std::string binary;
     std::string previewPng;
+    // The glyphs as drawn, double-byte characters' first, each with its
+    // picture where one was drawn, and the strings they were drawn for: what
+    // a window shows.
+    std::vector<GlyphArray> arrays;
+    std::vector<NamedText> strings;
 };
 
 // Stops at the first phase that fails, with every message of that phase.

@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kProgram = "quelmar-font";
 
 // Wrong options first, then outputs that would destroy the input or the font.
-bool checkUsage(const FontOptions &options, Console &console, int *status) {
+std::optional<int> checkUsage(const FontOptions &options, Console &console) {
     const FontSettings &settings = options.settings;
     std::vector<std::string> reads{settings.input.path, settings.font};
     if (!settings.halfFont.empty()) {
@@ -24,17 +24,16 @@ bool checkUsage(const FontOptions &options, Console &console, int *status) {
     if (!settings.patch.empty()) {
         reads.push_back(settings.patch);
     }
-    return checkRunOptions(kProgram, console, fontUsageError(options), reads,
-                           {options.output, settings.cFile.header, options.binary, options.preview},
-                           status);
+    return checkRunOptions(
+        kProgram, console, fontUsageError(options), reads,
+        {options.output, settings.cFile.header, options.binary, options.preview});
 }
 
 // Every output opened before any is written; all written and closed before
 // any is put in place.
 int convert(const FontOptions &options, Console &console) {
-    int status = 1;
-    if (!checkUsage(options, console, &status)) {
-        return status;
+    if (const std::optional<int> status = checkUsage(options, console)) {
+        return *status;
     }
     ConsoleInputs inputs(console);
     FontResult result = makeGlyphs(options.settings, inputs);

@@ -19,13 +19,12 @@ std::vector<std::string> outputsOf(const ImageOptions &options) {
     return {options.output, options.settings.cFile.header, options.binary, options.preview};
 }
 
-bool checkUsage(const ImageOptions &options, Console &console, int *status) {
+std::optional<int> checkUsage(const ImageOptions &options, Console &console) {
     std::vector<std::string> reads = options.settings.pictures;
     if (!options.settings.list.empty()) {
         reads.push_back(options.settings.list);
     }
-    return checkRunOptions(kProgram, console, imageUsageError(options), reads, outputsOf(options),
-                           status);
+    return checkRunOptions(kProgram, console, imageUsageError(options), reads, outputsOf(options));
 }
 
 // A list's pictures are known once it is read: none may be an output.
@@ -46,9 +45,8 @@ bool checkListedPictures(const ImageOptions &options, const std::vector<NamedPic
 }
 
 int convert(const ImageOptions &options, Console &console) {
-    int status = 1;
-    if (!checkUsage(options, console, &status)) {
-        return status;
+    if (const std::optional<int> status = checkUsage(options, console)) {
+        return *status;
     }
     ConsoleInputs inputs(console);
     JobMessages listed;

@@ -63,12 +63,11 @@ void setUpOptions(CLI::App &app, Options &options) {
 
 int convert(const Options &options, Console &console) {
     const TableSettings &settings = options.settings;
-    int status = 1;
-    if (!checkRunOptions(
+    if (const std::optional<int> status = checkRunOptions(
             kProgram, console,
             option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header),
-            {settings.input.path}, {options.output, settings.cFile.header}, &status)) {
-        return status;
+            {settings.input.path}, {options.output, settings.cFile.header})) {
+        return *status;
     }
     ConsoleInputs inputs(console);
     TableResult result = makeTables(settings, inputs);
