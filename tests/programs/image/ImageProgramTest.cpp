@@ -5,7 +5,7 @@
 #include "programs/image/ImageProgram.h"
 #include "tests/images/PictureFiles.h"
 #include "tests/support/DecodedPng.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
@@ -17,6 +17,13 @@
 #include <sstream>
 
 namespace {
+
+using Result = ProgramResult;
+
+Result run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "quelmar-image");
+    return runProgram(runImageProgram, arguments);
+}
 
 std::string pngFile(const RgbaPicture &picture, bool sixteenBits = false) {
     png_image image{};
@@ -125,21 +132,14 @@ protected:
 
     std::string read(const std::string &name) const { return readAll(folder / name); }
 
-    int run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "quelmar-image");
-        console = MemoryConsole("");
-        return runImageProgram(arguments, console);
-    }
-
     // The --binary bytes of one picture.
-    std::string binaryOf(const std::string &picture, std::vector<std::string> options) {
+    std::string binaryOf(const std::string &picture, std::vector<std::string> options) const {
         options.insert(options.end(),
                        {path(picture), "--binary", path("out.bin"), "-o", path("out.c")});
-        EXPECT_EQ(run(options), 0) << console.errors;
+        const Result result = run(options);
+        EXPECT_EQ(result.status, 0) << result.errors;
         return read("out.bin");
     }
-
-    MemoryConsole console{""};
 };
 
 struct ScanRow {
@@ -372,12 +372,13 @@ TEST_P(Rgb565Text, WritesTheValuesAsTheCompilerTakesThem) {
     put("p.png", pngFile(pictureOf({"RG", "BW"}, colourKey())));
     std::vector<std::string> options{"--format", "rgb565", path("p.png")};
     options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
-    ASSERT_EQ(run(options), 0) << console.errors;
-    EXPECT_NE(console.output.find(std::string(GetParam().declaration) + "\r\n" + GetParam().values +
-                                  "\r\n};"),
+    const Result result = run(options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find(std::string(GetParam().declaration) + "\r\n" + GetParam().values +
+                                 "\r\n};"),
               std::string::npos)
-        << console.output;
-    EXPECT_NE(console.output.find("enum { p_width = 2, p_height = 2, p_bytes = 8 };"),
+        << result.output;
+    EXPECT_NE(result.output.find("enum { p_width = 2, p_height = 2, p_bytes = 8 };"),
               std::string::npos);
 }
 
@@ -434,11 +435,13 @@ TEST_F(ImageProgram, MasksTheOpaquePixelsAndPadsWithZero) {
     // Alpha 255, 128, 127, 0 along a row: the mask lights the first two.
     RgbaPicture picture{4, 1, {0, 0, 0, 255, 0, 0, 0, 128, 0, 0, 0, 127, 0, 0, 0, 0}};
     put("a.png", pngFile(picture));
-    ASSERT_EQ(run({path("a.png"), "--mask", "--invert", "-o", path("a.c")}), 0) << console.errors;
+    const Result inverted = run({path("a.png"), "--mask", "--invert", "-o", path("a.c")});
+    ASSERT_EQ(inverted.status, 0) << inverted.errors;
     const std::string c = read("a.c");
     EXPECT_NE(c.find("unsigned char a_mask[1] = {\r\n0xC0,\r\n};"), std::string::npos) << c;
     // Fit's padding: a 4 x 1 picture in a 4 x 3 box stands in the middle row.
-    ASSERT_EQ(run({path("a.png"), "--mask", "--size", "4x3", "-o", path("a.c")}), 0);
+    const Result padded = run({path("a.png"), "--mask", "--size", "4x3", "-o", path("a.c")});
+    ASSERT_EQ(padded.status, 0) << padded.errors;
     EXPECT_NE(read("a.c").find("unsigned char a_mask[3] = {\r\n0x00,0xC0,0x00,\r\n};"),
               std::string::npos)
         << read("a.c");
@@ -467,10 +470,11 @@ class Names : public ImageProgram, public testing::WithParamInterface<NameRow> {
 
 TEST_P(Names, NameTheArrayAfterTheFileByTheManualsRules) {
     put(GetParam().file, pngFile(checkerboard(2, 2)));
-    ASSERT_EQ(run({path(GetParam().file)}), 0) << console.errors;
-    EXPECT_NE(console.output.find("unsigned char " + std::string(GetParam().array) + "[2] = {"),
+    const Result result = run({path(GetParam().file)});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("unsigned char " + std::string(GetParam().array) + "[2] = {"),
               std::string::npos)
-        << console.output;
+        << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(, Names, testing::ValuesIn(kNames), nameOfRow);
@@ -479,17 +483,17 @@ TEST_F(ImageProgram, AListNamesPicturesBesideIt) {
     std::filesystem::create_directory(folder / "art");
     put("art/a.png", pngFile(checkerboard(2, 2)));
     put("art/list.txt", "# the icons\nfirst = a.png\nsecond=a.png\n");
-    ASSERT_EQ(run({"--list", path("art/list.txt")}), 0) << console.errors;
-    EXPECT_NE(console.output.find("unsigned char first[2]"), std::string::npos);
-    EXPECT_NE(console.output.find("unsigned char second[2]"), std::string::npos);
+    const Result result = run({"--list", path("art/list.txt")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("unsigned char first[2]"), std::string::npos);
+    EXPECT_NE(result.output.find("unsigned char second[2]"), std::string::npos);
 }
 
 TEST_F(ImageProgram, PreviewsWhatTheBytesHold) {
     put("b.png", pngFile(borderPicture()));
-    ASSERT_EQ(run({path("b.png"), "--preview", path("b-preview.png"), "--preview-scale", "2",
-                   "--invert"}),
-              0)
-        << console.errors;
+    const Result result = run(
+        {path("b.png"), "--preview", path("b-preview.png"), "--preview-scale", "2", "--invert"});
+    ASSERT_EQ(result.status, 0) << result.errors;
     Picture shown;
     ASSERT_TRUE(decodePng(read("b-preview.png"), shown));
     // Under --invert the bytes light the white inside: it shows black.
@@ -563,10 +567,11 @@ TEST_P(Errors, SayWhatIsWrongAndWriteNothing) {
     }
     arguments.insert(arguments.end(), {"-o", path("out.c"), "--header", path("out.h"), "--binary",
                                        path("out.bin"), "--preview", path("out.png")});
-    EXPECT_EQ(run(arguments), GetParam().status);
-    EXPECT_NE(console.errors.find(GetParam().message), std::string::npos) << console.errors;
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_NE(result.errors.find(GetParam().message), std::string::npos) << result.errors;
     EXPECT_EQ(listing(), before);
-    EXPECT_EQ(console.output, "");
+    EXPECT_EQ(result.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, Errors, testing::ValuesIn(kErrors), nameOfRow);
