@@ -9,12 +9,15 @@
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <functional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -503,53 +506,110 @@ TEST_F(ImageProgram, PreviewsWhatTheBytesHold) {
     EXPECT_EQ(shown.width, 13u * 2 + 16);
 }
 
+// A wrong use, as the program says it: its name first, the way to its help
+// after.
+std::string usage(std::string_view words) {
+    return "quelmar-image: " + std::string(words) +
+           "\nRun 'quelmar-image --help' for more information.\n";
+}
+
+// Said whole. @ stands for the scratch folder, in the arguments and in the
+// messages alike.
 struct ErrorRow {
     const char *name;
-    std::vector<std::string> arguments; // @ stands for the scratch folder
+    std::vector<std::string> arguments;
     int status;
-    const char *message;
+    std::string errors;
 };
 
 const ErrorRow kErrors[] = {
-    {"unknown_format", {"--format", "rgb444", "@p.png"}, 2, "'rgb444' is none of"},
-    {"size_zero", {"--size", "0x8", "@p.png"}, 2, "each side must be 1 to 65,535"},
-    {"size_too_large", {"--size", "65536x8", "@p.png"}, 2, "each side must be 1 to 65,535"},
-    {"crop_malformed", {"--crop", "1,2,3", "@p.png"}, 2, "is not X,Y,W,H"},
-    {"threshold_out_of_range", {"--threshold", "256", "@p.png"}, 2, "neither auto nor"},
+    {"unknown_format",
+     {"--format", "rgb444", "@p.png"},
+     2,
+     usage("--format: 'rgb444' is none of mono, gray2, gray4, gray8, rgb332, rgb565, rgb888")},
+    {"size_zero",
+     {"--size", "0x8", "@p.png"},
+     2,
+     usage("--size: '0x8': each side must be 1 to 65,535 pixels")},
+    {"size_too_large",
+     {"--size", "65536x8", "@p.png"},
+     2,
+     usage("--size: '65536x8': each side must be 1 to 65,535 pixels")},
+    {"crop_malformed",
+     {"--crop", "1,2,3", "@p.png"},
+     2,
+     usage("--crop: '1,2,3' is not X,Y,W,H: four whole numbers, W and H at least 1")},
+    {"threshold_out_of_range",
+     {"--threshold", "256", "@p.png"},
+     2,
+     usage("--threshold: '256' is neither auto nor a whole number from 0 to 255")},
     {"dither_unsuited",
      {"--format", "gray8", "--dither", "atkinson", "@p.png"},
      2,
-     "does not suit"},
-    {"swap_bytes_not_rgb565", {"--swap-bytes", "@p.png"}, 2, "need --format rgb565"},
-    {"bgr_mono", {"--bgr", "@p.png"}, 2, "--bgr needs"},
-    {"mask_colour", {"--mask", "--format", "rgb565", "@p.png"}, 2, "--mask needs"},
-    {"name_for_two", {"--name", "x", "@p.png", "@q.png"}, 2, "--name names a single"},
-    {"crop_outside", {"--crop", "10,0,4,4", "@p.png"}, 1, "p.png: error: --crop 10,0,4,4"},
+     usage("--dither atkinson does not suit gray8: mono takes every method, gray2 and gray4 "
+           "floyd-steinberg, the others none")},
+    {"swap_bytes_not_rgb565",
+     {"--swap-bytes", "@p.png"},
+     2,
+     usage("--swap-bytes and --bytes need --format rgb565")},
+    {"bgr_mono", {"--bgr", "@p.png"}, 2, usage("--bgr needs --format rgb565 or rgb888")},
+    {"mask_colour",
+     {"--mask", "--format", "rgb565", "@p.png"},
+     2,
+     usage("--mask needs --format mono")},
+    {"name_for_two",
+     {"--name", "x", "@p.png", "@q.png"},
+     2,
+     usage("--name names a single IMAGE; several take their files' names or --list")},
+    {"crop_outside",
+     {"--crop", "10,0,4,4", "@p.png"},
+     1,
+     "@p.png: error: --crop 10,0,4,4 is not inside the picture of 13x7 pixels\n"},
     {"frames_past_the_end",
      {"--frames", "2-4", "@p.png"},
      1,
-     "p.png: error: --frames 2-4 goes past"},
+     "@p.png: error: --frames 2-4 goes past its last frame: it has 1 frame\n"},
     {"wider_than_the_display",
      {"--max-width", "12", "@p.png"},
      1,
-     "p.png: error: the picture is 13 px wide"},
+     "@p.png: error: the picture is 13 px wide, more than the display's 12 px (--max-width)\n"},
     {"taller_than_the_display",
      {"--max-height", "6", "@p.png"},
      1,
-     "p.png: error: the picture is 7 px high"},
+     "@p.png: error: the picture is 7 px high, more than the display's 6 px (--max-height)\n"},
     {"over_max_bytes",
      {"--max-bytes", "13", "@p.png"},
      1,
-     "p.png: error: the picture data comes to 14"},
-    {"over_max_pixels", {"--max-pixels", "90", "@p.png"}, 1, "p.png: error: the picture is 13x7"},
-    {"no_picture", {"@bad.png"}, 1, "bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture"},
-    {"truncated", {"@cut.png"}, 1, "cut.png: error: the PNG picture is truncated"},
-    {"missing_file", {"@none.png"}, 1, "none.png: cannot read: No such file or directory"},
-    {"one_name_twice", {"@p.png", "@sub/p.png"}, 1, "one of them needs another name"},
-    {"list_line_without_path", {"--list", "@list.txt"}, 1, "list.txt:1:"},
+     "@p.png: error: the picture data comes to 14 bytes with this picture, more than "
+     "--max-bytes 13\n"},
+    {"over_max_pixels",
+     {"--max-pixels", "90", "@p.png"},
+     1,
+     "@p.png: error: the picture is 13x7, more than the 90 pixels of --max-pixels\n"},
+    {"no_picture", {"@bad.png"}, 1, "@bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
+    {"truncated",
+     {"@cut.png"},
+     1,
+     "@cut.png: error: the PNG picture is truncated: the file ends inside it\n"},
+    {"missing_file",
+     {"@none.png"},
+     1,
+     "quelmar-image: @none.png: cannot read: No such file or directory\n"},
+    {"one_name_twice",
+     {"@p.png", "@sub/p.png"},
+     1,
+     "@sub/p.png: error: its array p defines p, as @p.png's p does: one of them needs another "
+     "name\n"},
+    {"list_line_without_path",
+     {"--list", "@list.txt"},
+     1,
+     "@list.txt:1:1: error: expected NAME=PATH, but the line has no '='\n"},
 };
 
-class Errors : public ImageProgram, public testing::WithParamInterface<ErrorRow> {};
+class Errors : public ImageProgram, public testing::WithParamInterface<ErrorRow> {
+protected:
+    std::string inFolder(const std::string &text) const { return replaced(text, "@", path("")); }
+};
 
 TEST_P(Errors, SayWhatIsWrongAndWriteNothing) {
     const std::string png = pngFile(borderPicture());
@@ -563,13 +623,13 @@ TEST_P(Errors, SayWhatIsWrongAndWriteNothing) {
     const auto before = listing();
     std::vector<std::string> arguments;
     for (const std::string &argument : GetParam().arguments) {
-        arguments.push_back(argument.starts_with('@') ? path(argument.substr(1)) : argument);
+        arguments.push_back(inFolder(argument));
     }
     arguments.insert(arguments.end(), {"-o", path("out.c"), "--header", path("out.h"), "--binary",
                                        path("out.bin"), "--preview", path("out.png")});
     const Result result = run(arguments);
     EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_NE(result.errors.find(GetParam().message), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors, inFolder(GetParam().errors));
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(result.output, "");
 }
