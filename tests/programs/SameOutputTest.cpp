@@ -1,7 +1,8 @@
-// The programs refuse one output under two spellings, and an output that is
+// The three programs refuse one output under two spellings, and an output that is
 // one of their inputs, before they write anything; the check itself is in
 // tests/console/SameOutputTest.cpp.
 #include "programs/font/FontProgram.h"
+#include "programs/image/ImageProgram.h"
 #include "programs/table/TableProgram.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
@@ -33,6 +34,7 @@ struct ProgramRow {
 const ProgramRow kTable{"quelmar-table", runTableProgram, {"--strings"}};
 const ProgramRow kFont{
     "quelmar-font", runFontProgram, {"--font", "absent.pcf", "--size", "16", "--strings"}};
+const ProgramRow kImage{"quelmar-image", runImageProgram, {}};
 
 struct ProgramCase {
     const char *name;
@@ -99,11 +101,55 @@ const ProgramCase kPrograms[] = {
      {"-o", "n.c", "--preview", "./a.txt", "a.txt"},
      "./a.txt" + kInput,
      false},
+    {"image_new_file_and_its_dot_slash_spelling",
+     kImage,
+     {"-o", "new.c", "--header", "./new.c", "a.pbm"},
+     "./new.c" + kTwice,
+     false},
+    {"image_binary_and_preview_through_a_folder",
+     kImage,
+     {"--binary", "sub/../n.bin", "--preview", "n.bin", "a.pbm"},
+     "n.bin" + kTwice,
+     false},
+    {"image_dangling_link_and_its_target",
+     kImage,
+     {"-o", "dangling.c", "--binary", "target.c", "a.pbm"},
+     "target.c" + kTwice,
+     true},
+    {"image_link_to_a_folder_and_the_folder",
+     kImage,
+     {"--header", "folder_link/n.h", "--preview", "sub/n.h", "a.pbm"},
+     "sub/n.h" + kTwice,
+     true},
+    {"image_output_is_the_picture", kImage, {"-o", "./a.pbm", "a.pbm"}, "./a.pbm" + kInput, false},
+    {"image_binary_is_the_second_picture",
+     kImage,
+     {"--binary", "./b.pbm", "a.pbm", "b.pbm"},
+     "./b.pbm" + kInput,
+     false},
+    {"image_preview_is_the_picture_through_a_folder",
+     kImage,
+     {"--preview", "sub/../a.pbm", "a.pbm"},
+     "sub/../a.pbm" + kInput,
+     false},
+    {"image_header_is_the_list",
+     kImage,
+     {"--list", "list.txt", "--header", "./list.txt"},
+     "./list.txt" + kInput,
+     false},
 };
 
 class SameOutputOfAProgram : public SpelledOutputs,
                              public testing::WithParamInterface<ProgramCase> {
 protected:
+    // Pictures for quelmar-image beside the strings, and a list of one.
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SpelledOutputs::SetUp());
+        writeAll("a.pbm", "P1\n2 1\n01\n");
+        writeAll("b.pbm", "P1\n1 2\n1\n0\n");
+        writeAll("list.txt", "first = a.pbm\n");
+    }
+
     // Every file of the folder and its bytes, so that an input written over
     // in place shows as well as a new file.
     std::map<std::string, std::string> contents() const {
