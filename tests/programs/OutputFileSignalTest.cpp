@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Program { table, font };
+enum class Program { table, font, image };
 
 struct StopCase {
     const char *name;
@@ -46,6 +46,8 @@ void PrintTo(const StopCase &row, std::ostream *out) {
 const StopCase kStops[] = {
     {"table_terminated_replacing_a_file", Program::table, SIGTERM, true},
     {"table_interrupted_writing_a_new_file", Program::table, SIGINT, false},
+    {"image_terminated_replacing_a_file", Program::image, SIGTERM, true},
+    {"image_interrupted_writing_a_new_file", Program::image, SIGINT, false},
 };
 
 // Tens of megabytes of Chinese text, so that writing its table takes a while.
@@ -61,6 +63,20 @@ void putLargeInput(const fs::path &path) {
     }
 }
 
+// A picture of side x side pixels as Netpbm's raw PPM, its colours from a
+// fixed walk: at 2048, its C file of rgb888 values is some 60 MB.
+void putPicture(const fs::path &path, int side) {
+    std::string row;
+    for (int x = 0; x < side * 3; ++x) {
+        row.push_back(static_cast<char>(x * 7 % 256));
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << side << " " << side << "\n255\n";
+    for (int y = 0; y < side; ++y) {
+        out << row;
+    }
+}
+
 class StoppedMidway : public StoppedProgram, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(StoppedMidway, leavesNoTemporaryAndTheOldFileAsItWas) {
@@ -71,9 +87,16 @@ TEST_P(StoppedMidway, leavesNoTemporaryAndTheOldFileAsItWas) {
     }
     const std::set<std::string> before = namesIn(folder / "out");
 
-    putLargeInput(folder / "menu.txt");
-    ChildProcess child({QUELMAR_TABLE, "-o", target.string(), (folder / "menu.txt").string()},
-                       false);
+    std::vector<std::string> arguments;
+    if (row.program == Program::table) {
+        putLargeInput(folder / "menu.txt");
+        arguments = {QUELMAR_TABLE, "-o", target.string(), (folder / "menu.txt").string()};
+    } else {
+        putPicture(folder / "logo.ppm", 2048);
+        arguments = {QUELMAR_IMAGE, "--format",      "rgb888",
+                     "-o",          target.string(), (folder / "logo.ppm").string()};
+    }
+    ChildProcess child(arguments, false);
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(waitForTemporary(child, before))
         << "the program ended before its temporary file was seen";
@@ -99,12 +122,22 @@ void putMediumInput(const fs::path &path) {
     }
 }
 
-TEST_F(StoppedOutputFiles, tableStoppedAtRandomMomentsNeverLeavesAMixedPairOrATemporary) {
-    putMediumInput(folder / "menu.txt");
-    const std::vector<std::string> arguments = {QUELMAR_TABLE,   "-o",
-                                                table.string(),  "--header",
-                                                header.string(), (folder / "menu.txt").string()};
-    // The new pair, from a run left alone, and how long a run takes.
+// Runs of the program stopped at random moments, each by one of the
+// signals, up to a little past the time a whole run takes: its files in out/
+// are all old or all new, and no temporary is left.
+void stopAtRandomMoments(const std::vector<std::string> &arguments,
+                         const std::vector<fs::path> &files) {
+    const auto putOld = [&] {
+        for (const fs::path &file : files) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << kOld;
+        }
+    };
+    std::set<std::string> names;
+    for (const fs::path &file : files) {
+        names.insert(file.filename().string());
+    }
+    // The new files, from a run left alone, and how long a run takes.
+    putOld();
     const auto start = std::chrono::steady_clock::now();
     {
         ChildProcess whole(arguments, false);
@@ -114,10 +147,11 @@ TEST_F(StoppedOutputFiles, tableStoppedAtRandomMomentsNeverLeavesAMixedPairOrATe
     }
     const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-    const std::string newTable = contentOf(table);
-    const std::string newHeader = contentOf(header);
-    ASSERT_NE(newTable, kOld);
-    ASSERT_NE(newHeader, kOld);
+    std::vector<std::string> newContents;
+    for (const fs::path &file : files) {
+        newContents.push_back(contentOf(file));
+        ASSERT_NE(newContents.back(), kOld) << file;
+    }
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -125,8 +159,7 @@ TEST_F(StoppedOutputFiles, tableStoppedAtRandomMomentsNeverLeavesAMixedPairOrATe
     std::uniform_int_distribution<std::int64_t> delay(0, runTime.count() * 5 / 4);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kSignals) - 1);
     for (int run = 0; run < 100; ++run) {
-        std::ofstream(table, std::ios::binary | std::ios::trunc) << kOld;
-        std::ofstream(header, std::ios::binary | std::ios::trunc) << kOld;
+        putOld();
         const Stop &stop = kSignals[pick(random)];
         const std::chrono::microseconds wait(delay(random));
         ChildProcess child(arguments, false);
@@ -135,19 +168,44 @@ TEST_F(StoppedOutputFiles, tableStoppedAtRandomMomentsNeverLeavesAMixedPairOrATe
         ::kill(child.pid(), stop.signal);
         const int status = child.waitForEnd();
 
-        const std::string tableNow = contentOf(table);
-        const std::string headerNow = contentOf(header);
-        const bool bothOld = tableNow == kOld && headerNow == kOld;
-        const bool bothNew = tableNow == newTable && headerNow == newHeader;
-        EXPECT_TRUE(bothOld || bothNew)
-            << "run " << run << ": " << stop.name << " after " << wait.count()
-            << " us left the table " << (tableNow == kOld ? "old" : "new") << " and the header "
-            << (headerNow == kOld ? "old" : "new");
-        EXPECT_EQ(namesIn(folder / "out"), (std::set<std::string>{"lcd.c", "lcd.h"}))
+        bool allOld = true;
+        bool allNew = true;
+        std::string states;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string now = contentOf(files[i]);
+            allOld = allOld && now == kOld;
+            allNew = allNew && now == newContents[i];
+            states += " " + files[i].filename().string() +
+                      (now == kOld             ? " old"
+                       : now == newContents[i] ? " new"
+                                               : " mixed");
+        }
+        EXPECT_TRUE(allOld || allNew) << "run " << run << ": " << stop.name << " after "
+                                      << wait.count() << " us left" << states;
+        EXPECT_EQ(namesIn(files.front().parent_path()), names)
             << "run " << run << ": " << stop.name << " after " << wait.count() << " us";
         EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "run " << run << ": status " << status;
     }
+}
+
+TEST_F(StoppedOutputFiles, tableStoppedAtRandomMomentsNeverLeavesAMixedPairOrATemporary) {
+    putMediumInput(folder / "menu.txt");
+    stopAtRandomMoments({QUELMAR_TABLE, "-o", table.string(), "--header", header.string(),
+                         (folder / "menu.txt").string()},
+                        {table, header});
+}
+
+// quelmar-image's four files of a run: the C file, the header, the bytes
+// alone and the preview.
+TEST_F(StoppedOutputFiles, imageStoppedAtRandomMomentsNeverLeavesAMixedSetOrATemporary) {
+    putPicture(folder / "logo.ppm", 256);
+    const fs::path binary = folder / "out" / "lcd.bin";
+    const fs::path preview = folder / "out" / "lcd.png";
+    stopAtRandomMoments({QUELMAR_IMAGE, "--format", "rgb888", "-o", table.string(), "--header",
+                         header.string(), "--binary", binary.string(), "--preview",
+                         preview.string(), "--preview-scale", "1", (folder / "logo.ppm").string()},
+                        {table, header, binary, preview});
 }
 
 // Text whose table is far more than a pipe holds.
@@ -175,6 +233,8 @@ const PipeCase kPipes[] = {
     {"table_into_a_fifo", Program::table, true},
     {"font_to_standard_output", Program::font, false},
     {"font_into_a_fifo", Program::font, true},
+    {"image_to_standard_output", Program::image, false},
+    {"image_into_a_fifo", Program::image, true},
 };
 
 class ReaderQuits : public StoppedProgram, public testing::WithParamInterface<PipeCase> {};
@@ -190,10 +250,19 @@ TEST_P(ReaderQuits, endsTheProgramBySigpipeAndLeavesNoTemporary) {
         putLargeStrings(folder / "strings.txt");
         arguments = {QUELMAR_TABLE, "--strings", "--header", (folder / "out" / "lcd.h").string(),
                      (folder / "strings.txt").string()};
-    } else {
+    } else if (row.program == Program::font) {
         arguments = {
             QUELMAR_FONT,   "--font",    kFont,   "--size",   "16",
             "--all-gb2312", "--missing", "blank", "--header", (folder / "out" / "lcd.h").string()};
+    } else {
+        // Some megabytes of C.
+        putPicture(folder / "logo.ppm", 512);
+        arguments = {QUELMAR_IMAGE,
+                     "--format",
+                     "rgb888",
+                     "--header",
+                     (folder / "out" / "lcd.h").string(),
+                     (folder / "logo.ppm").string()};
     }
     int reader = -1;
     if (row.throughFifo) {

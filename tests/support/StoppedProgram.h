@@ -77,8 +77,9 @@ inline constexpr Stop kSignals[] = {
     {"terminate", SIGTERM}, {"file_too_large", SIGXFSZ}, {"broken_pipe", SIGPIPE},
 };
 
-// A program of a run writing a pair of files, with no core dumps for the
-// signals that would make one.
+// A program of a run writing several files, the C file and the header among
+// them there before it with old text, and no core dumps for the signals that
+// would make one.
 class StoppedOutputFiles : public StoppedProgram {
 protected:
     void SetUp() override {
