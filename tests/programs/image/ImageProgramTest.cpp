@@ -174,7 +174,7 @@ class MonoLayouts : public ImageProgram,
 };
 
 // Lit where Y < 128: black, red (Y 76) and blue (Y 29) on white.
-TEST_P(MonoLayouts, PackTheLitPixelsInEveryScanAndBitOrder) {
+TEST_P(MonoLayouts, packTheLitPixelsInEveryScanAndBitOrder) {
     const auto &[pictureRow, scan, invert] = GetParam();
     const RgbaPicture picture = pictureRow.picture();
     put("p.png", pngFile(picture));
@@ -334,7 +334,7 @@ const FormatRow kFormats[] = {
 
 class Formats : public ImageProgram, public testing::WithParamInterface<FormatRow> {};
 
-TEST_P(Formats, PackEachPixelByTheFormatsRules) {
+TEST_P(Formats, packEachPixelByTheFormatsRules) {
     const FormatRow &row = GetParam();
     const RgbaPicture picture = row.picture();
     std::vector<std::string> options = row.options;
@@ -371,7 +371,7 @@ const Rgb565TextRow kRgb565Texts[] = {
 
 class Rgb565Text : public ImageProgram, public testing::WithParamInterface<Rgb565TextRow> {};
 
-TEST_P(Rgb565Text, WritesTheValuesAsTheCompilerTakesThem) {
+TEST_P(Rgb565Text, writesTheValuesAsTheCompilerTakesThem) {
     put("p.png", pngFile(pictureOf({"RG", "BW"}, colourKey())));
     std::vector<std::string> options{"--format", "rgb565", path("p.png")};
     options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
@@ -406,7 +406,7 @@ std::string threeFrameGif() {
           .delay = 7}});
 }
 
-TEST_F(ImageProgram, ComposesAnAnimationsFramesAsABrowserShowsThem) {
+TEST_F(ImageProgram, composesAnAnimationsFramesAsABrowserShowsThem) {
     put("spin.gif", threeFrameGif());
     // rgb888 a pixel: frame 1 red; frame 2 blue on the left, red on the
     // right; frame 3: the left half cleared to the background (white), the
@@ -426,7 +426,7 @@ TEST_F(ImageProgram, ComposesAnAnimationsFramesAsABrowserShowsThem) {
     EXPECT_NE(c.find("unsigned char spin_frames[3][24] = {"), std::string::npos) << c;
 }
 
-TEST_F(ImageProgram, TakesTheFramesOfARange) {
+TEST_F(ImageProgram, takesTheFramesOfARange) {
     put("spin.gif", threeFrameGif());
     const std::string b{0, 0, '\xFF'}, r{'\xFF', 0, 0};
     EXPECT_EQ(binaryOf("spin.gif", {"--format", "rgb888", "--frames", "2-2"}),
@@ -434,7 +434,7 @@ TEST_F(ImageProgram, TakesTheFramesOfARange) {
     EXPECT_NE(read("out.c").find("spin_frame_count = 1"), std::string::npos);
 }
 
-TEST_F(ImageProgram, MasksTheOpaquePixelsAndPadsWithZero) {
+TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
     // Alpha 255, 128, 127, 0 along a row: the mask lights the first two.
     RgbaPicture picture{4, 1, {0, 0, 0, 255, 0, 0, 0, 128, 0, 0, 0, 127, 0, 0, 0, 0}};
     put("a.png", pngFile(picture));
@@ -450,7 +450,7 @@ TEST_F(ImageProgram, MasksTheOpaquePixelsAndPadsWithZero) {
         << read("a.c");
 }
 
-TEST_F(ImageProgram, ATransparentPictureBecomesTheBackground) {
+TEST_F(ImageProgram, aTransparentPictureBecomesTheBackground) {
     put("clear.png", pngFile(pictureOf({"..", ".."}, colourKey())));
     const std::string grey{'\x12', '\x34', '\x56'};
     EXPECT_EQ(binaryOf("clear.png", {"--format", "rgb888", "--background", "#123456"}),
@@ -471,7 +471,7 @@ const NameRow kNames[] = {
 
 class Names : public ImageProgram, public testing::WithParamInterface<NameRow> {};
 
-TEST_P(Names, NameTheArrayAfterTheFileByTheManualsRules) {
+TEST_P(Names, nameTheArrayAfterTheFileByTheManualsRules) {
     put(GetParam().file, pngFile(checkerboard(2, 2)));
     const Result result = run({path(GetParam().file)});
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -482,7 +482,7 @@ TEST_P(Names, NameTheArrayAfterTheFileByTheManualsRules) {
 
 INSTANTIATE_TEST_SUITE_P(, Names, testing::ValuesIn(kNames), nameOfRow);
 
-TEST_F(ImageProgram, AListNamesPicturesBesideIt) {
+TEST_F(ImageProgram, aListNamesPicturesBesideIt) {
     std::filesystem::create_directory(folder / "art");
     put("art/a.png", pngFile(checkerboard(2, 2)));
     put("art/list.txt", "# the icons\nfirst = a.png\nsecond=a.png\n");
@@ -492,7 +492,7 @@ TEST_F(ImageProgram, AListNamesPicturesBesideIt) {
     EXPECT_NE(result.output.find("unsigned char second[2]"), std::string::npos);
 }
 
-TEST_F(ImageProgram, PreviewsWhatTheBytesHold) {
+TEST_F(ImageProgram, previewsWhatTheBytesHold) {
     put("b.png", pngFile(borderPicture()));
     const Result result = run(
         {path("b.png"), "--preview", path("b-preview.png"), "--preview-scale", "2", "--invert"});
@@ -611,7 +611,7 @@ protected:
     std::string inFolder(const std::string &text) const { return replaced(text, "@", path("")); }
 };
 
-TEST_P(Errors, SayWhatIsWrongAndWriteNothing) {
+TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     const std::string png = pngFile(borderPicture());
     put("p.png", png);
     put("q.png", png);
