@@ -36,8 +36,7 @@ bool checkListedPictures(const ImageOptions &options, const std::vector<NamedPic
     for (const NamedPicture &picture : pictures) {
         if (const std::string same = option_checks::sameFiles(picture.path, outputsOf(options));
             !same.empty()) {
-            messages::reportFailure(console, kProgram,
-                                    same + " is " + picture.path + ", a picture read");
+            messages::reportFailure(console, kProgram, same);
             return false;
         }
     }

@@ -175,7 +175,7 @@ std::string expectedErrors(const ReadingCase &row) {
 
 class Reading : public testing::TestWithParam<ReadingCase> {};
 
-TEST_P(Reading, GivesPlacedTextsOrLocatedErrors) {
+TEST_P(Reading, givesPlacedTextsOrLocatedErrors) {
     const ReadingCase &row = GetParam();
     StringsReading reading;
     reading.stringsFile = row.stringsFile;
@@ -213,7 +213,7 @@ TEST_P(Reading, GivesPlacedTextsOrLocatedErrors) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Reading, testing::ValuesIn(kReadings), nameOfRow);
 
-TEST(Reading, UnreadableInputIsReportedByPath) {
+TEST(Reading, unreadableInputIsReportedByPath) {
     StringsReading reading;
     reading.path = "no-such-folder/strings.txt";
     reading.stringsFile = true;

@@ -2,6 +2,7 @@
 #include "glyphs/GlyphRendering.h"
 
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/FontFace.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -356,12 +357,9 @@ std::set<std::pair<int, int>> shapeOf(const std::set<std::pair<int, int>> &pixel
 // WenQuanYi Zen Hei Sharp carries bitmaps of 12 to 16 pixels beside its outlines.
 TEST(EmbeddedStrike, isUsedAtItsOwnSizeAsFreeTypeLoadsIt) {
     ASSERT_TRUE(present(kZenHei)) << missingText(kZenHei);
-    FT_Library library = nullptr;
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    const std::unique_ptr<std::remove_pointer_t<FT_Library>, FT_Error (*)(FT_Library)> owner(
-        library, FT_Done_FreeType);
-    FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Face(library, kZenHei.path, 2, &face), 0);
+    const FontFace zenHei(kZenHei.path, 2);
+    const FT_Face face = zenHei.get();
+    ASSERT_NE(face, nullptr);
     int strike = -1;
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
         strike = face->available_sizes[i].y_ppem == 16 * 64 ? i : strike;
@@ -380,7 +378,6 @@ TEST(EmbeddedStrike, isUsedAtItsOwnSizeAsFreeTypeLoadsIt) {
             }
         }
     }
-    FT_Done_Face(face);
 
     Font font;
     std::string error;

@@ -1,14 +1,13 @@
 #include "glyphs/GlyphRendering.h"
 
 #include "tests/glyphs/GlyphTestSupport.h"
+#include "tests/support/FontFace.h"
 #include "tests/support/RowNames.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -77,12 +76,9 @@ INSTANTIATE_TEST_SUITE_P(GuoBiaoSong16, Gb2312FontTest, testing::ValuesIn(kBdfGl
 // beside what the renderer gives for the character.
 TEST(Gb2312Font, everyCellIsTheGlyphFreeTypeLoadsByItsEncoding) {
     ASSERT_TRUE(present(kGuoBiao16)) << missingText(kGuoBiao16);
-    FT_Library library = nullptr;
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    const std::unique_ptr<std::remove_pointer_t<FT_Library>, FT_Error (*)(FT_Library)> libraryOwner(
-        library, FT_Done_FreeType);
-    FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Face(library, kGuoBiao16.path, 0, &face), 0);
+    const FontFace guoBiao(kGuoBiao16.path, 0);
+    const FT_Face face = guoBiao.get();
+    ASSERT_NE(face, nullptr);
     ASSERT_EQ(FT_Set_Charmap(face, face->charmaps[0]), 0);
 
     std::vector<GlyphCharacter> characters;
@@ -105,7 +101,6 @@ TEST(Gb2312Font, everyCellIsTheGlyphFreeTypeLoadsByItsEncoding) {
         characters.push_back(character);
         expected.push_back(rows);
     }
-    FT_Done_Face(face);
     EXPECT_GT(characters.size(), 7000u);
 
     Font font;

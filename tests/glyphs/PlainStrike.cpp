@@ -1,11 +1,9 @@
 #include "tests/glyphs/PlainStrike.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "tests/support/FontFace.h"
 
 #include <algorithm>
-#include <memory>
-#include <type_traits>
+#include <string>
 
 namespace {
 
@@ -24,20 +22,12 @@ int roundedPixels(long value) {
 
 PlainStrike readPlainStrike(const char *path, std::u32string_view codePoints) {
     PlainStrike strike;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        strike.error = "FreeType does not start";
-        return strike;
-    }
-    const std::unique_ptr<std::remove_pointer_t<FT_Library>, FT_Error (*)(FT_Library)> owner(
-        library, FT_Done_FreeType);
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, path, 0, &face) != 0) {
+    const FontFace font(path, 0);
+    const FT_Face face = font.get();
+    if (face == nullptr) {
         strike.error = std::string(path) + ": FreeType does not open it";
         return strike;
     }
-    const std::unique_ptr<std::remove_pointer_t<FT_Face>, FT_Error (*)(FT_Face)> faceOwner(
-        face, FT_Done_Face);
     if (face->num_fixed_sizes != 1 || FT_Select_Size(face, 0) != 0) {
         strike.error = std::string(path) + ": not a font of one strike";
         return strike;

@@ -95,7 +95,7 @@ std::vector<TurnCase> turnCases() {
 
 class TurnTest : public testing::TestWithParam<TurnCase> {};
 
-TEST_P(TurnTest, MovesEveryPixel) {
+TEST_P(TurnTest, movesEveryPixel) {
     const TurnCase &row = GetParam();
     RgbPicture result;
     GeometryError error;
@@ -253,7 +253,7 @@ std::vector<ScaleCase> scaleCases() {
 
 class ScaleTest : public testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ScaleTest, GivesTheComputedPixels) {
+TEST_P(ScaleTest, givesTheComputedPixels) {
     const ScaleCase &row = GetParam();
     PictureGeometry geometry;
     geometry.size = row.box;
@@ -300,7 +300,7 @@ const PlacementCase kPlacementCases[] = {
 
 class PlacementTest : public testing::TestWithParam<PlacementCase> {};
 
-TEST_P(PlacementTest, SizeAndOffsetFollowTheRules) {
+TEST_P(PlacementTest, sizeAndOffsetFollowTheRules) {
     const PlacementCase &row = GetParam();
     EXPECT_EQ(placeScaled(row.width, row.height, row.box, row.resize), row.expected);
 }
@@ -358,7 +358,7 @@ std::vector<GeometryErrorCase> geometryErrorCases() {
 
 class GeometryErrorTest : public testing::TestWithParam<GeometryErrorCase> {};
 
-TEST_P(GeometryErrorTest, RefusedWithItsKind) {
+TEST_P(GeometryErrorTest, refusedWithItsKind) {
     const GeometryErrorCase &row = GetParam();
     RgbPicture result;
     GeometryError error;
@@ -415,7 +415,7 @@ std::vector<MaskCase> maskCases() {
 
 class MaskTest : public testing::TestWithParam<MaskCase> {};
 
-TEST_P(MaskTest, FollowsTheAlphaThroughTheGeometry) {
+TEST_P(MaskTest, followsTheAlphaThroughTheGeometry) {
     const MaskCase &row = GetParam();
     PreparedPicture prepared;
     GeometryError error;
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, MaskTest, testing::ValuesIn(maskCases()), nam
 // The alpha is laid over the background before the geometry: the padding
 // and the transparent pixel are the same background, and the half
 // transparent edge is averaged as the colour it shows.
-TEST(PreparedPicture, CompositesBeforeScaling) {
+TEST(PreparedPicture, compositesBeforeScaling) {
     const RgbaPicture source = alphas(2, 1, {255, 0});
     PreparedPicture prepared;
     const RgbColour background{0, 0, 255};

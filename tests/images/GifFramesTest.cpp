@@ -131,7 +131,7 @@ const FramesCase kFramesCases[] = {
 
 class GifFramesTest : public testing::TestWithParam<FramesCase> {};
 
-TEST_P(GifFramesTest, FramesAreComposedAsShown) {
+TEST_P(GifFramesTest, framesAreComposedAsShown) {
     const FramesCase &row = GetParam();
     ReadingOptions options;
     options.firstFrame = row.firstFrame;
@@ -230,7 +230,7 @@ std::vector<GifErrorCase> gifErrorCases() {
 
 class GifErrorTest : public testing::TestWithParam<GifErrorCase> {};
 
-TEST_P(GifErrorTest, RefusedWithItsKind) {
+TEST_P(GifErrorTest, refusedWithItsKind) {
     const GifErrorCase &row = GetParam();
     DecodedPicture decoded;
     PictureError error;
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Gif, GifErrorTest, testing::ValuesIn(gifErrorCases()), 
 
 // The frames' limit counts only the frames kept: the same file fits with
 // the first one left out.
-TEST(GifFrameLimit, CountsOnlyTheFramesKept) {
+TEST(GifFrameLimit, countsOnlyTheFramesKept) {
     ReadingOptions options = withLimits(12, 36);
     options.firstFrame = 2;
     DecodedPicture decoded;

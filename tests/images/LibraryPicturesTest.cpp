@@ -232,7 +232,7 @@ std::vector<PngCase> pngCases() {
 
 class PngReadingTest : public testing::TestWithParam<PngCase> {};
 
-TEST_P(PngReadingTest, ReadsThePixelsLibpngWrote) {
+TEST_P(PngReadingTest, readsThePixelsLibpngWrote) {
     const PngCase &row = GetParam();
     DecodedPicture decoded;
     PictureError error;
@@ -304,7 +304,7 @@ const JpegCase kJpegCases[] = {
 
 class JpegReadingTest : public testing::TestWithParam<JpegCase> {};
 
-TEST_P(JpegReadingTest, FlatColourWithinATolerance) {
+TEST_P(JpegReadingTest, flatColourWithinATolerance) {
     const JpegCase &row = GetParam();
     DecodedPicture decoded;
     PictureError error;
@@ -324,7 +324,7 @@ TEST_P(JpegReadingTest, FlatColourWithinATolerance) {
     }
 }
 
-TEST_P(JpegReadingTest, CutInItsScanIsTruncated) {
+TEST_P(JpegReadingTest, cutInItsScanIsTruncated) {
     const std::string whole = jpegFile(GetParam(), 24, 17);
     DecodedPicture decoded;
     PictureError error;
@@ -352,7 +352,7 @@ const CutPngCase kCutPngCases[] = {
 
 class CutPngTest : public testing::TestWithParam<CutPngCase> {};
 
-TEST_P(CutPngTest, IsTruncated) {
+TEST_P(CutPngTest, isTruncated) {
     const RgbaPicture border = borderPicture();
     const std::string whole = pngFile({13, 7, 8, PNG_COLOR_TYPE_RGB, samplesOf(border, 3)});
     DecodedPicture decoded;

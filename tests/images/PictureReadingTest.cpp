@@ -63,7 +63,7 @@ const std::vector<FormatCase> &formatCases() {
 
 class PictureFormatTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(PictureFormatTest, KnownByItsFirstBytes) {
+TEST_P(PictureFormatTest, knownByItsFirstBytes) {
     EXPECT_EQ(pictureFormatOf(GetParam().bytes), GetParam().expected);
 }
 
@@ -150,7 +150,7 @@ std::vector<StillCase> stillCases() {
 
 class StillPictureTest : public testing::TestWithParam<StillCase> {};
 
-TEST_P(StillPictureTest, ReadsTheKnownPixels) {
+TEST_P(StillPictureTest, readsTheKnownPixels) {
     const StillCase &row = GetParam();
     DecodedPicture decoded;
     PictureError error;
@@ -276,7 +276,7 @@ std::vector<RefusalCase> refusalCases() {
 
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTest, RefusedWithItsKind) {
+TEST_P(RefusalTest, refusedWithItsKind) {
     const RefusalCase &row = GetParam();
     ReadingOptions options;
     options.maxPixels = row.maxPixels;
@@ -291,7 +291,7 @@ TEST_P(RefusalTest, RefusedWithItsKind) {
 INSTANTIATE_TEST_SUITE_P(Reading, RefusalTest, testing::ValuesIn(refusalCases()), nameOfRow);
 
 // The limit is the most pixels allowed: a picture of exactly that many is read.
-TEST(PixelLimit, PictureOfExactlyTheLimitIsRead) {
+TEST(PixelLimit, pictureOfExactlyTheLimitIsRead) {
     ReadingOptions options;
     options.maxPixels = 13 * 7;
     DecodedPicture decoded;
@@ -301,7 +301,7 @@ TEST(PixelLimit, PictureOfExactlyTheLimitIsRead) {
 }
 
 // A still picture's only frame is frame 1: a range without it keeps nothing.
-TEST(StillFrames, RangeWithoutFrameOneKeepsNone) {
+TEST(StillFrames, rangeWithoutFrameOneKeepsNone) {
     ReadingOptions options;
     options.firstFrame = 2;
     DecodedPicture decoded;

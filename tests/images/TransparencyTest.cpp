@@ -33,7 +33,7 @@ class CompositeTest : public testing::TestWithParam<OverCase> {};
 
 // Every alpha against (c a + b (255 - a)) / 255 rounded to the nearest in
 // floating point; 255 is odd, so no value is a half.
-TEST_P(CompositeTest, EveryAlphaRoundsToTheNearest) {
+TEST_P(CompositeTest, everyAlphaRoundsToTheNearest) {
     const OverCase &row = GetParam();
     RgbaPicture picture{256, 1, {}};
     for (int alpha = 0; alpha < 256; ++alpha) {
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Transparency, CompositeTest, testing::ValuesIn(kOverCas
 
 // Whatever colour a fully transparent pixel holds, it shows the background;
 // an opaque one shows its own colour.
-TEST(Composite, TransparentIsTheBackgroundAndOpaqueItself) {
+TEST(Composite, transparentIsTheBackgroundAndOpaqueItself) {
     const RgbaPicture picture{2, 1, {13, 200, 77, 0, 13, 200, 77, 255}};
     const RgbPicture laid = compositeOver(picture, {0xAB, 0xCD, 0xEF});
     EXPECT_EQ(laid.pixels, (std::vector<std::uint8_t>{0xAB, 0xCD, 0xEF, 13, 200, 77}));

@@ -81,7 +81,7 @@ const ArrayCase kArrays[] = {
 
 class Arrays : public testing::TestWithParam<ArrayCase> {};
 
-TEST_P(Arrays, WrittenAsTheCFilesHoldThem) {
+TEST_P(Arrays, writtenAsTheCFilesHoldThem) {
     const ArrayCase &row = GetParam();
     const std::vector<std::uint8_t> bytes = counting(row.bytes);
     const std::vector<PixelGrid> pictures(row.pictures, arrow());
@@ -103,7 +103,7 @@ TEST_P(Arrays, WrittenAsTheCFilesHoldThem) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Arrays, testing::ValuesIn(kArrays), nameOfRow);
 
-TEST(Declarations, ConstantsShareOneEnum) {
+TEST(Declarations, constantsShareOneEnum) {
     EXPECT_EQ(
         written([](EncodedTableSink &sink) {
             putConstants(sink, {{"logo_width", 128}, {"logo_height", 64}, {"logo_bytes", 1024}});
@@ -111,7 +111,7 @@ TEST(Declarations, ConstantsShareOneEnum) {
         "enum { logo_width = 128, logo_height = 64, logo_bytes = 1024 };\r\n");
 }
 
-TEST(Declarations, ExternArrayTakesThePrefixAndEveryDimension) {
+TEST(Declarations, externArrayTakesThePrefixAndEveryDimension) {
     EXPECT_EQ(written([](EncodedTableSink &sink) {
                   putExternArray(sink, "const", "unsigned char", "font_glyphs", {94, 32});
                   putExternArray(sink, "", "unsigned short", "font_index", {95});

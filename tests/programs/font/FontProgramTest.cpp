@@ -2,8 +2,10 @@
 
 #include "console/Files.h"
 #include "conversion/TextEncoding.h"
+#include "glyphs/CompressedFont.h"
 #include "programs/table/TableProgram.h"
 #include "tests/support/DecodedPng.h"
+#include "tests/support/FontFace.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
@@ -14,7 +16,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
-#include FT_GZIP_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 
@@ -27,7 +28,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -70,59 +70,32 @@ std::vector<std::string> joined(std::vector<std::string> first,
     return first;
 }
 
-// FreeType itself, used directly: a second reading of a font beside the
-// program's.
-class FreeTypeFace {
-public:
-    FreeTypeFace(const char *path, long index) {
-        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, path, index, &face) != 0) {
-            face = nullptr;
-        }
-    }
-    ~FreeTypeFace() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        if (library != nullptr) {
-            FT_Done_FreeType(library);
-        }
-    }
-    FreeTypeFace(const FreeTypeFace &) = delete;
-    FreeTypeFace &operator=(const FreeTypeFace &) = delete;
-
-    FT_Face get() const { return face; }
-
-    std::string bdfAtom(const char *name) const {
-        BDF_PropertyRec property{};
-        if (FT_Get_BDF_Property(face, name, &property) != 0 ||
-            property.type != BDF_PROPERTY_TYPE_ATOM || property.u.atom == nullptr) {
-            return {};
-        }
-        return property.u.atom;
-    }
-
-    // A name of the name table in its Windows English (UTF-16BE) record.
-    std::string sfntName(FT_UShort id) const {
-        for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face); ++i) {
-            FT_SfntName name{};
-            if (FT_Get_Sfnt_Name(face, i, &name) == 0 && name.name_id == id &&
-                name.platform_id == TT_PLATFORM_MICROSOFT &&
-                name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES) {
-                std::u16string units;
-                for (FT_UInt k = 0; k + 1 < name.string_len; k += 2) {
-                    units.push_back(
-                        static_cast<char16_t>(name.string[k] << 8 | name.string[k + 1]));
-                }
-                return text_encoding::toUtf8(units);
-            }
-        }
+// A BDF property of the font that is an atom, or "".
+std::string bdfAtom(FT_Face face, const char *name) {
+    BDF_PropertyRec property{};
+    if (FT_Get_BDF_Property(face, name, &property) != 0 ||
+        property.type != BDF_PROPERTY_TYPE_ATOM || property.u.atom == nullptr) {
         return {};
     }
+    return property.u.atom;
+}
 
-private:
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
+// A name of the name table in its Windows English (UTF-16BE) record.
+std::string sfntName(FT_Face face, FT_UShort id) {
+    for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face); ++i) {
+        FT_SfntName name{};
+        if (FT_Get_Sfnt_Name(face, i, &name) == 0 && name.name_id == id &&
+            name.platform_id == TT_PLATFORM_MICROSOFT &&
+            name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES) {
+            std::u16string units;
+            for (FT_UInt k = 0; k + 1 < name.string_len; k += 2) {
+                units.push_back(static_cast<char16_t>(name.string[k] << 8 | name.string[k + 1]));
+            }
+            return text_encoding::toUtf8(units);
+        }
+    }
+    return {};
+}
 
 // A glyph's pixels, row by row from the top left.
 struct Pixels {
@@ -161,38 +134,19 @@ std::map<char32_t, Pixels> parseHex(std::string_view text) {
     return glyphs;
 }
 
-// FreeType's gzip module needs an allocator of its own outside a library.
-void *allocate(FT_Memory, long size) {
-    return std::malloc(static_cast<std::size_t>(size));
-}
-void release(FT_Memory, void *block) {
-    std::free(block);
-}
-void *reallocate(FT_Memory, long, long size, void *block) {
-    return std::realloc(block, static_cast<std::size_t>(size));
-}
-
-// Debian's unifont.hex, plain or gzip-compressed; FreeType's own gunzip, so
-// that no other library is needed.
+// Debian's unifont.hex, plain or gzip-compressed, unpacked as the glyph core
+// unpacks a font (its own tests check that on files they write).
 std::string unifontHexText() {
     std::string bytes;
     if (files::readFile(kUnifontHex.path, bytes, nullptr)) {
         return bytes;
     }
-    if (!files::readFile(kUnifontHexGz.path, bytes, nullptr) || bytes.size() < 18) {
+    std::string error;
+    if (!files::readFile(kUnifontHexGz.path, bytes, nullptr) ||
+        !unpackFont(kUnifontHexGz.path, bytes, kLargestUnpackedFont, &error)) {
         return {};
     }
-    // The gzip trailer ends with the plain size, little endian.
-    FT_ULong size = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        size |= FT_ULong{static_cast<unsigned char>(bytes[bytes.size() - 4 + i])} << (8 * i);
-    }
-    std::string plain(size, '\0');
-    FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
-    const FT_Error failure = FT_Gzip_Uncompress(
-        &memory, reinterpret_cast<FT_Byte *>(plain.data()), &size,
-        reinterpret_cast<const FT_Byte *>(bytes.data()), static_cast<FT_ULong>(bytes.size()));
-    return failure == 0 ? plain.substr(0, size) : std::string();
+    return bytes;
 }
 
 const std::map<char32_t, Pixels> &unifontHex() {
@@ -727,11 +681,11 @@ TEST(Head, namesUnifontsFileFamilyAndCopyrightAsItsBdfPropertiesGiveThem) {
     if (const auto why = absent({&kUnifontPcf})) {
         GTEST_SKIP() << *why;
     }
-    const FreeTypeFace face(kUnifontPcf.path, 0);
+    const FontFace face(kUnifontPcf.path, 0);
     ASSERT_NE(face.get(), nullptr);
-    const std::string copyright = face.bdfAtom("COPYRIGHT");
+    const std::string copyright = bdfAtom(face.get(), "COPYRIGHT");
     ASSERT_FALSE(copyright.empty());
-    ASSERT_EQ(face.bdfAtom("NOTICE"), "");
+    ASSERT_EQ(bdfAtom(face.get(), "NOTICE"), "");
     const Result result =
         runFont({"--font", kUnifontPcf.path, "--size", "16", "--ascii"}, "中文ABC");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -756,7 +710,7 @@ TEST(Head, givesAnOpenTypeFontsCopyrightLicenceAndItsUrl) {
     if (const auto why = absent({&kUnifontOtf})) {
         GTEST_SKIP() << *why;
     }
-    const FreeTypeFace face(kUnifontOtf.path, 0);
+    const FontFace face(kUnifontOtf.path, 0);
     ASSERT_NE(face.get(), nullptr);
     const Result result = runFont({"--font", kUnifontOtf.path, "--size", "16"}, "中");
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -764,9 +718,9 @@ TEST(Head, givesAnOpenTypeFontsCopyrightLicenceAndItsUrl) {
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[1], "// Font: unifont.otf (" + std::string(face.get()->family_name) + " " +
                             face.get()->style_name + ")");
-    EXPECT_EQ(lines[2], "// Copyright: " + face.sfntName(TT_NAME_ID_COPYRIGHT));
-    EXPECT_EQ(lines[3], "// License: " + face.sfntName(TT_NAME_ID_LICENSE));
-    EXPECT_EQ(lines[4], "// License URL: " + face.sfntName(TT_NAME_ID_LICENSE_URL));
+    EXPECT_EQ(lines[2], "// Copyright: " + sfntName(face.get(), TT_NAME_ID_COPYRIGHT));
+    EXPECT_EQ(lines[3], "// License: " + sfntName(face.get(), TT_NAME_ID_LICENSE));
+    EXPECT_EQ(lines[4], "// License URL: " + sfntName(face.get(), TT_NAME_ID_LICENSE_URL));
     EXPECT_EQ(lines[6], "// font_glyphs: 32 bytes a glyph, 32 bytes in all.");
 }
 
@@ -774,8 +728,8 @@ TEST(Head, namesTheFaceOfACollectionThatFaceGives) {
     if (const auto why = absent({&kZenHei})) {
         GTEST_SKIP() << *why;
     }
-    const FreeTypeFace first(kZenHei.path, 0);
-    const FreeTypeFace second(kZenHei.path, 1);
+    const FontFace first(kZenHei.path, 0);
+    const FontFace second(kZenHei.path, 1);
     ASSERT_NE(first.get(), nullptr);
     ASSERT_NE(second.get(), nullptr);
     ASSERT_STRNE(first.get()->family_name, second.get()->family_name);
@@ -1495,7 +1449,7 @@ protected:
     // One run for every test: it draws 7,445 glyphs.
     static inline std::string image;
     static inline std::string source;
-    FreeTypeFace face{kGuoBiao16.path, 0};
+    FontFace face{kGuoBiao16.path, 0};
 };
 
 TEST_F(FontImage, holds94By94CellsOf32BytesAndTheCFileEveryCharacter) {
@@ -1653,7 +1607,7 @@ protected:
     const std::string prefix = "quelmar-font: " + std::string(kDroidFallback.path) + ": ";
     std::vector<Gb2312Cell> cells;
     std::vector<Gb2312Cell> lacking;
-    FreeTypeFace face{kDroidFallback.path, 0};
+    FontFace face{kDroidFallback.path, 0};
 };
 
 std::string namedCharacter(char32_t codePoint) {

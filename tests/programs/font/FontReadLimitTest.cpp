@@ -1,7 +1,7 @@
 #include "programs/font/FontProgram.h"
 
 #include "console/Files.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -25,21 +25,19 @@ using FontReadLimit = ScratchFolder;
 // grew without end. The writer stops by itself long after.
 TEST_F(FontReadLimit, endlessFifoIsRefusedAtTheMost) {
     constexpr std::size_t kPastTheMost = files::kLargestInput + 64 * 1024 * 1024;
-    int status = 0;
-    std::string errors;
+    ProgramResult result{};
     std::size_t written = 0;
     {
         EndlessFifo fifo(folder / "font.pcf", "STARTFONT 2.1\n", kPastTheMost);
         ASSERT_TRUE(fifo.ready());
-        MemoryConsole console("中");
-        status = runFontProgram({"quelmar-font", "--font", u8(folder / "font.pcf"), "--size", "16"},
-                                console);
-        errors = console.errors;
+        result =
+            runProgram(runFontProgram,
+                       {"quelmar-font", "--font", u8(folder / "font.pcf"), "--size", "16"}, "中");
         written = fifo.written();
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, "quelmar-font: " + u8(folder / "font.pcf") +
-                          ": cannot read: it is larger than 1 GiB, the most that is read\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "quelmar-font: " + u8(folder / "font.pcf") +
+                                 ": cannot read: it is larger than 1 GiB, the most that is read\n");
     EXPECT_LT(written, kPastTheMost);
 }
 

@@ -1,6 +1,6 @@
 #include "programs/font/FontProgram.h"
 
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
@@ -95,14 +95,13 @@ TEST_P(PreviewRefusal, sizeAloneDecidesBeforeAnyFileIsWritten) {
         "quelmar-font", "--font", row.font, "--size", "16", "-o", u8(folder / "lcd_font.c")};
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     arguments.insert(arguments.end(), {"--preview", u8(png)});
-    MemoryConsole console(row.input);
-    const int status = runFontProgram(arguments, console);
+    const ProgramResult result = runProgram(runFontProgram, arguments, row.input);
     if (row.message.empty()) {
-        EXPECT_EQ(status, 0) << console.errors;
+        EXPECT_EQ(result.status, 0) << result.errors;
         EXPECT_TRUE(fs::exists(png));
     } else {
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(console.errors, "quelmar-font: " + u8(png) + ": " + row.message);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, "quelmar-font: " + u8(png) + ": " + row.message);
         EXPECT_TRUE(fs::is_empty(folder)) << "no file is written";
     }
 }

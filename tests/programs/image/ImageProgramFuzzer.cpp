@@ -4,7 +4,7 @@
 // when it exits with 0.
 
 #include "programs/image/ImageProgram.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 
 #include <array>
 #include <cstdint>
@@ -60,10 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     arguments.push_back(pictureFile());
-    MemoryConsole console("");
-    const int status = runImageProgram(arguments, console);
-    require(status == 0 || status == 1);
-    require((status == 0) == !console.output.empty());
-    require((status == 1) == !console.errors.empty());
+    const ProgramResult result = runProgram(runImageProgram, arguments);
+    require(result.status == 0 || result.status == 1);
+    require((result.status == 0) == !result.output.empty());
+    require((result.status == 1) == !result.errors.empty());
     return 0;
 }

@@ -5,18 +5,28 @@
 #include "programs/image/ImageProgram.h"
 #include "tests/images/PictureFiles.h"
 #include "tests/support/DecodedPng.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <functional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace {
+
+using Result = ProgramResult;
+
+Result run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "quelmar-image");
+    return runProgram(runImageProgram, arguments);
+}
 
 std::string pngFile(const RgbaPicture &picture, bool sixteenBits = false) {
     png_image image{};
@@ -125,21 +135,14 @@ protected:
 
     std::string read(const std::string &name) const { return readAll(folder / name); }
 
-    int run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "quelmar-image");
-        console = MemoryConsole("");
-        return runImageProgram(arguments, console);
-    }
-
     // The --binary bytes of one picture.
-    std::string binaryOf(const std::string &picture, std::vector<std::string> options) {
+    std::string binaryOf(const std::string &picture, std::vector<std::string> options) const {
         options.insert(options.end(),
                        {path(picture), "--binary", path("out.bin"), "-o", path("out.c")});
-        EXPECT_EQ(run(options), 0) << console.errors;
+        const Result result = run(options);
+        EXPECT_EQ(result.status, 0) << result.errors;
         return read("out.bin");
     }
-
-    MemoryConsole console{""};
 };
 
 struct ScanRow {
@@ -171,7 +174,7 @@ class MonoLayouts : public ImageProgram,
 };
 
 // Lit where Y < 128: black, red (Y 76) and blue (Y 29) on white.
-TEST_P(MonoLayouts, PackTheLitPixelsInEveryScanAndBitOrder) {
+TEST_P(MonoLayouts, packTheLitPixelsInEveryScanAndBitOrder) {
     const auto &[pictureRow, scan, invert] = GetParam();
     const RgbaPicture picture = pictureRow.picture();
     put("p.png", pngFile(picture));
@@ -331,7 +334,7 @@ const FormatRow kFormats[] = {
 
 class Formats : public ImageProgram, public testing::WithParamInterface<FormatRow> {};
 
-TEST_P(Formats, PackEachPixelByTheFormatsRules) {
+TEST_P(Formats, packEachPixelByTheFormatsRules) {
     const FormatRow &row = GetParam();
     const RgbaPicture picture = row.picture();
     std::vector<std::string> options = row.options;
@@ -368,16 +371,17 @@ const Rgb565TextRow kRgb565Texts[] = {
 
 class Rgb565Text : public ImageProgram, public testing::WithParamInterface<Rgb565TextRow> {};
 
-TEST_P(Rgb565Text, WritesTheValuesAsTheCompilerTakesThem) {
+TEST_P(Rgb565Text, writesTheValuesAsTheCompilerTakesThem) {
     put("p.png", pngFile(pictureOf({"RG", "BW"}, colourKey())));
     std::vector<std::string> options{"--format", "rgb565", path("p.png")};
     options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
-    ASSERT_EQ(run(options), 0) << console.errors;
-    EXPECT_NE(console.output.find(std::string(GetParam().declaration) + "\r\n" + GetParam().values +
-                                  "\r\n};"),
+    const Result result = run(options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find(std::string(GetParam().declaration) + "\r\n" + GetParam().values +
+                                 "\r\n};"),
               std::string::npos)
-        << console.output;
-    EXPECT_NE(console.output.find("enum { p_width = 2, p_height = 2, p_bytes = 8 };"),
+        << result.output;
+    EXPECT_NE(result.output.find("enum { p_width = 2, p_height = 2, p_bytes = 8 };"),
               std::string::npos);
 }
 
@@ -402,7 +406,7 @@ std::string threeFrameGif() {
           .delay = 7}});
 }
 
-TEST_F(ImageProgram, ComposesAnAnimationsFramesAsABrowserShowsThem) {
+TEST_F(ImageProgram, composesAnAnimationsFramesAsABrowserShowsThem) {
     put("spin.gif", threeFrameGif());
     // rgb888 a pixel: frame 1 red; frame 2 blue on the left, red on the
     // right; frame 3: the left half cleared to the background (white), the
@@ -422,7 +426,7 @@ TEST_F(ImageProgram, ComposesAnAnimationsFramesAsABrowserShowsThem) {
     EXPECT_NE(c.find("unsigned char spin_frames[3][24] = {"), std::string::npos) << c;
 }
 
-TEST_F(ImageProgram, TakesTheFramesOfARange) {
+TEST_F(ImageProgram, takesTheFramesOfARange) {
     put("spin.gif", threeFrameGif());
     const std::string b{0, 0, '\xFF'}, r{'\xFF', 0, 0};
     EXPECT_EQ(binaryOf("spin.gif", {"--format", "rgb888", "--frames", "2-2"}),
@@ -430,21 +434,23 @@ TEST_F(ImageProgram, TakesTheFramesOfARange) {
     EXPECT_NE(read("out.c").find("spin_frame_count = 1"), std::string::npos);
 }
 
-TEST_F(ImageProgram, MasksTheOpaquePixelsAndPadsWithZero) {
+TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
     // Alpha 255, 128, 127, 0 along a row: the mask lights the first two.
     RgbaPicture picture{4, 1, {0, 0, 0, 255, 0, 0, 0, 128, 0, 0, 0, 127, 0, 0, 0, 0}};
     put("a.png", pngFile(picture));
-    ASSERT_EQ(run({path("a.png"), "--mask", "--invert", "-o", path("a.c")}), 0) << console.errors;
+    const Result inverted = run({path("a.png"), "--mask", "--invert", "-o", path("a.c")});
+    ASSERT_EQ(inverted.status, 0) << inverted.errors;
     const std::string c = read("a.c");
     EXPECT_NE(c.find("unsigned char a_mask[1] = {\r\n0xC0,\r\n};"), std::string::npos) << c;
     // Fit's padding: a 4 x 1 picture in a 4 x 3 box stands in the middle row.
-    ASSERT_EQ(run({path("a.png"), "--mask", "--size", "4x3", "-o", path("a.c")}), 0);
+    const Result padded = run({path("a.png"), "--mask", "--size", "4x3", "-o", path("a.c")});
+    ASSERT_EQ(padded.status, 0) << padded.errors;
     EXPECT_NE(read("a.c").find("unsigned char a_mask[3] = {\r\n0x00,0xC0,0x00,\r\n};"),
               std::string::npos)
         << read("a.c");
 }
 
-TEST_F(ImageProgram, ATransparentPictureBecomesTheBackground) {
+TEST_F(ImageProgram, aTransparentPictureBecomesTheBackground) {
     put("clear.png", pngFile(pictureOf({"..", ".."}, colourKey())));
     const std::string grey{'\x12', '\x34', '\x56'};
     EXPECT_EQ(binaryOf("clear.png", {"--format", "rgb888", "--background", "#123456"}),
@@ -465,31 +471,32 @@ const NameRow kNames[] = {
 
 class Names : public ImageProgram, public testing::WithParamInterface<NameRow> {};
 
-TEST_P(Names, NameTheArrayAfterTheFileByTheManualsRules) {
+TEST_P(Names, nameTheArrayAfterTheFileByTheManualsRules) {
     put(GetParam().file, pngFile(checkerboard(2, 2)));
-    ASSERT_EQ(run({path(GetParam().file)}), 0) << console.errors;
-    EXPECT_NE(console.output.find("unsigned char " + std::string(GetParam().array) + "[2] = {"),
+    const Result result = run({path(GetParam().file)});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("unsigned char " + std::string(GetParam().array) + "[2] = {"),
               std::string::npos)
-        << console.output;
+        << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(, Names, testing::ValuesIn(kNames), nameOfRow);
 
-TEST_F(ImageProgram, AListNamesPicturesBesideIt) {
+TEST_F(ImageProgram, aListNamesPicturesBesideIt) {
     std::filesystem::create_directory(folder / "art");
     put("art/a.png", pngFile(checkerboard(2, 2)));
     put("art/list.txt", "# the icons\nfirst = a.png\nsecond=a.png\n");
-    ASSERT_EQ(run({"--list", path("art/list.txt")}), 0) << console.errors;
-    EXPECT_NE(console.output.find("unsigned char first[2]"), std::string::npos);
-    EXPECT_NE(console.output.find("unsigned char second[2]"), std::string::npos);
+    const Result result = run({"--list", path("art/list.txt")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("unsigned char first[2]"), std::string::npos);
+    EXPECT_NE(result.output.find("unsigned char second[2]"), std::string::npos);
 }
 
-TEST_F(ImageProgram, PreviewsWhatTheBytesHold) {
+TEST_F(ImageProgram, previewsWhatTheBytesHold) {
     put("b.png", pngFile(borderPicture()));
-    ASSERT_EQ(run({path("b.png"), "--preview", path("b-preview.png"), "--preview-scale", "2",
-                   "--invert"}),
-              0)
-        << console.errors;
+    const Result result = run(
+        {path("b.png"), "--preview", path("b-preview.png"), "--preview-scale", "2", "--invert"});
+    ASSERT_EQ(result.status, 0) << result.errors;
     Picture shown;
     ASSERT_TRUE(decodePng(read("b-preview.png"), shown));
     // Under --invert the bytes light the white inside: it shows black.
@@ -499,55 +506,112 @@ TEST_F(ImageProgram, PreviewsWhatTheBytesHold) {
     EXPECT_EQ(shown.width, 13u * 2 + 16);
 }
 
+// A wrong use, as the program says it: its name first, the way to its help
+// after.
+std::string usage(std::string_view words) {
+    return "quelmar-image: " + std::string(words) +
+           "\nRun 'quelmar-image --help' for more information.\n";
+}
+
+// Said whole. @ stands for the scratch folder, in the arguments and in the
+// messages alike.
 struct ErrorRow {
     const char *name;
-    std::vector<std::string> arguments; // @ stands for the scratch folder
+    std::vector<std::string> arguments;
     int status;
-    const char *message;
+    std::string errors;
 };
 
 const ErrorRow kErrors[] = {
-    {"unknown_format", {"--format", "rgb444", "@p.png"}, 2, "'rgb444' is none of"},
-    {"size_zero", {"--size", "0x8", "@p.png"}, 2, "each side must be 1 to 65,535"},
-    {"size_too_large", {"--size", "65536x8", "@p.png"}, 2, "each side must be 1 to 65,535"},
-    {"crop_malformed", {"--crop", "1,2,3", "@p.png"}, 2, "is not X,Y,W,H"},
-    {"threshold_out_of_range", {"--threshold", "256", "@p.png"}, 2, "neither auto nor"},
+    {"unknown_format",
+     {"--format", "rgb444", "@p.png"},
+     2,
+     usage("--format: 'rgb444' is none of mono, gray2, gray4, gray8, rgb332, rgb565, rgb888")},
+    {"size_zero",
+     {"--size", "0x8", "@p.png"},
+     2,
+     usage("--size: '0x8': each side must be 1 to 65,535 pixels")},
+    {"size_too_large",
+     {"--size", "65536x8", "@p.png"},
+     2,
+     usage("--size: '65536x8': each side must be 1 to 65,535 pixels")},
+    {"crop_malformed",
+     {"--crop", "1,2,3", "@p.png"},
+     2,
+     usage("--crop: '1,2,3' is not X,Y,W,H: four whole numbers, W and H at least 1")},
+    {"threshold_out_of_range",
+     {"--threshold", "256", "@p.png"},
+     2,
+     usage("--threshold: '256' is neither auto nor a whole number from 0 to 255")},
     {"dither_unsuited",
      {"--format", "gray8", "--dither", "atkinson", "@p.png"},
      2,
-     "does not suit"},
-    {"swap_bytes_not_rgb565", {"--swap-bytes", "@p.png"}, 2, "need --format rgb565"},
-    {"bgr_mono", {"--bgr", "@p.png"}, 2, "--bgr needs"},
-    {"mask_colour", {"--mask", "--format", "rgb565", "@p.png"}, 2, "--mask needs"},
-    {"name_for_two", {"--name", "x", "@p.png", "@q.png"}, 2, "--name names a single"},
-    {"crop_outside", {"--crop", "10,0,4,4", "@p.png"}, 1, "p.png: error: --crop 10,0,4,4"},
+     usage("--dither atkinson does not suit gray8: mono takes every method, gray2 and gray4 "
+           "floyd-steinberg, the others none")},
+    {"swap_bytes_not_rgb565",
+     {"--swap-bytes", "@p.png"},
+     2,
+     usage("--swap-bytes and --bytes need --format rgb565")},
+    {"bgr_mono", {"--bgr", "@p.png"}, 2, usage("--bgr needs --format rgb565 or rgb888")},
+    {"mask_colour",
+     {"--mask", "--format", "rgb565", "@p.png"},
+     2,
+     usage("--mask needs --format mono")},
+    {"name_for_two",
+     {"--name", "x", "@p.png", "@q.png"},
+     2,
+     usage("--name names a single IMAGE; several take their files' names or --list")},
+    {"crop_outside",
+     {"--crop", "10,0,4,4", "@p.png"},
+     1,
+     "@p.png: error: --crop 10,0,4,4 is not inside the picture of 13x7 pixels\n"},
     {"frames_past_the_end",
      {"--frames", "2-4", "@p.png"},
      1,
-     "p.png: error: --frames 2-4 goes past"},
+     "@p.png: error: --frames 2-4 goes past its last frame: it has 1 frame\n"},
     {"wider_than_the_display",
      {"--max-width", "12", "@p.png"},
      1,
-     "p.png: error: the picture is 13 px wide"},
+     "@p.png: error: the picture is 13 px wide, more than the display's 12 px (--max-width)\n"},
     {"taller_than_the_display",
      {"--max-height", "6", "@p.png"},
      1,
-     "p.png: error: the picture is 7 px high"},
+     "@p.png: error: the picture is 7 px high, more than the display's 6 px (--max-height)\n"},
     {"over_max_bytes",
      {"--max-bytes", "13", "@p.png"},
      1,
-     "p.png: error: the picture data comes to 14"},
-    {"over_max_pixels", {"--max-pixels", "90", "@p.png"}, 1, "p.png: error: the picture is 13x7"},
-    {"no_picture", {"@bad.png"}, 1, "bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture"},
-    {"truncated", {"@cut.png"}, 1, "cut.png: error: the PNG picture is truncated"},
-    {"missing_file", {"@none.png"}, 1, "none.png: cannot read: No such file or directory"},
-    {"one_name_twice", {"@p.png", "@sub/p.png"}, 1, "one of them needs another name"},
-    {"list_line_without_path", {"--list", "@list.txt"}, 1, "list.txt:1:"},
+     "@p.png: error: the picture data comes to 14 bytes with this picture, more than "
+     "--max-bytes 13\n"},
+    {"over_max_pixels",
+     {"--max-pixels", "90", "@p.png"},
+     1,
+     "@p.png: error: the picture is 13x7, more than the 90 pixels of --max-pixels\n"},
+    {"no_picture", {"@bad.png"}, 1, "@bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
+    {"truncated",
+     {"@cut.png"},
+     1,
+     "@cut.png: error: the PNG picture is truncated: the file ends inside it\n"},
+    {"missing_file",
+     {"@none.png"},
+     1,
+     "quelmar-image: @none.png: cannot read: No such file or directory\n"},
+    {"one_name_twice",
+     {"@p.png", "@sub/p.png"},
+     1,
+     "@sub/p.png: error: its array p defines p, as @p.png's p does: one of them needs another "
+     "name\n"},
+    {"list_line_without_path",
+     {"--list", "@list.txt"},
+     1,
+     "@list.txt:1:1: error: expected NAME=PATH, but the line has no '='\n"},
 };
 
-class Errors : public ImageProgram, public testing::WithParamInterface<ErrorRow> {};
+class Errors : public ImageProgram, public testing::WithParamInterface<ErrorRow> {
+protected:
+    std::string inFolder(const std::string &text) const { return replaced(text, "@", path("")); }
+};
 
-TEST_P(Errors, SayWhatIsWrongAndWriteNothing) {
+TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     const std::string png = pngFile(borderPicture());
     put("p.png", png);
     put("q.png", png);
@@ -559,14 +623,15 @@ TEST_P(Errors, SayWhatIsWrongAndWriteNothing) {
     const auto before = listing();
     std::vector<std::string> arguments;
     for (const std::string &argument : GetParam().arguments) {
-        arguments.push_back(argument.starts_with('@') ? path(argument.substr(1)) : argument);
+        arguments.push_back(inFolder(argument));
     }
     arguments.insert(arguments.end(), {"-o", path("out.c"), "--header", path("out.h"), "--binary",
                                        path("out.bin"), "--preview", path("out.png")});
-    EXPECT_EQ(run(arguments), GetParam().status);
-    EXPECT_NE(console.errors.find(GetParam().message), std::string::npos) << console.errors;
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.errors, inFolder(GetParam().errors));
     EXPECT_EQ(listing(), before);
-    EXPECT_EQ(console.output, "");
+    EXPECT_EQ(result.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, Errors, testing::ValuesIn(kErrors), nameOfRow);

@@ -3,11 +3,12 @@
 // and writes a table exactly when it exits with 0.
 
 #include "programs/table/TableProgram.h"
-#include "tests/support/MemoryConsole.h"
+#include "tests/support/ProgramRun.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -39,10 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if ((choice & 64) != 0) {
         arguments.insert(arguments.end(), {"--from", "gbk"});
     }
-    MemoryConsole console(std::string(reinterpret_cast<const char *>(data + 1), size - 1));
-    const int status = runTableProgram(arguments, console);
-    require(status == 0 || status == 1);
-    require((status == 0) == !console.output.empty());
-    require((status == 1) == !console.errors.empty());
+    const ProgramResult result =
+        runProgram(runTableProgram, arguments,
+                   std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
+    require(result.status == 0 || result.status == 1);
+    require((result.status == 0) == !result.output.empty());
+    require((result.status == 1) == !result.errors.empty());
     return 0;
 }

@@ -535,9 +535,9 @@ INSTANTIATE_TEST_SUITE_P(Streams, FailedStandardOutput, testing::ValuesIn(kFaile
                          nameOfRow);
 
 TEST(ArgumentVector, thatIsEmptyReadsStandardInput) {
-    MemoryConsole console("中文");
-    EXPECT_EQ(runTableProgram({}, console), 0) << console.errors;
-    EXPECT_EQ(console.output, "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n");
+    const Result result = runProgram(runTableProgram, {}, "中文");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n");
 }
 
 TEST(RefusalList, countsOneMoreErrorInTheSingular) {
@@ -564,14 +564,14 @@ TEST(Messages, areReadByEditorsAtTheirFileLineAndColumn) {
         {"vim_errorformat", std::regex(R"(^(.+):(\d+):(\d+): (.*)$)"), 1, 2, 3},
     };
     const std::string file = "固件/菜单 v2.txt";
-    MemoryConsole console("ok=确定\n  menu = 菜单A\nbad line\n");
-    EXPECT_EQ(runTableProgram({"quelmar-table", "--strings", "-"}, console), 1);
+    const Result result = run({"--strings", "-"}, "ok=确定\n  menu = 菜单A\nbad line\n");
+    EXPECT_EQ(result.status, 1);
     // Standard input is named -: put a real name in its place.
     std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = console.errors.find('\n', start)) != std::string::npos;
+    for (std::size_t start = 0, end; (end = result.errors.find('\n', start)) != std::string::npos;
          start = end + 1) {
-        ASSERT_EQ(console.errors.compare(start, 2, "-:"), 0) << console.errors;
-        lines.push_back(file + console.errors.substr(start + 1, end - start - 1));
+        ASSERT_EQ(result.errors.compare(start, 2, "-:"), 0) << result.errors;
+        lines.push_back(file + result.errors.substr(start + 1, end - start - 1));
     }
     ASSERT_EQ(lines.size(), 2u);
     const std::pair<int, int> places[] = {{2, 12}, {3, 1}};
