@@ -9,31 +9,42 @@
 #include <span>
 #include <string_view>
 
-// How the rows of a byte array stand in it: each braced, in an array of
-// rows (NAME[][ROW], a glyph a row), or one after another (NAME[N], a
-// picture's bytes).
-enum class ByteArrayShape { rows, flat };
+// How many bytes of the array make each of its values: one, or two or four
+// as packed, the first in the high bits.
+enum class ElementWidth { bits8, bits16, bits32 };
 
-// An array of bytes for a C file, cut into rows of rowBytes bytes.
+// How the rows stand in the array and what its declaration says of them.
+enum class ByteArrayShape {
+    rows,   // NAME[][N], each row braced: a glyph a row
+    frames, // NAME[R][N], each row braced: an animation's frames
+    flat,   // NAME[N], the rows' values one after another: a still picture
+};
+
+// An array for a C file, cut into rows of rowBytes bytes.
 struct ByteArray {
     std::string_view name;
     std::size_t rowBytes = 0;
     std::span<const std::uint8_t> bytes; // whole rows
     std::span<const PixelGrid> pictures; // the first rows' pictures: one a row, or none
     ByteArrayShape shape = ByteArrayShape::rows;
+    ElementWidth width = ElementWidth::bits8;
 };
 
 // Comment lines a program writes before a row's picture, such as the
 // character of a glyph.
 using RowComment = std::function<void(EncodedTableSink &sink, std::size_t row)>;
 
+// The C type of the width's values: unsigned char, short or long.
+std::string_view unsignedTypeOf(ElementWidth width);
+
 // The array as the console programs write it, its lines ending in CR LF;
-// each row after its comment lines and picture, 16 bytes a line:
+// each row after its comment lines and picture, 16 bytes a line (12 shorts,
+// 8 longs), a braced row's later lines under its first value:
 //
-//   PREFIX unsigned char NAME[][3] = {      PREFIX unsigned char NAME[3] = {
-//   // .#.                                  // .#.
-//   {0x40,0xA0,0x40},                       0x40,0xA0,0x40,
-//   };                                      };
+//   PREFIX unsigned char NAME[][3] = {      PREFIX unsigned short NAME[2] = {
+//   // .#.                                  0x40A0,0x40FF,
+//   {0x40,0xA0,0x40},                       };
+//   };
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
                     const RowComment &comment = {});
 
