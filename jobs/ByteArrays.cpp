@@ -7,6 +7,9 @@
 #include <array>
 #include <string>
 
+// Every line here is built up piece by piece: MinGW's g++ 12 sees a false
+// overlap at -O3 in "," + std::string, and in assigning a literal.
+
 namespace {
 
 using table_layout::kLineBreak;
@@ -29,8 +32,6 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
     const std::size_t size = bytesOf(width);
     const std::size_t count = bytes.size() / size;
     const std::size_t perLine = valuesPerLine(width);
-    // Built piece by piece, as every line here: MinGW's g++ 12 sees a false
-    // overlap in "," + std::string at -O3.
     std::string lineBreak = ",";
     lineBreak += kLineBreak;
     lineBreak.append(open.size(), ' ');
@@ -72,17 +73,17 @@ std::string_view unsignedTypeOf(ElementWidth width) {
 }
 
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
-                    const RowComment &comment) {
+                    const RowComment &comment, const RowKey &key) {
     const std::size_t size = bytesOf(array.width);
     const std::size_t count = array.rowBytes == 0 ? 0 : array.bytes.size() / array.rowBytes;
     std::string line = wordsBefore(prefix);
-    line += unsignedTypeOf(array.width);
+    line += array.type.empty() ? unsignedTypeOf(array.width) : array.type;
     line += ' ';
     line += array.name;
     line += '[';
     if (array.shape == ByteArrayShape::flat) {
         line += std::to_string(array.bytes.size() / size);
-    } else {
+    } else if (array.shape != ByteArrayShape::records) {
         if (array.shape == ByteArrayShape::frames) {
             line += std::to_string(count);
         }
@@ -93,6 +94,9 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
     sink.ascii(line);
     sink.ascii(kLineBreak);
     const bool braced = array.shape != ByteArrayShape::flat;
+    const bool records = array.shape == ByteArrayShape::records;
+    const std::string_view close = records ? "}}," : braced ? "}," : ",";
+    std::string open = braced ? "{" : "";
     for (std::size_t row = 0; row < count; ++row) {
         if (comment) {
             comment(sink, row);
@@ -100,8 +104,14 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
         if (row < array.pictures.size()) {
             putPictureComment(sink, array.pictures[row]);
         }
-        putRow(sink, braced ? "{" : "", array.bytes.subspan(row * array.rowBytes, array.rowBytes),
-               array.width, braced ? "}," : ",");
+        if (records) {
+            open.clear();
+            open += '{';
+            open += key ? key(row) : std::string();
+            open += ",{";
+        }
+        putRow(sink, open, array.bytes.subspan(row * array.rowBytes, array.rowBytes), array.width,
+               close);
     }
     sink.ascii("};");
     sink.ascii(kLineBreak);

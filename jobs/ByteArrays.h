@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // How many bytes of the array make each of its values: one, or two or four
@@ -18,6 +19,9 @@ enum class ByteArrayShape {
     rows,   // NAME[][N], each row braced: a glyph a row
     frames, // NAME[R][N], each row braced: an animation's frames
     flat,   // NAME[N], the rows' values one after another: a still picture
+    // TYPE NAME[], each row braced after its key in a braced record:
+    // {KEY,{0x10,...}}, a record a glyph as vendors' drivers search them
+    records,
 };
 
 // An array for a C file, cut into rows of rowBytes bytes.
@@ -28,11 +32,15 @@ struct ByteArray {
     std::span<const PixelGrid> pictures; // the first rows' pictures: one a row, or none
     ByteArrayShape shape = ByteArrayShape::rows;
     ElementWidth width = ElementWidth::bits8;
+    std::string_view type = {}; // of the elements, the width's unsigned type when none
 };
 
 // Comment lines a program writes before a row's picture, such as the
 // character of a glyph.
 using RowComment = std::function<void(EncodedTableSink &sink, std::size_t row)>;
+
+// What a record holds before a row's values, such as a character's code.
+using RowKey = std::function<std::string(std::size_t row)>;
 
 // The C type of the width's values: unsigned char, short or long.
 std::string_view unsignedTypeOf(ElementWidth width);
@@ -41,12 +49,14 @@ std::string_view unsignedTypeOf(ElementWidth width);
 // each row after its comment lines and picture, 16 bytes a line (12 shorts,
 // 8 longs), a braced row's later lines under its first value:
 //
-//   PREFIX unsigned char NAME[][3] = {      PREFIX unsigned short NAME[2] = {
-//   // .#.                                  0x40A0,0x40FF,
-//   {0x40,0xA0,0x40},                       };
-//   };
+//   PREFIX unsigned char NAME[][3] = {   PREFIX unsigned short NAME[2] = {
+//   // .#.                               0x40A0,0x40FF,
+//   {0x40,0xA0,0x40},                    };
+//   };                                   PREFIX font_record NAME[] = {
+//                                        {{0xD6,0xD0},{0x40,0xA0,0x40}},
+//                                        };
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
-                    const RowComment &comment = {});
+                    const RowComment &comment = {}, const RowKey &key = {});
 
 // A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
 // dark one.

@@ -50,6 +50,8 @@ struct ArrayCase {
     ElementWidth width;
     bool rowComments;
     std::string_view expected;
+    bool rowKeys = false;
+    std::string_view type = {};
 };
 
 void PrintTo(const ArrayCase &row, std::ostream *out) {
@@ -108,6 +110,18 @@ const ArrayCase kArrays[] = {
      "\r\n"
      " 0x20212223},\r\n"
      "};\r\n"},
+    {"records_after_their_keys_wrap_under_their_first_byte", "const", 17, 34, 1,
+     ByteArrayShape::records, ElementWidth::bits8, true,
+     "const font_record logo[] = {\r\n"
+     "// row 0\r\n// .#.\r\n// #.#\r\n"
+     "{{0xD6,0xD0},{0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,"
+     "0x0F,\r\n"
+     "              0x10}},\r\n"
+     "// row 1\r\n"
+     "{0x41,{0x11,0x12,0x13,0x14,0x15,0x16,0x17,0x18,0x19,0x1A,0x1B,0x1C,0x1D,0x1E,0x1F,0x20,\r\n"
+     "       0x21}},\r\n"
+     "};\r\n",
+     true, "font_record"},
 };
 
 class Arrays : public testing::TestWithParam<ArrayCase> {};
@@ -121,16 +135,22 @@ TEST_P(Arrays, WrittenAsTheCFilesHoldThem) {
                           .bytes = bytes,
                           .pictures = pictures,
                           .shape = row.shape,
-                          .width = row.width};
+                          .width = row.width,
+                          .type = row.type};
     RowComment comment;
     if (row.rowComments) {
         comment = [](EncodedTableSink &sink, std::size_t i) {
             sink.ascii("// row " + std::to_string(i) + "\r\n");
         };
     }
-    EXPECT_EQ(
-        written([&](EncodedTableSink &sink) { writeByteArray(sink, row.prefix, array, comment); }),
-        row.expected);
+    RowKey key;
+    if (row.rowKeys) {
+        key = [](std::size_t i) { return std::string(i == 0 ? "{0xD6,0xD0}" : "0x41"); };
+    }
+    EXPECT_EQ(written([&](EncodedTableSink &sink) {
+                  writeByteArray(sink, row.prefix, array, comment, key);
+              }),
+              row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Arrays, testing::ValuesIn(kArrays), nameOfRow);
