@@ -1,10 +1,9 @@
 #include "jobs/ByteArrays.h"
 
-#include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
 #include "jobs/Declarations.h"
+#include "jobs/Hex.h"
 
-#include <array>
 #include <string>
 
 // Every line here is built up piece by piece: MinGW's g++ 12 sees a false
@@ -53,18 +52,6 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
 }
 
 } // namespace
-
-// Looked up: a whole GB2312 font is a million of them.
-void appendHexDigits(std::string &text, std::uint8_t byte) {
-    const std::array<char16_t, 2> &digits = hex_detail::kPairs[byte];
-    text += static_cast<char>(digits[0]);
-    text += static_cast<char>(digits[1]);
-}
-
-void appendHexByte(std::string &text, std::uint8_t byte) {
-    text += "0x";
-    appendHexDigits(text, byte);
-}
 
 std::string_view unsignedTypeOf(ElementWidth width) {
     return width == ElementWidth::bits32   ? "unsigned long"

@@ -60,8 +60,4 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
 
 // A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
 // dark one.
-// Appends the byte's two upper-case hexadecimal digits, or "0x" and them.
-void appendHexDigits(std::string &text, std::uint8_t byte);
-void appendHexByte(std::string &text, std::uint8_t byte);
-
 void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture);

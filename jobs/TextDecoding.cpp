@@ -2,13 +2,13 @@
 
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/Hex.h"
 #include "jobs/TextWalk.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -37,9 +37,7 @@ Diagnostic after(const std::u16string &decoded, std::string message) {
 }
 
 std::string hexByte(unsigned char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
+    return "0x" + hexDigits(byte, 2);
 }
 
 // UTF-16 without its byte order mark, by the NULs of its ASCII characters:

@@ -1,6 +1,6 @@
 #include "jobs/Wording.h"
 
-#include <cstdio>
+#include "jobs/Hex.h"
 
 namespace wording {
 
@@ -81,18 +81,16 @@ std::string shown(std::string_view text) {
     result.reserve(text.size());
     while (!text.empty()) {
         const Utf8Sequence sequence = utf8At(text);
-        char escaped[16];
         if (sequence.length == 0) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02X",
-                          static_cast<unsigned>(static_cast<unsigned char>(text.front())));
-            result += escaped;
+            result += "\\x";
+            result += hexDigits(static_cast<unsigned char>(text.front()), 2);
             text.remove_prefix(1);
             continue;
         }
         if (isInvisible(sequence.codePoint)) {
-            std::snprintf(escaped, sizeof escaped, "<U+%04X>",
-                          static_cast<unsigned>(sequence.codePoint));
-            result += escaped;
+            result += "<U+";
+            result += hexDigits(sequence.codePoint, 4);
+            result += '>';
         } else {
             result += text.substr(0, sequence.length);
         }

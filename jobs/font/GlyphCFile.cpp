@@ -5,11 +5,11 @@
 #include "conversion/TextEncoding.h"
 #include "jobs/ByteArrays.h"
 #include "jobs/Declarations.h"
+#include "jobs/Hex.h"
 #include "jobs/Paths.h"
 #include "jobs/TextDecoding.h"
 #include "jobs/Wording.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -71,11 +71,9 @@ std::string glyphsName(const GlyphArray &array) {
 void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
     const std::u16string_view character = std::u16string_view(array.characters).substr(i, 1);
     const auto code = static_cast<std::uint16_t>(CodeOf(character, 1));
-    char number[16];
-    std::snprintf(number, sizeof number, " 0x%X", static_cast<unsigned>(code));
     sink.ascii("// ");
     sink.characters(character);
-    sink.ascii(number);
+    sink.ascii(" 0x" + hexDigits(code));
     sink.ascii(kLineBreak);
 }
 
@@ -99,13 +97,10 @@ void putPatched(EncodedTableSink &sink, const GlyphCFileHead &head) {
     sink.ascii("// Glyphs patched by hand from " + head.patchFile + ":");
     for (std::size_t i = 0; i < head.patched.size(); ++i) {
         const std::u16string_view character = std::u16string_view(head.patched).substr(i, 1);
-        char number[16];
-        std::snprintf(number, sizeof number, " 0x%X%s",
-                      static_cast<unsigned>(static_cast<std::uint16_t>(CodeOf(character, 1))),
-                      i + 1 == head.patched.size() ? "." : ",");
+        const auto code = static_cast<std::uint16_t>(CodeOf(character, 1));
         sink.ascii(" ");
         sink.characters(character);
-        sink.ascii(number);
+        sink.ascii(" 0x" + hexDigits(code) + (i + 1 == head.patched.size() ? "." : ","));
     }
     sink.ascii(kLineBreak);
 }
