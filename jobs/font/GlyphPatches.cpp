@@ -50,10 +50,7 @@ std::optional<std::uint16_t> hexNumber(std::u16string_view digits) {
     }
     unsigned value = 0;
     for (const char16_t digit : digits) {
-        const int nibble = digit >= u'0' && digit <= u'9'   ? digit - u'0'
-                           : digit >= u'A' && digit <= u'F' ? digit - u'A' + 10
-                           : digit >= u'a' && digit <= u'f' ? digit - u'a' + 10
-                                                            : -1;
+        const int nibble = hexDigit(digit);
         if (nibble < 0) {
             return std::nullopt;
         }

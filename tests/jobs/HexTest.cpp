@@ -66,4 +66,45 @@ TEST(Bytes, AppendedWithAndWithoutTheirPrefix) {
     EXPECT_EQ(text, "{0x00,0xD6,0F");
 }
 
+struct DigitCase {
+    const char *name;
+    char16_t character;
+    int value;
+};
+
+void PrintTo(const DigitCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const DigitCase kReadDigits[] = {
+    {"zero", u'0', 0},
+    {"nine", u'9', 9},
+    {"upper_a", u'A', 10},
+    {"upper_f", u'F', 15},
+    {"lower_a", u'a', 10},
+    {"lower_f", u'f', 15},
+    {"past_nine", u':', -1},
+    {"before_zero", u'/', -1},
+    {"past_upper_f", u'G', -1},
+    {"past_lower_f", u'g', -1},
+    {"before_upper_a", u'@', -1},
+    {"before_lower_a", u'`', -1},
+    {"full_width_one", u'１', -1},
+    {"latin_1_byte", u'\u00C1', -1},
+    {"low_byte_a_digit", u'\u0131', -1},
+};
+
+class ReadDigits : public testing::TestWithParam<DigitCase> {};
+
+TEST_P(ReadDigits, ValueOfEitherCaseAndNoneForAnythingElse) {
+    EXPECT_EQ(hexDigit(GetParam().character), GetParam().value);
+    if (GetParam().character < 0x100) {
+        // A byte of an option's value, negative as a char past 0x7F, gives the same.
+        const auto byte = static_cast<unsigned char>(GetParam().character);
+        EXPECT_EQ(hexDigit(static_cast<char>(byte)), GetParam().value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, ReadDigits, testing::ValuesIn(kReadDigits), nameOfRow);
+
 } // namespace
