@@ -84,4 +84,49 @@ inline std::string toUtf8(std::u16string_view text) {
     return bytes;
 }
 
+// The length of the UTF-8 sequence a lead byte starts, 1 to 4; 0 for a byte
+// that starts none (a continuation byte, C0, C1, F5 to FF).
+constexpr std::size_t utf8LengthOf(unsigned char lead) {
+    return lead < 0x80   ? 1
+           : lead < 0xC2 ? 0
+           : lead < 0xE0 ? 2
+           : lead < 0xF0 ? 3
+           : lead < 0xF5 ? 4
+                         : 0;
+}
+
+// The strict UTF-8 sequence at the offset, which is before the end (no
+// overlong form, no surrogate, nothing above U+10FFFF): its code point and
+// length in bytes, or length 0 where none starts there whole.
+struct Utf8CodePoint {
+    char32_t codePoint;
+    std::size_t length;
+};
+inline Utf8CodePoint utf8CodePointAt(std::string_view bytes, std::size_t offset) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[offset + i]); };
+    const unsigned lead = byte(0);
+    const std::size_t length = utf8LengthOf(byte(0));
+    if (length == 1) {
+        return {lead, 1};
+    }
+    if (length == 0 || bytes.size() - offset < length) {
+        return {0, 0};
+    }
+    // The second byte's range rules out the overlong forms, the surrogates
+    // and what lies past U+10FFFF.
+    const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (byte(1) < low || byte(1) > high) {
+        return {0, 0};
+    }
+    char32_t codePoint = lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return {0, 0};
+        }
+        codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
+    }
+    return {codePoint, length};
+}
+
 } // namespace text_encoding
