@@ -51,6 +51,19 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
     sink.ascii(kLineBreak);
 }
 
+// A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
+// dark one.
+void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
+    for (int y = 0; y < picture.height; ++y) {
+        std::string row = "// ";
+        for (int x = 0; x < picture.width; ++x) {
+            row.push_back(picture.lit(x, y) ? '#' : '.');
+        }
+        sink.ascii(row);
+        sink.ascii(kLineBreak);
+    }
+}
+
 } // namespace
 
 std::string_view unsignedTypeOf(ElementWidth width) {
@@ -102,15 +115,4 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
     }
     sink.ascii("};");
     sink.ascii(kLineBreak);
-}
-
-void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
-    for (int y = 0; y < picture.height; ++y) {
-        std::string row = "// ";
-        for (int x = 0; x < picture.width; ++x) {
-            row.push_back(picture.lit(x, y) ? '#' : '.');
-        }
-        sink.ascii(row);
-        sink.ascii(kLineBreak);
-    }
 }

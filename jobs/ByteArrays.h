@@ -46,7 +46,8 @@ using RowKey = std::function<std::string(std::size_t row)>;
 std::string_view unsignedTypeOf(ElementWidth width);
 
 // The array as the console programs write it, its lines ending in CR LF;
-// each row after its comment lines and picture, 16 bytes a line (12 shorts,
+// each row after its comment lines and its picture ('#' for a lit pixel,
+// '.' for a dark one), 16 bytes a line (12 shorts,
 // 8 longs), a braced row's later lines under its first value:
 //
 //   PREFIX unsigned char NAME[][3] = {   PREFIX unsigned short NAME[2] = {
@@ -57,7 +58,3 @@ std::string_view unsignedTypeOf(ElementWidth width);
 //                                        };
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
                     const RowComment &comment = {}, const RowKey &key = {});
-
-// A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
-// dark one.
-void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture);
