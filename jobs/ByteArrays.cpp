@@ -1,11 +1,13 @@
 #include "jobs/ByteArrays.h"
 
-#include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
 #include "jobs/Declarations.h"
+#include "jobs/Hex.h"
 
-#include <array>
 #include <string>
+
+// Every line here is built up piece by piece: MinGW's g++ 12 sees a false
+// overlap at -O3 in "," + std::string, and in assigning a literal.
 
 namespace {
 
@@ -13,64 +15,44 @@ using table_layout::kLineBreak;
 
 constexpr std::size_t kBytesPerLine = 16;
 
-// A row's bytes as one piece for the sink: braced rows line up their later
-// lines under the first byte.
-void putRow(EncodedTableSink &sink, std::span<const std::uint8_t> bytes, ByteArrayShape shape) {
-    const bool braced = shape == ByteArrayShape::rows;
-    // Built piece by piece: MinGW's g++ 12 sees a false overlap in "," + std::string at -O3.
+std::size_t bytesOf(ElementWidth width) {
+    return width == ElementWidth::bits32 ? 4 : width == ElementWidth::bits16 ? 2 : 1;
+}
+
+// Each line some 80 columns wide.
+std::size_t valuesPerLine(ElementWidth width) {
+    return width == ElementWidth::bits32 ? 8 : width == ElementWidth::bits16 ? 12 : kBytesPerLine;
+}
+
+// A row's values between what opens and what closes it, as one piece for
+// the sink; the later lines stand under the first value.
+void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::uint8_t> bytes,
+            ElementWidth width, std::string_view close) {
+    const std::size_t size = bytesOf(width);
+    const std::size_t count = bytes.size() / size;
+    const std::size_t perLine = valuesPerLine(width);
     std::string lineBreak = ",";
     lineBreak += kLineBreak;
-    lineBreak += braced ? " " : "";
-    std::string line = braced ? "{" : "";
-    line.reserve(bytes.size() * 5 + bytes.size() / kBytesPerLine * lineBreak.size() + 4);
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
+    lineBreak.append(open.size(), ' ');
+    std::string line(open);
+    line.reserve(open.size() + count * (3 + 2 * size) + count / perLine * lineBreak.size() +
+                 close.size());
+    for (std::size_t k = 0; k < count; ++k) {
         if (k != 0) {
-            line += k % kBytesPerLine == 0 ? lineBreak : ",";
+            line += k % perLine == 0 ? std::string_view(lineBreak) : std::string_view(",");
         }
-        appendHexByte(line, bytes[k]);
+        appendHexByte(line, bytes[k * size]);
+        for (std::size_t b = 1; b < size; ++b) {
+            appendHexDigits(line, bytes[k * size + b]);
+        }
     }
-    line += braced ? "}," : ",";
+    line += close;
     sink.ascii(line);
     sink.ascii(kLineBreak);
 }
 
-} // namespace
-
-// Looked up: a whole GB2312 font is a million of them.
-void appendHexDigits(std::string &text, std::uint8_t byte) {
-    const std::array<char16_t, 2> &digits = hex_detail::kPairs[byte];
-    text += static_cast<char>(digits[0]);
-    text += static_cast<char>(digits[1]);
-}
-
-void appendHexByte(std::string &text, std::uint8_t byte) {
-    text += "0x";
-    appendHexDigits(text, byte);
-}
-
-void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
-                    const RowComment &comment) {
-    const bool rows = array.shape == ByteArrayShape::rows;
-    std::string dimensions = rows ? "[][" : "[";
-    dimensions += std::to_string(rows ? array.rowBytes : array.bytes.size());
-    dimensions += ']';
-    sink.ascii(wordsBefore(prefix) + "unsigned char " + std::string(array.name) + dimensions +
-               " = {");
-    sink.ascii(kLineBreak);
-    const std::size_t count = array.rowBytes == 0 ? 0 : array.bytes.size() / array.rowBytes;
-    for (std::size_t row = 0; row < count; ++row) {
-        if (comment) {
-            comment(sink, row);
-        }
-        if (row < array.pictures.size()) {
-            putPictureComment(sink, array.pictures[row]);
-        }
-        putRow(sink, array.bytes.subspan(row * array.rowBytes, array.rowBytes), array.shape);
-    }
-    sink.ascii("};");
-    sink.ascii(kLineBreak);
-}
-
+// A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
+// dark one.
 void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
     for (int y = 0; y < picture.height; ++y) {
         std::string row = "// ";
@@ -80,4 +62,57 @@ void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
         sink.ascii(row);
         sink.ascii(kLineBreak);
     }
+}
+
+} // namespace
+
+std::string_view unsignedTypeOf(ElementWidth width) {
+    return width == ElementWidth::bits32   ? "unsigned long"
+           : width == ElementWidth::bits16 ? "unsigned short"
+                                           : "unsigned char";
+}
+
+void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
+                    const RowComment &comment, const RowKey &key) {
+    const std::size_t size = bytesOf(array.width);
+    const std::size_t count = array.rowBytes == 0 ? 0 : array.bytes.size() / array.rowBytes;
+    std::string line = wordsBefore(prefix);
+    line += array.type.empty() ? unsignedTypeOf(array.width) : array.type;
+    line += ' ';
+    line += array.name;
+    line += '[';
+    if (array.shape == ByteArrayShape::flat) {
+        line += std::to_string(array.bytes.size() / size);
+    } else if (array.shape != ByteArrayShape::records) {
+        if (array.shape == ByteArrayShape::frames) {
+            line += std::to_string(count);
+        }
+        line += "][";
+        line += std::to_string(array.rowBytes / size);
+    }
+    line += "] = {";
+    sink.ascii(line);
+    sink.ascii(kLineBreak);
+    const bool braced = array.shape != ByteArrayShape::flat;
+    const bool records = array.shape == ByteArrayShape::records;
+    const std::string_view close = records ? "}}," : braced ? "}," : ",";
+    std::string open = braced ? "{" : "";
+    for (std::size_t row = 0; row < count; ++row) {
+        if (comment) {
+            comment(sink, row);
+        }
+        if (row < array.pictures.size()) {
+            putPictureComment(sink, array.pictures[row]);
+        }
+        if (records) {
+            open.clear();
+            open += '{';
+            open += key ? key(row) : std::string();
+            open += ",{";
+        }
+        putRow(sink, open, array.bytes.subspan(row * array.rowBytes, array.rowBytes), array.width,
+               close);
+    }
+    sink.ascii("};");
+    sink.ascii(kLineBreak);
 }

@@ -7,40 +7,54 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
-// How the rows of a byte array stand in it: each braced, in an array of
-// rows (NAME[][ROW], a glyph a row), or one after another (NAME[N], a
-// picture's bytes).
-enum class ByteArrayShape { rows, flat };
+// How many bytes of the array make each of its values: one, or two or four
+// as packed, the first in the high bits.
+enum class ElementWidth { bits8, bits16, bits32 };
 
-// An array of bytes for a C file, cut into rows of rowBytes bytes.
+// How the rows stand in the array and what its declaration says of them.
+enum class ByteArrayShape {
+    rows,   // NAME[][N], each row braced: a glyph a row
+    frames, // NAME[R][N], each row braced: an animation's frames
+    flat,   // NAME[N], the rows' values one after another: a still picture
+    // TYPE NAME[], each row braced after its key in a braced record:
+    // {KEY,{0x10,...}}, a record a glyph as vendors' drivers search them
+    records,
+};
+
+// An array for a C file, cut into rows of rowBytes bytes.
 struct ByteArray {
     std::string_view name;
     std::size_t rowBytes = 0;
     std::span<const std::uint8_t> bytes; // whole rows
     std::span<const PixelGrid> pictures; // the first rows' pictures: one a row, or none
     ByteArrayShape shape = ByteArrayShape::rows;
+    ElementWidth width = ElementWidth::bits8;
+    std::string_view type = {}; // of the elements, the width's unsigned type when none
 };
 
 // Comment lines a program writes before a row's picture, such as the
 // character of a glyph.
 using RowComment = std::function<void(EncodedTableSink &sink, std::size_t row)>;
 
+// What a record holds before a row's values, such as a character's code.
+using RowKey = std::function<std::string(std::size_t row)>;
+
+// The C type of the width's values: unsigned char, short or long.
+std::string_view unsignedTypeOf(ElementWidth width);
+
 // The array as the console programs write it, its lines ending in CR LF;
-// each row after its comment lines and picture, 16 bytes a line:
+// each row after its comment lines and its picture ('#' for a lit pixel,
+// '.' for a dark one), 16 bytes a line (12 shorts,
+// 8 longs), a braced row's later lines under its first value:
 //
-//   PREFIX unsigned char NAME[][3] = {      PREFIX unsigned char NAME[3] = {
-//   // .#.                                  // .#.
-//   {0x40,0xA0,0x40},                       0x40,0xA0,0x40,
-//   };                                      };
+//   PREFIX unsigned char NAME[][3] = {   PREFIX unsigned short NAME[2] = {
+//   // .#.                               0x40A0,0x40FF,
+//   {0x40,0xA0,0x40},                    };
+//   };                                   PREFIX font_record NAME[] = {
+//                                        {{0xD6,0xD0},{0x40,0xA0,0x40}},
+//                                        };
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
-                    const RowComment &comment = {});
-
-// A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
-// dark one.
-// Appends the byte's two upper-case hexadecimal digits, or "0x" and them.
-void appendHexDigits(std::string &text, std::uint8_t byte);
-void appendHexByte(std::string &text, std::uint8_t byte);
-
-void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture);
+                    const RowComment &comment = {}, const RowKey &key = {});

@@ -137,12 +137,19 @@ bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
+bool isNameCharacter(char c) {
+    return isLetter(c) || (c >= '0' && c <= '9');
+}
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 } // namespace
 
 bool isIdentifier(std::string_view name) {
     return !name.empty() && isLetter(name.front()) &&
-           std::all_of(name.begin(), name.end(),
-                       [](char c) { return isLetter(c) || (c >= '0' && c <= '9'); });
+           std::all_of(name.begin(), name.end(), isNameCharacter);
 }
 
 bool isKeyword(std::string_view name) {
@@ -236,6 +243,19 @@ std::string includeName(const std::string &header) {
         return "'" + header + "' holds an angle bracket inside its brackets";
     }
     return {};
+}
+
+std::string underscored(std::string_view text) {
+    std::string name;
+    name.reserve(text.size());
+    for (const char c : text) {
+        if (isNameCharacter(c)) {
+            name.push_back(c);
+        } else if (!isContinuationByte(c)) {
+            name.push_back('_');
+        }
+    }
+    return name;
 }
 
 } // namespace c_names

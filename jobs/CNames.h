@@ -40,4 +40,10 @@ std::string prefix(const std::string &words);
 // it reads the same in both output encodings and never breaks its line.
 std::string includeName(const std::string &header);
 
+// A text as the characters of a C name: A-Z, a-z, 0-9 and _ as they
+// are, any other character _, one a character and not a byte of its UTF-8
+// (boot-logo gives boot_logo, 图标 gives __). It may still be empty or start
+// with a digit.
+std::string underscored(std::string_view text);
+
 } // namespace c_names

@@ -2,6 +2,7 @@
 
 #include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
+#include "jobs/CNames.h"
 #include "jobs/Paths.h"
 
 namespace {
@@ -21,15 +22,10 @@ void putLines(EncodedTableSink &sink, const std::vector<std::string> &lines) {
 } // namespace
 
 std::string includeGuardOf(std::string_view headerPath) {
-    std::string guard;
-    for (const char c : paths::fileNameOf(headerPath)) {
+    std::string guard = c_names::underscored(paths::fileNameOf(headerPath));
+    for (char &c : guard) {
         if (c >= 'a' && c <= 'z') {
-            guard.push_back(static_cast<char>(c - 'a' + 'A'));
-        } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            guard.push_back(c);
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            // One underscore a character, not a byte.
-            guard.push_back('_');
+            c = static_cast<char>(c - 'a' + 'A');
         }
     }
     // A macro starts with a letter; a leading underscore would be reserved.

@@ -2,14 +2,11 @@
 
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/Hex.h"
 #include "jobs/TextWalk.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -37,9 +34,7 @@ Diagnostic after(const std::u16string &decoded, std::string message) {
 }
 
 std::string hexByte(unsigned char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
+    return "0x" + hexDigits(byte, 2);
 }
 
 // UTF-16 without its byte order mark, by the NULs of its ASCII characters:
@@ -183,86 +178,22 @@ std::optional<std::size_t> TextDecoding::decode(std::string_view bytes, bool las
     return decodeUtf16(bytes, last);
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::optional<std::size_t> TextDecoding::decodeUtf8(std::string_view bytes, bool last) {
     // No sequence gives more units than it has bytes: the piece fits.
-    char16_t *out = units.data();
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        // Chinese text is nearly all three-byte sequences outside the surrogates.
-        // Two at a time where eight bytes read as one number: leads 1110xxxx
-        // and continuation bytes 10xxxxxx, the leads neither E0 (which may be
-        // overlong) nor ED (which may be a surrogate).
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 8 <= bytes.size(); i += 6) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, data + i, sizeof word);
-                const std::uint64_t first = word & 0x0F;
-                const std::uint64_t second = word >> 24 & 0x0F;
-                if ((word & 0x0000C0C0F0C0C0F0u) != 0x00008080E08080E0u || first == 0 ||
-                    first == 0xD || second == 0 || second == 0xD) {
-                    break;
-                }
-                out[0] = static_cast<char16_t>(first << 12 | (word >> 8 & 0x3F) << 6 |
-                                               (word >> 16 & 0x3F));
-                out[1] = static_cast<char16_t>(second << 12 | (word >> 32 & 0x3F) << 6 |
-                                               (word >> 40 & 0x3F));
-                out += 2;
-            }
-        }
-        for (; i + 2 < bytes.size(); i += 3) {
-            const unsigned lead = data[i];
-            if (lead < 0xE1 || lead > 0xEF || lead == 0xED || (data[i + 1] & 0xC0) != 0x80 ||
-                (data[i + 2] & 0xC0) != 0x80) {
-                break;
-            }
-            *out++ = static_cast<char16_t>((lead & 0x0Fu) << 12 | (data[i + 1] & 0x3Fu) << 6 |
-                                           (data[i + 2] & 0x3Fu));
-        }
-        if (i >= bytes.size()) {
-            break;
-        }
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            *out++ = lead;
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        char32_t lowest = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, codePoint = lead & 0x1F, lowest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, codePoint = lead & 0x0F, lowest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, codePoint = lead & 0x07, lowest = 0x10000;
-        }
-        if (length != 0 && i + length > bytes.size() && !last) {
-            break; // cut by the end of the piece: whole with the next
-        }
-        bool valid = length != 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            codePoint = codePoint << 6 | (next & 0x3F);
-        }
-        valid = valid && codePoint >= lowest && codePoint <= 0x10FFFF &&
-                !text_encoding::isSurrogate(codePoint);
-        if (!valid) {
-            text.append(units.data(), out);
-            refusal =
-                after(text, "invalid UTF-8 at byte offset " + std::to_string(skipped + offset + i) +
-                                " (byte " + hexByte(lead) + ")" + std::string(hint));
-            return std::nullopt;
-        }
-        out = text_encoding::putUtf16(out, codePoint);
-        i += length;
+    const text_encoding::Utf8Progress progress = text_encoding::decodeUtf8(bytes, units.data());
+    text.append(units.data(), progress.written);
+    const std::size_t read = progress.read;
+    const auto lead = static_cast<unsigned char>(read < bytes.size() ? bytes[read] : '\0');
+    // A sequence cut by the end of the piece is decoded whole with the next.
+    if (read == bytes.size() ||
+        (!last && text_encoding::utf8LengthOf(lead) > bytes.size() - read)) {
+        offset += read;
+        return read;
     }
-    text.append(units.data(), out);
-    offset += i;
-    return i;
+    refusal =
+        after(text, "invalid UTF-8 at byte offset " + std::to_string(skipped + offset + read) +
+                        " (byte " + hexByte(lead) + ")" + std::string(hint));
+    return std::nullopt;
 }
 
 std::optional<std::size_t> TextDecoding::decodeUtf16(std::string_view bytes, bool last) {

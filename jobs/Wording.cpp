@@ -1,6 +1,7 @@
 #include "jobs/Wording.h"
 
-#include <cstdio>
+#include "conversion/TextEncoding.h"
+#include "jobs/Hex.h"
 
 namespace wording {
 
@@ -23,48 +24,6 @@ constexpr CodePointRange kInvisible[] = {
     {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
-// The length of the strict UTF-8 sequence at the start of the bytes (no
-// overlong form, no surrogate, nothing above U+10FFFF) and its code point;
-// length 0 when there is none.
-struct Utf8Sequence {
-    std::size_t length;
-    char32_t codePoint;
-};
-
-Utf8Sequence utf8At(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned lead = byte(0);
-    if (lead < 0x80) {
-        return {1, lead};
-    }
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    // The second byte's range rules out the overlong forms and the surrogates.
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, codePoint = lead & 0x0Fu;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, codePoint = lead & 0x07u;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    }
-    if (length == 0 || bytes.size() < length || byte(1) < low || byte(1) > high) {
-        return {0, 0};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return {0, 0};
-        }
-        codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
-    }
-    return {length, codePoint};
-}
-
 } // namespace
 
 bool isInvisible(char32_t codePoint) {
@@ -80,19 +39,17 @@ std::string shown(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     while (!text.empty()) {
-        const Utf8Sequence sequence = utf8At(text);
-        char escaped[16];
+        const text_encoding::Utf8CodePoint sequence = text_encoding::utf8CodePointAt(text, 0);
         if (sequence.length == 0) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02X",
-                          static_cast<unsigned>(static_cast<unsigned char>(text.front())));
-            result += escaped;
+            result += "\\x";
+            result += hexDigits(static_cast<unsigned char>(text.front()), 2);
             text.remove_prefix(1);
             continue;
         }
         if (isInvisible(sequence.codePoint)) {
-            std::snprintf(escaped, sizeof escaped, "<U+%04X>",
-                          static_cast<unsigned>(sequence.codePoint));
-            result += escaped;
+            result += "<U+";
+            result += hexDigits(sequence.codePoint, 4);
+            result += '>';
         } else {
             result += text.substr(0, sequence.length);
         }

@@ -5,11 +5,11 @@
 #include "conversion/TextEncoding.h"
 #include "jobs/ByteArrays.h"
 #include "jobs/Declarations.h"
+#include "jobs/Hex.h"
 #include "jobs/Paths.h"
 #include "jobs/TextDecoding.h"
 #include "jobs/Wording.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -70,12 +70,10 @@ std::string glyphsName(const GlyphArray &array) {
 // backslash.
 void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
     const std::u16string_view character = std::u16string_view(array.characters).substr(i, 1);
-    const std::uint16_t code = gbkCodeOf(array.characters[i]);
-    char number[16];
-    std::snprintf(number, sizeof number, " 0x%X", static_cast<unsigned>(code));
+    const auto code = gbkCodeOf(character[0]);
     sink.ascii("// ");
     sink.characters(character);
-    sink.ascii(number);
+    sink.ascii(" 0x" + hexDigits(code));
     sink.ascii(kLineBreak);
 }
 
@@ -99,13 +97,10 @@ void putPatched(EncodedTableSink &sink, const GlyphCFileHead &head) {
     sink.ascii("// Glyphs patched by hand from " + head.patchFile + ":");
     for (std::size_t i = 0; i < head.patched.size(); ++i) {
         const std::u16string_view character = std::u16string_view(head.patched).substr(i, 1);
-        char number[16];
-        std::snprintf(number, sizeof number, " 0x%X%s",
-                      static_cast<unsigned>(gbkCodeOf(head.patched[i])),
-                      i + 1 == head.patched.size() ? "." : ",");
+        const auto code = gbkCodeOf(character[0]);
         sink.ascii(" ");
         sink.characters(character);
-        sink.ascii(number);
+        sink.ascii(" 0x" + hexDigits(code) + (i + 1 == head.patched.size() ? "." : ","));
     }
     sink.ascii(kLineBreak);
 }
@@ -134,58 +129,35 @@ void putRecordCounts(EncodedTableSink &sink, const std::vector<GlyphArray> &arra
     putConstants(sink, counts);
 }
 
-void appendHex(std::string &text, unsigned byte) {
-    text += "0x";
-    text += static_cast<char>(hex_detail::kPairs[byte][0]);
-    text += static_cast<char>(hex_detail::kPairs[byte][1]);
-}
-
-// {{0xD6,0xD0},{0x10,...}}, 16 bytes a line, the later lines under the
-// first byte.
-void putRecord(EncodedTableSink &sink, const GlyphArray &array, std::size_t i) {
-    const std::uint16_t code = gbkCodeOf(array.characters[i]);
-    std::string line = "{";
+// A record's code: {0xD6,0xD0} for a double-byte character, 0x41 for a
+// single-byte one.
+std::string recordKey(const GlyphArray &array, std::size_t i) {
+    const auto code = gbkCodeOf(array.characters[i]);
+    std::string key;
     if (isDoubleByte(code)) {
-        line += "{";
-        appendHex(line, code >> 8u);
-        line += ",";
-        appendHex(line, code & 0xFFu);
-        line += "}";
+        key += "{";
+        appendHexByte(key, static_cast<std::uint8_t>(code >> 8u));
+        key += ",";
+        appendHexByte(key, static_cast<std::uint8_t>(code & 0xFFu));
+        key += "}";
     } else {
-        appendHex(line, code);
+        appendHexByte(key, static_cast<std::uint8_t>(code));
     }
-    line += ",{";
-    const std::string indent(line.size(), ' ');
-    constexpr std::size_t kBytesPerLine = 16;
-    for (std::size_t k = 0; k < array.bytesPerGlyph; ++k) {
-        if (k != 0) {
-            // Built piece by piece: MinGW's g++ 12 sees a false overlap in
-            // "," + std::string(...) at -O3.
-            line += ",";
-            if (k % kBytesPerLine == 0) {
-                line += kLineBreak;
-                line += indent;
-            }
-        }
-        appendHex(line, array.bytes[i * array.bytesPerGlyph + k]);
-    }
-    sink.ascii(line + "}},");
-    sink.ascii(kLineBreak);
+    return key;
 }
 
 void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphArray &array) {
-    sink.ascii(wordsBefore(form.prefix) + recordTypeOf(form, array) + " " + baseName(array) +
-               "[] = {");
-    sink.ascii(kLineBreak);
-    for (std::size_t i = 0; i < array.characters.size(); ++i) {
-        putCharacter(sink, array, i);
-        if (i < array.pictures.size()) {
-            putPictureComment(sink, array.pictures[i]);
-        }
-        putRecord(sink, array, i);
-    }
-    sink.ascii("};");
-    sink.ascii(kLineBreak);
+    const std::string name = baseName(array);
+    const ByteArray records{.name = name,
+                            .rowBytes = array.bytesPerGlyph,
+                            .bytes = array.bytes,
+                            .pictures = array.pictures,
+                            .shape = ByteArrayShape::records,
+                            .type = recordTypeOf(form, array)};
+    writeByteArray(
+        sink, form.prefix, records,
+        [&array](EncodedTableSink &to, std::size_t i) { putCharacter(to, array, i); },
+        [&array](std::size_t i) { return recordKey(array, i); });
 }
 
 void putIndexAndGlyphs(EncodedTableSink &sink, std::string_view prefix, const GlyphArray &array) {

@@ -3,9 +3,9 @@
 #include "bitmap/Packing.h"
 #include "conversion/Cp936Table.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/Hex.h"
 #include "jobs/Screening.h"
 
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,9 +37,7 @@ PatchLine patchLineOf(std::u16string_view line, std::size_t number) {
 }
 
 std::string codeText(std::uint16_t code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(code));
-    return text;
+    return "0x" + hexDigits(code);
 }
 
 std::string cellText(const CellSize &cell) {
@@ -52,10 +50,7 @@ std::optional<std::uint16_t> hexNumber(std::u16string_view digits) {
     }
     unsigned value = 0;
     for (const char16_t digit : digits) {
-        const int nibble = digit >= u'0' && digit <= u'9'   ? digit - u'0'
-                           : digit >= u'A' && digit <= u'F' ? digit - u'A' + 10
-                           : digit >= u'a' && digit <= u'f' ? digit - u'a' + 10
-                                                            : -1;
+        const int nibble = hexDigit(digit);
         if (nibble < 0) {
             return std::nullopt;
         }

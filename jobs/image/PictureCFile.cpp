@@ -11,48 +11,21 @@ namespace {
 
 using table_layout::kLineBreak;
 
-constexpr std::size_t kBytesPerLine = 16;
-constexpr std::size_t kShortsPerLine = 12;
-
 void putLine(EncodedTableSink &sink, const std::string &line) {
     sink.ascii(line);
     sink.ascii(kLineBreak);
 }
 
-std::string typeOf(ArrayType type) {
-    return type == ArrayType::shorts ? "unsigned short" : "unsigned char";
+ElementWidth widthOf(ArrayType type) {
+    return type == ArrayType::shorts ? ElementWidth::bits16 : ElementWidth::bits8;
+}
+
+std::string_view typeOf(ArrayType type) {
+    return unsignedTypeOf(widthOf(type));
 }
 
 std::size_t elementsOf(ArrayType type, std::size_t bytes) {
     return type == ArrayType::shorts ? bytes / 2 : bytes;
-}
-
-// One frame's values, 16 bytes or 12 shorts a line, braced as a row of an
-// array of frames.
-void putValues(EncodedTableSink &sink, std::span<const std::uint8_t> bytes, ArrayType type,
-               bool braced) {
-    const bool shorts = type == ArrayType::shorts;
-    const std::size_t count = elementsOf(type, bytes.size());
-    const std::size_t perLine = shorts ? kShortsPerLine : kBytesPerLine;
-    std::string line = braced ? "{" : "";
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k != 0 && k % perLine == 0) {
-            putLine(sink, line + ",");
-            // Cleared and built again: MinGW's g++ 12 sees a false overlap in assigning
-            // a literal here at -O3.
-            line.clear();
-            line += braced ? " " : "";
-        } else if (k != 0) {
-            line += ",";
-        }
-        if (shorts) {
-            appendHexByte(line, bytes[2 * k]);
-            appendHexDigits(line, bytes[2 * k + 1]);
-        } else {
-            appendHexByte(line, bytes[k]);
-        }
-    }
-    putLine(sink, line + (braced ? "}," : ","));
 }
 
 std::vector<NamedConstant> constantsOf(const PictureArray &array) {
@@ -70,29 +43,21 @@ std::vector<NamedConstant> constantsOf(const PictureArray &array) {
 void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
                std::span<const std::uint8_t> bytes, bool pictures) {
-    const std::size_t elements = elementsOf(type, array.frameBytes);
-    const std::size_t frames = array.frames();
-    std::string line = wordsBefore(prefix) + typeOf(type) + " " + name;
+    const ByteArray frames{.name = name,
+                           .rowBytes = array.frameBytes,
+                           .bytes = bytes,
+                           .pictures = pictures ? std::span<const PixelGrid>(array.pictures)
+                                                : std::span<const PixelGrid>(),
+                           .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
+                           .width = widthOf(type)};
+    RowComment delay;
     if (array.animated) {
-        // Built piece by piece: MinGW's g++ 12 sees a false overlap in
-        // "[" + std::to_string(...) at -O3.
-        line += "[";
-        line += std::to_string(frames);
-        line += "]";
+        delay = [&array](EncodedTableSink &to, std::size_t frame) {
+            putLine(to, "// frame " + std::to_string(frame + 1) + ", " +
+                            std::to_string(array.delaysMs[frame]) + " ms");
+        };
     }
-    putLine(sink, line + "[" + std::to_string(elements) + "] = {");
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        if (array.animated) {
-            putLine(sink, "// frame " + std::to_string(frame + 1) + ", " +
-                              std::to_string(array.delaysMs[frame]) + " ms");
-        }
-        if (pictures && frame < array.pictures.size()) {
-            putPictureComment(sink, array.pictures[frame]);
-        }
-        putValues(sink, bytes.subspan(frame * array.frameBytes, array.frameBytes), type,
-                  array.animated);
-    }
-    putLine(sink, "};");
+    writeByteArray(sink, prefix, frames, delay);
 }
 
 std::string sizeText(const PictureArray &array) {

@@ -5,10 +5,6 @@
 
 namespace {
 
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -20,15 +16,7 @@ std::string pictureNameOf(std::string_view path) {
     if (const std::size_t dot = file.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
         file = file.substr(0, dot);
     }
-    std::string name;
-    for (const char c : file) {
-        if (isNameCharacter(c)) {
-            name.push_back(c);
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            // One underscore a character, not a byte of its UTF-8.
-            name.push_back('_');
-        }
-    }
+    std::string name = c_names::underscored(file);
     if (name.empty() || !isLetter(name.front())) {
         name.insert(0, "image_");
     }

@@ -5,6 +5,7 @@
 #include "console/LayoutOptions.h"
 #include "console/OptionChecks.h"
 #include "images/Quantising.h"
+#include "jobs/Hex.h"
 #include "jobs/Wording.h"
 
 #include <CLI/CLI.hpp>
@@ -15,19 +16,6 @@ namespace {
 
 std::string quoted(const std::string &text) {
     return "'" + text + "'";
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // One of the words, each standing for its value: "'45' is none of 90, 180, 270".
