@@ -202,12 +202,8 @@ std::string prefix(const std::string &words) {
             return "'" + words + "' is not C identifiers separated by single spaces";
         }
         if (isTypeWord(word)) {
-            // Built up piece by piece: MinGW's g++ 12 sees a false overlap in
-            // "'" + std::string(word) at -O3.
-            std::string message = "'";
-            message += word;
-            message += "' names a type: the prefix goes before the table's own type";
-            return message;
+            return wording::joined(
+                {"'", word, "' names a type: the prefix goes before the table's own type"});
         }
     }
     return {};
@@ -217,10 +213,9 @@ std::string includeName(const std::string &header) {
     const bool printable =
         std::all_of(header.begin(), header.end(), [](char c) { return c >= ' ' && c <= '~'; });
     if (!printable) {
-        std::string message = "'";
-        message += wording::shown(header);
-        message += "' is not printable ASCII: a header's name stays on its #include line";
-        return message;
+        return wording::joined({"'", wording::shown(header),
+                                "' is not printable ASCII: a header's name stays on its "
+                                "#include line"});
     }
     if (!header.starts_with('<')) {
         if (header.empty()) {

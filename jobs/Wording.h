@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ std::string shown(std::string_view text);
 // A control, format or other default-ignorable character: between quotes it
 // would look like nothing at all, or turn the line around.
 bool isInvisible(char32_t codePoint);
+
+// The pieces one after another. Messages that begin with a literal before a
+// std::string are built so: MinGW's g++ 12 sees a false overlap in
+// "'" + std::string at -O3, and -Werror stops its build.
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 // A size as the options take it and the messages say it: "128x64".
 std::string sizeText(std::int64_t width, std::int64_t height);

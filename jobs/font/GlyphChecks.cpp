@@ -42,9 +42,9 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
             continue;
         }
         const CellSize cell = cellOf(gbkCodeOf(unit), sizePx, cells);
-        const std::string message =
-            "'" + text_encoding::toUtf8(std::u16string(1, unit)) + "' was cut to its " +
-            wording::sizeText(cell.width, cell.height) + " cell: " + cutText(cropped.cut);
+        const std::string message = wording::joined(
+            {"'", text_encoding::toUtf8(std::u16string(1, unit)), "' was cut to its ",
+             wording::sizeText(cell.width, cell.height), " cell: ", cutText(cropped.cut)});
         found.push_back(Diagnostic{place->second.line, place->second.column, message});
     }
 }

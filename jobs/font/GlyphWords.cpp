@@ -57,9 +57,9 @@ std::string cutText(const GlyphCut &cut) {
     std::string text;
     const auto add = [&text](int amount, std::string_view noun, bool named, std::string_view side) {
         if (amount > 0) {
-            text += (text.empty() ? "" : ", ") + std::to_string(amount);
+            text += wording::joined({text.empty() ? "" : ", ", std::to_string(amount)});
             if (!named) {
-                text += std::string(" ") + std::string(noun) + (amount == 1 ? "" : "s");
+                text += wording::joined({" ", noun, amount == 1 ? "" : "s"});
             }
             text += side;
         }
