@@ -142,7 +142,7 @@ const Font *openFont(const std::string &path, long face, int size, JobInputs &in
     return fonts != nullptr ? &fonts->keep(path, face, size, std::move(own)) : &own;
 }
 
-bool draw(const Font &font, std::u16string characters, std::string name, bool half,
+bool draw(const Font &font, std::u16string characters, std::string baseName, bool half,
           const RenderOptions &cells, bool pictures, Drawn &drawn, std::string *error) {
     const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
     // Every error kept: blank cells drop the missing glyphs' errors and must
@@ -159,7 +159,8 @@ bool draw(const Font &font, std::u16string characters, std::string name, bool ha
     }
     drawn.errors = std::move(rendered.errors);
     drawn.cuts = std::move(rendered.cuts);
-    drawn.array.name = std::move(name);
+    drawn.array.baseName = std::move(baseName);
+    drawn.array.half = half;
     drawn.array.characters = std::move(characters);
     const CellSize cell = cellOf(half ? kHalfCode : kFullCode, font.sizePx(), render);
     drawn.array.bytesPerGlyph = bytesPerGlyph(render.layout.scan, cell.width, cell.height);
@@ -195,10 +196,8 @@ bool drawGlyphs(const FontSettings &settings, const Font &font, const RenderOpti
         (settings.outputs.cFile && settings.outputs.pictures) || settings.outputs.preview;
     const std::string &name = settings.cFile.name;
     std::string error;
-    if (!draw(font, fullCharacters, name + "_index", false, cells, pictures, drawing.full,
-              &error) ||
-        !draw(font, halfCharacters, name + "_half_index", true, cells, pictures, drawing.half,
-              &error)) {
+    if (!draw(font, fullCharacters, name, false, cells, pictures, drawing.full, &error) ||
+        !draw(font, halfCharacters, name + "_half", true, cells, pictures, drawing.half, &error)) {
         messages.fail(error);
         return false;
     }

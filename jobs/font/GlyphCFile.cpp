@@ -50,19 +50,16 @@ void putTextComment(EncodedTableSink &sink, std::string_view label, std::string_
     }
 }
 
-// NAME_index beside NAME_count and NAME_glyphs.
-std::string baseName(const GlyphArray &array) {
-    constexpr std::string_view suffix = "_index";
-    return array.name.ends_with(suffix) ? array.name.substr(0, array.name.size() - suffix.size())
-                                        : array.name;
+std::string indexName(const GlyphArray &array) {
+    return array.baseName + "_index";
 }
 
 std::string countName(const GlyphArray &array) {
-    return baseName(array) + "_count";
+    return array.baseName + "_count";
 }
 
 std::string glyphsName(const GlyphArray &array) {
-    return baseName(array) + "_glyphs";
+    return array.baseName + "_glyphs";
 }
 
 // Each glyph after its character and code; the code ends the line: a
@@ -77,18 +74,13 @@ void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i
     sink.ascii(kLineBreak);
 }
 
-// Single-byte characters' arrays hold nothing else.
-bool isHalf(const GlyphArray &array) {
-    return !array.characters.empty() && !isDoubleByte(gbkCodeOf(array.characters.front()));
-}
-
 const std::string &recordTypeOf(const GlyphFileForm &form, const GlyphArray &array) {
-    return isHalf(array) ? form.halfRecordType : form.recordType;
+    return array.half ? form.halfRecordType : form.recordType;
 }
 
 // What the head calls an array: its glyphs, or its records.
 std::string shownName(const GlyphFileForm &form, const GlyphArray &array) {
-    return form.form == GlyphForm::records ? baseName(array) : glyphsName(array);
+    return form.form == GlyphForm::records ? array.baseName : glyphsName(array);
 }
 
 // Each character once with its code, the line ending in the code, never in
@@ -112,7 +104,7 @@ void putRecordTypes(EncodedTableSink &sink, const GlyphFileForm &form,
         return;
     }
     for (const GlyphArray &array : arrays) {
-        const std::string code = isHalf(array) ? "code" : "code[2]";
+        const std::string code = array.half ? "code" : "code[2]";
         const std::string bits = "bits[" + std::to_string(array.bytesPerGlyph) + "]";
         sink.ascii("typedef struct { unsigned char " + code + "; unsigned char " + bits + "; } " +
                    recordTypeOf(form, array) + ";");
@@ -147,7 +139,7 @@ std::string recordKey(const GlyphArray &array, std::size_t i) {
 }
 
 void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphArray &array) {
-    const std::string name = baseName(array);
+    const std::string name = array.baseName;
     const ByteArray records{.name = name,
                             .rowBytes = array.bytesPerGlyph,
                             .bytes = array.bytes,
@@ -162,7 +154,8 @@ void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphAr
 
 void putIndexAndGlyphs(EncodedTableSink &sink, std::string_view prefix, const GlyphArray &array) {
     sink.ascii(kLineBreak);
-    const TableFormat format{.name = array.name, .prefix = prefix};
+    const std::string index = indexName(array);
+    const TableFormat format{.name = index, .prefix = prefix};
     table_layout::layOut(array.characters, format, sink);
     if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
         sink.ascii(kLineBreak);
@@ -257,11 +250,11 @@ void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
             const std::size_t count = array.characters.size();
             sink.ascii(kLineBreak);
             sink.ascii("// " + wording::counted(count, "glyph") + " of " +
-                       std::to_string(array.bytesPerGlyph) + " bytes in " + baseName(array) +
-                       ", each in a record after its " +
-                       (isHalf(array) ? "code" : "two GBK bytes") + ", ascending.");
+                       std::to_string(array.bytesPerGlyph) + " bytes in " + array.baseName +
+                       ", each in a record after its " + (array.half ? "code" : "two GBK bytes") +
+                       ", ascending.");
             sink.ascii(kLineBreak);
-            putExternArray(sink, prefix, recordTypeOf(form, array), baseName(array), {count});
+            putExternArray(sink, prefix, recordTypeOf(form, array), array.baseName, {count});
         }
         endHeader(sink);
         return;
@@ -271,10 +264,10 @@ void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
         sink.ascii(kLineBreak);
         sink.ascii("// " + wording::counted(count, "glyph") + " of " +
                    std::to_string(array.bytesPerGlyph) + " bytes, found by binary search in " +
-                   array.name + ".");
+                   indexName(array) + ".");
         sink.ascii(kLineBreak);
         putConstants(sink, {{countName(array), count}});
-        putExternArray(sink, prefix, "unsigned short", array.name, {count + 1});
+        putExternArray(sink, prefix, "unsigned short", indexName(array), {count + 1});
         putExternArray(sink, prefix, "unsigned char", glyphsName(array),
                        {count, array.bytesPerGlyph});
     }

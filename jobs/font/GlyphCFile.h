@@ -13,7 +13,11 @@
 // One array of glyphs as the C file holds it: the characters in index order,
 // and each glyph's bytes and picture.
 struct GlyphArray {
-    std::string name;          // of the index; the glyphs are NAME_glyphs
+    // NAME or NAME_half: the base of the index NAME_index beside NAME_count
+    // and NAME_glyphs, or of the records NAME[].
+    std::string baseName;
+    // The single-byte characters' own, in half cells.
+    bool half = false;
     std::u16string characters; // ascending by code
     std::size_t bytesPerGlyph = 0;
     std::vector<std::uint8_t> bytes; // characters.size() * bytesPerGlyph

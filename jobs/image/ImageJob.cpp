@@ -161,7 +161,7 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
         return false;
     }
     array.name = named.name;
-    array.source = std::string(paths::fileNameOf(named.path));
+    array.file = std::string(paths::fileNameOf(named.path));
     array.animated = picture->frameCount > 1;
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         if (!makeFrame(settings, named, picture->frames[i], reading.firstFrame + i, array, previews,
@@ -187,11 +187,10 @@ std::vector<std::uint8_t> binaryOf(const std::vector<PictureArray> &arrays) {
 
 void writeFiles(const ImageSettings &settings, const std::vector<PictureArray> &arrays,
                 ImageResult &result) {
-    PictureCFileHead head{.sources = {},
-                          .format = formatText(settings),
-                          .layout = pictureLayoutText(settings.layout)};
+    PictureCFileHead head{
+        .files = {}, .format = formatText(settings), .layout = pictureLayoutText(settings.layout)};
     for (const PictureArray &array : arrays) {
-        head.sources.push_back(array.source);
+        head.files.push_back(array.file);
     }
     const ArrayType type = settings.layout.format == PixelFormat::rgb565 && !settings.bytePairs
                                ? ArrayType::shorts

@@ -82,13 +82,13 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        const std::vector<PictureArray> &arrays,
                        const std::vector<std::string> &includes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
-    std::string sources = "// From ";
-    for (std::size_t i = 0; i < head.sources.size(); ++i) {
-        sources += i == 0 ? "" : ", ";
-        sources += wording::shown(head.sources[i]);
+    std::string from = "// From ";
+    for (std::size_t i = 0; i < head.files.size(); ++i) {
+        from += i == 0 ? "" : ", ";
+        from += wording::shown(head.files[i]);
     }
     // A full stop ends the line, so that no file name ends it in a splice.
-    putLine(sink, sources + ".");
+    putLine(sink, from + ".");
     putLine(sink, "// Format: " + head.format + "; layout: " + head.layout + ".");
     for (const PictureArray &array : arrays) {
         putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");

@@ -13,7 +13,7 @@
 // frameBytes bytes each, with their delays.
 struct PictureArray {
     std::string name;
-    std::string source; // the file, as the head names it
+    std::string file; // the picture's file, as the head names it
     int width = 0;
     int height = 0;
     std::size_t frameBytes = 0;
@@ -29,7 +29,7 @@ struct PictureArray {
 // What the C file's head says: where the pictures came from and how they
 // were made.
 struct PictureCFileHead {
-    std::vector<std::string> sources;
+    std::vector<std::string> files;
     std::string format;
     std::string layout;
 };
