@@ -69,19 +69,6 @@ void addTextInputOptions(CLI::App &app, TextInputSettings &settings, const char 
         ->check(checked(option_checks::encodingName));
 }
 
-void addCFiles(OutputFiles &files, Console &console, const std::string &output,
-               const CFileSettings &settings, std::string cFile, std::string header,
-               bool writesCFile) {
-    if (writesCFile && toStandardOutput(output)) {
-        files.addStandardOutput(console, std::move(cFile));
-    } else if (writesCFile) {
-        files.add(output, std::move(cFile));
-    }
-    if (!settings.header.empty()) {
-        files.add(settings.header, std::move(header));
-    }
-}
-
 void describeProgram(CLI::App &app, const ProgramTexts &texts) {
     app.description(texts.description);
     app.footer(texts.footer);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/OptionChecks.h"
-#include "console/OutputFiles.h"
 #include "jobs/JobSettings.h"
 
 #include <cstdint>
@@ -44,12 +43,6 @@ void addOutputEncodingOption(CLI::App &app, CFileSettings &settings);
 // --strings, --ascii, --gb2312 and --from: how a program's text is read and
 // screened. Its FILE is the program's own.
 void addTextInputOptions(CLI::App &app, TextInputSettings &settings, const char *strings);
-
-// The C file, to -o or standard output, and the header where --header asks
-// for one, from their bytes. Without writesCFile only the header is written.
-void addCFiles(OutputFiles &files, Console &console, const std::string &output,
-               const CFileSettings &settings, std::string cFile, std::string header,
-               bool writesCFile = true);
 
 // What a console program's help says first and last.
 struct ProgramTexts {

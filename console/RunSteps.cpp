@@ -24,3 +24,24 @@ int writeRunFiles(OutputFiles &files, std::string_view program, Console &console
     }
     return 0;
 }
+
+int finishRun(Console &console, std::string_view program, const JobMessages &messages,
+              const RunOutputs &outputs, JobFiles files) {
+    if (messages::report(console, program, messages) != 0) {
+        return 1;
+    }
+    OutputFiles written;
+    if (outputs.cFile && (outputs.output.empty() || outputs.output == "-")) {
+        written.addStandardOutput(console, std::move(files.cFile));
+    } else if (outputs.cFile) {
+        written.add(outputs.output, std::move(files.cFile));
+    }
+    for (auto [path, bytes] :
+         {std::pair(&outputs.header, &files.header), std::pair(&outputs.binary, &files.binary),
+          std::pair(&outputs.preview, &files.preview)}) {
+        if (!path->empty()) {
+            written.add(*path, std::move(*bytes));
+        }
+    }
+    return writeRunFiles(written, program, console);
+}

@@ -2,6 +2,7 @@
 
 #include "console/Console.h"
 #include "console/OutputFiles.h"
+#include "jobs/Diagnostic.h"
 
 #include <optional>
 #include <string>
@@ -22,3 +23,27 @@ std::optional<int> checkRunOptions(std::string_view program, Console &console,
 
 // Writes the run's files: 0, or 1 once the failure is said.
 int writeRunFiles(OutputFiles &files, std::string_view program, Console &console);
+
+// Where a run writes what its job made; an empty path writes nothing, and
+// an empty or "-" output is standard output, unless the C file is not
+// written at all.
+struct RunOutputs {
+    std::string output;
+    std::string header;
+    std::string binary;
+    std::string preview;
+    bool cFile = true;
+};
+
+// What a job made, as bytes.
+struct JobFiles {
+    std::string cFile;
+    std::string header;
+    std::string binary;
+    std::string preview;
+};
+
+// The job's messages, then, when none is an error, its files, all or none,
+// the C file and the header first: the exit status.
+int finishRun(Console &console, std::string_view program, const JobMessages &messages,
+              const RunOutputs &outputs, JobFiles files);

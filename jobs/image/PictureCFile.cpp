@@ -60,8 +60,8 @@ void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
     writeByteArray(sink, prefix, frames, delay);
 }
 
-std::string sizeText(const PictureArray &array) {
-    std::string text = std::to_string(array.width) + "x" + std::to_string(array.height) + ", ";
+std::string extentText(const PictureArray &array) {
+    std::string text = wording::sizeText(array.width, array.height) + ", ";
     if (array.animated) {
         text += wording::counted(array.frames(), "frame") + " of " +
                 std::to_string(array.frameBytes) + " bytes, " + std::to_string(array.bytes.size()) +
@@ -91,7 +91,7 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
     putLine(sink, from + ".");
     putLine(sink, "// Format: " + head.format + "; layout: " + head.layout + ".");
     for (const PictureArray &array : arrays) {
-        putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");
+        putLine(sink, "// " + array.name + ": " + extentText(array) + ".");
     }
     if (!includes.empty()) {
         sink.ascii(kLineBreak);
@@ -126,7 +126,7 @@ void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
                 "The pictures written by quelmar-image, for the files that use them.", includes);
     for (const PictureArray &array : arrays) {
         sink.ascii(kLineBreak);
-        putLine(sink, "// " + array.name + ": " + sizeText(array) + ".");
+        putLine(sink, "// " + array.name + ": " + extentText(array) + ".");
         putConstants(sink, constantsOf(array));
         const std::size_t elements = elementsOf(type, array.frameBytes);
         if (array.animated) {

@@ -4,7 +4,6 @@
 #include "console/CommonOptions.h"
 #include "console/ConsoleInputs.h"
 #include "console/Messages.h"
-#include "console/OutputFiles.h"
 #include "console/RunSteps.h"
 #include "programs/font/FontOptions.h"
 
@@ -37,19 +36,16 @@ int convert(const FontOptions &options, Console &console) {
     }
     ConsoleInputs inputs(console);
     FontResult result = makeGlyphs(options.settings, inputs);
-    if (messages::report(console, kProgram, result.messages) != 0) {
-        return 1;
-    }
-    OutputFiles files;
-    addCFiles(files, console, options.output, options.settings.cFile, std::move(result.cFile),
-              std::move(result.header), options.settings.outputs.cFile);
-    if (!options.binary.empty()) {
-        files.add(options.binary, std::move(result.binary));
-    }
-    if (!options.preview.empty()) {
-        files.add(options.preview, std::move(result.previewPng));
-    }
-    return writeRunFiles(files, kProgram, console);
+    return finishRun(console, kProgram, result.messages,
+                     {.output = options.output,
+                      .header = options.settings.cFile.header,
+                      .binary = options.binary,
+                      .preview = options.preview,
+                      .cFile = options.settings.outputs.cFile},
+                     {.cFile = std::move(result.cFile),
+                      .header = std::move(result.header),
+                      .binary = std::move(result.binary),
+                      .preview = std::move(result.previewPng)});
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "console/ConsoleInputs.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
-#include "console/OutputFiles.h"
 #include "console/RunSteps.h"
 #include "programs/image/ImageOptions.h"
 
@@ -58,19 +57,16 @@ int convert(const ImageOptions &options, Console &console) {
         return 1;
     }
     ImageResult result = makeImages(options.settings, *pictures, inputs);
-    if (messages::report(console, kProgram, result.messages) != 0) {
-        return 1;
-    }
-    OutputFiles files;
-    addCFiles(files, console, options.output, options.settings.cFile, std::move(result.cFile),
-              std::move(result.header), options.settings.outputs.cFile);
-    if (!options.binary.empty()) {
-        files.add(options.binary, std::move(result.binary));
-    }
-    if (!options.preview.empty()) {
-        files.add(options.preview, std::move(result.previewPng));
-    }
-    return writeRunFiles(files, kProgram, console);
+    return finishRun(console, kProgram, result.messages,
+                     {.output = options.output,
+                      .header = options.settings.cFile.header,
+                      .binary = options.binary,
+                      .preview = options.preview,
+                      .cFile = options.settings.outputs.cFile},
+                     {.cFile = std::move(result.cFile),
+                      .header = std::move(result.header),
+                      .binary = std::move(result.binary),
+                      .preview = std::move(result.previewPng)});
 }
 
 } // namespace

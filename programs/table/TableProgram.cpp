@@ -5,7 +5,6 @@
 #include "console/ConsoleInputs.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
-#include "console/OutputFiles.h"
 #include "console/RunSteps.h"
 #include "jobs/CNames.h"
 #include "jobs/table/TableJob.h"
@@ -71,14 +70,14 @@ int convert(const Options &options, Console &console) {
     }
     ConsoleInputs inputs(console);
     TableResult result = makeTables(settings, inputs);
-    if (messages::report(console, kProgram, result.messages) != 0) {
-        return 1;
-    }
     // Both files whole, or neither changed.
-    OutputFiles files;
-    addCFiles(files, console, options.output, settings.cFile, std::move(result.cFile),
-              std::move(result.header));
-    return writeRunFiles(files, kProgram, console);
+    RunOutputs outputs;
+    outputs.output = options.output;
+    outputs.header = settings.cFile.header;
+    JobFiles files;
+    files.cFile = std::move(result.cFile);
+    files.header = std::move(result.header);
+    return finishRun(console, kProgram, result.messages, outputs, std::move(files));
 }
 
 } // namespace
