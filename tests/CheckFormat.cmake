@@ -6,6 +6,8 @@ file(GLOB_RECURSE sources
     ${SOURCE_DIR}/bitmap/*.cpp ${SOURCE_DIR}/bitmap/*.h
     ${SOURCE_DIR}/glyphs/*.cpp ${SOURCE_DIR}/glyphs/*.h
     ${SOURCE_DIR}/images/*.cpp ${SOURCE_DIR}/images/*.h
+    ${SOURCE_DIR}/jobs/*.cpp ${SOURCE_DIR}/jobs/*.h
+    ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/bench/*.h
     ${SOURCE_DIR}/programs/*.cpp ${SOURCE_DIR}/programs/*.h
     ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
     ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/tools/*.cpp)

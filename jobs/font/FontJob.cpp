@@ -116,8 +116,19 @@ bool readPatches(const FontSettings &settings, JobInputs &inputs, const RenderOp
     return true;
 }
 
+// A font drawn from its outlines is said so, whether read now or before.
+const Font *noteOutlines(const Font *font, const std::string &path, int size,
+                         JobMessages &messages) {
+    if (font != nullptr && font->fromOutlines()) {
+        messages.note("no " + std::to_string(size) + " px bitmap in " +
+                      std::string(paths::fileNameOf(path)) +
+                      ": outlines rendered; a bitmap font is sharper at this size");
+    }
+    return font;
+}
+
 // The font read, or the one read before for the same face and size.
-const Font *openFont(const std::string &path, long face, int size, JobInputs &inputs,
+const Font *readFont(const std::string &path, long face, int size, JobInputs &inputs,
                      LoadedFonts *fonts, Font &own, JobMessages &messages) {
     if (fonts != nullptr) {
         if (const Font *kept = fonts->find(path, face, size)) {
@@ -134,12 +145,13 @@ const Font *openFont(const std::string &path, long face, int size, JobInputs &in
         messages.fail(error);
         return nullptr;
     }
-    if (own.fromOutlines()) {
-        messages.note("no " + std::to_string(size) + " px bitmap in " +
-                      std::string(paths::fileNameOf(path)) +
-                      ": outlines rendered; a bitmap font is sharper at this size");
-    }
     return fonts != nullptr ? &fonts->keep(path, face, size, std::move(own)) : &own;
+}
+
+const Font *openFont(const std::string &path, long face, int size, JobInputs &inputs,
+                     LoadedFonts *fonts, Font &own, JobMessages &messages) {
+    return noteOutlines(readFont(path, face, size, inputs, fonts, own, messages), path, size,
+                        messages);
 }
 
 bool draw(const Font &font, std::u16string characters, std::string baseName, bool half,
