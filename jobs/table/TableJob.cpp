@@ -7,6 +7,8 @@
 #include "jobs/StringsReading.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -59,10 +61,26 @@ void writeHeader(const std::vector<Table> &tables, const TableSettings &settings
                       declared, settings.cFile.includes);
 }
 
+// True when the text holds a CR or an LF. Most texts have none: the loop has
+// no early exit and its flag a unit's width, so the compiler checks eight
+// units at a time.
+bool hasLineBreak(std::u16string_view text) {
+    char16_t found = 0;
+    for (const char16_t unit : text) {
+        found |= static_cast<char16_t>((unit == u'\r') | (unit == u'\n'));
+    }
+    return found != 0;
+}
+
 // Every line break goes: a text file's lines are one text, as in the window.
 std::vector<NamedText> withoutLineBreaks(NamedText whole) {
-    std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
-    return {std::move(whole)};
+    if (hasLineBreak(whole.text)) {
+        std::erase_if(whole.text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+    }
+    // Moved in: a braced list would copy the whole text.
+    std::vector<NamedText> texts;
+    texts.push_back(std::move(whole));
+    return texts;
 }
 
 // The screened tables; the text each was made from only where a header
