@@ -1,5 +1,7 @@
 #include "jobs/EncodedTableSink.h"
 
+#include <new>
+
 EncodedTableSink::EncodedTableSink(OutputEncoding outputEncoding, Writer writer)
     : encoding(outputEncoding), write(std::move(writer)), buffer(kChunk + kSlack),
       end(buffer.data()), limit(buffer.data() + kChunk) {}
@@ -16,9 +18,14 @@ void EncodedTableSink::handOn() {
     end = buffer.data();
 }
 
-std::string encodedText(OutputEncoding encoding,
-                        const std::function<void(EncodedTableSink &)> &put) {
+std::string encodedText(OutputEncoding encoding, const std::function<void(EncodedTableSink &)> &put,
+                        std::size_t mostBytes) {
     std::string bytes;
+    try {
+        bytes.reserve(mostBytes);
+    } catch (const std::bad_alloc &) {
+        // More room than the system gives at once: the text grows as it goes.
+    }
     EncodedTableSink sink(encoding, [&bytes](std::string_view piece) {
         bytes += piece;
         return true;

@@ -4,6 +4,7 @@
 #include "conversion/TextEncoding.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -136,6 +137,8 @@ private:
     bool failed = false;
 };
 
-// The text that `put` lays out, as bytes in the encoding.
-std::string encodedText(OutputEncoding encoding,
-                        const std::function<void(EncodedTableSink &)> &put);
+// The text that `put` lays out, as bytes in the encoding. A caller that
+// knows how long the text can be says so: the room is taken at once, so a
+// long text never moves as it grows, and what it leaves is never touched.
+std::string encodedText(OutputEncoding encoding, const std::function<void(EncodedTableSink &)> &put,
+                        std::size_t mostBytes = 0);

@@ -8,6 +8,8 @@
 #include "jobs/StringsReading.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,32 @@ void writeTables(const std::vector<Table> &tables, const TableSettings &settings
     }
 }
 
+// No fewer bytes than the layout writes for the tables: each character an
+// entry and its place in a comment, each comment its start, a splice guard
+// and its line break, each table its declaration and its end. Only a
+// reservation: a wrong guess costs time, never a byte of the file.
+std::size_t mostBytesOf(const std::vector<Table> &tables, const TableSettings &settings) {
+    const bool gbk = settings.cFile.encoding == OutputEncoding::gbk;
+    // "0xD6D0," or "0xD6,0xD0,"; the character in UTF-8 or GBK.
+    const std::size_t perCharacter =
+        (settings.entries == TableEntries::bytes ? 10U : 7U) + (gbk ? 2U : 3U);
+    const std::size_t perComment = table_layout::kCommentStart.size() +
+                                   table_layout::kSpliceGuard.size() * 3 +
+                                   table_layout::kLineBreak.size();
+    constexpr std::size_t kDeclarationAndEnd = 64;
+    std::size_t most = 0;
+    for (const std::string &include : settings.cFile.includes) {
+        most += include.size() + 16;
+    }
+    for (const Table &table : tables) {
+        const std::size_t characters = table.characters.size();
+        most += characters * perCharacter +
+                (characters / table_layout::kEntriesPerLine + 1) * perComment +
+                settings.cFile.prefix.size() + table.name.size() + kDeclarationAndEnd;
+    }
+    return most;
+}
+
 std::size_t elementsOf(const Table &table, TableEntries entries) {
     std::size_t elements = table.characters.size() + 1;
     if (entries == TableEntries::bytes) {
@@ -60,10 +88,26 @@ void writeHeader(const std::vector<Table> &tables, const TableSettings &settings
                       declared, settings.cFile.includes);
 }
 
+// True when the text holds a CR or an LF. Most texts have none: the loop has
+// no early exit and its flag a unit's width, so the compiler checks eight
+// units at a time.
+bool hasLineBreak(std::u16string_view text) {
+    char16_t found = 0;
+    for (const char16_t unit : text) {
+        found |= static_cast<char16_t>((unit == u'\r') | (unit == u'\n'));
+    }
+    return found != 0;
+}
+
 // Every line break goes, paired or not: a text file's lines are one text.
 std::vector<NamedText> withoutLineBreaks(NamedText whole) {
-    whole.text = removeEveryLineBreak(whole.text);
-    return {std::move(whole)};
+    if (hasLineBreak(whole.text)) {
+        whole.text = removeEveryLineBreak(whole.text);
+    }
+    // Moved in: a braced list would copy the whole text.
+    std::vector<NamedText> texts;
+    texts.push_back(std::move(whole));
+    return texts;
 }
 
 // The screened tables; the text each was made from only where a header
@@ -99,9 +143,10 @@ TableResult makeTables(const TableSettings &settings, JobInputs &inputs) {
     if (!tables) {
         return result;
     }
-    result.cFile = encodedText(settings.cFile.encoding, [&](EncodedTableSink &sink) {
-        writeTables(*tables, settings, sink);
-    });
+    result.cFile = encodedText(
+        settings.cFile.encoding,
+        [&](EncodedTableSink &sink) { writeTables(*tables, settings, sink); },
+        mostBytesOf(*tables, settings));
     if (!settings.cFile.header.empty()) {
         result.header = encodedText(settings.cFile.encoding, [&](EncodedTableSink &sink) {
             writeHeader(*tables, settings, sink);
