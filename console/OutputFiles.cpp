@@ -30,12 +30,6 @@ void OutputFiles::addStandardOutput(Console &output, OutputEncoding encoding, La
     consoleLayout = std::move(layout);
 }
 
-void OutputFiles::addStandardOutput(Console &output, std::string bytes) {
-    console = &output;
-    consoleBytes = std::move(bytes);
-    consoleLayout = {};
-}
-
 bool OutputFiles::write(std::string *error) {
     files.reserve(planned.size());
     for (const Planned &plan : planned) {
@@ -61,17 +55,11 @@ bool OutputFiles::writeStandardOutput(std::string *error) const {
         return true;
     }
     std::string reason;
-    bool written = true;
-    if (consoleLayout) {
-        EncodedTableSink sink(consoleEncoding, [&](std::string_view bytes) {
-            return console->writeOutput(bytes, &reason);
-        });
-        consoleLayout(sink);
-        written = sink.finish();
-    } else {
-        written = console->writeOutput(consoleBytes, &reason);
-    }
-    if (!written) {
+    EncodedTableSink sink(consoleEncoding, [&](std::string_view bytes) {
+        return console->writeOutput(bytes, &reason);
+    });
+    consoleLayout(sink);
+    if (!sink.finish()) {
         if (error != nullptr) {
             *error = "cannot write to standard output: " + reason;
         }

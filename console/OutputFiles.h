@@ -35,7 +35,6 @@ public:
     // Text for standard output, written after the files, before any is put
     // in place.
     void addStandardOutput(Console &console, OutputEncoding encoding, Layout layout);
-    void addStandardOutput(Console &console, std::string bytes);
 
     // The whole round; false with the first failure's whole message, such
     // as "out/lcd.c: cannot write: ..." or "cannot write to standard
@@ -57,5 +56,4 @@ private:
     Console *console = nullptr;
     OutputEncoding consoleEncoding = OutputEncoding::utf8;
     Layout consoleLayout;
-    std::string consoleBytes;
 };

@@ -32,13 +32,15 @@ int finishRun(Console &console, std::string_view program, const JobMessages &mes
     }
     OutputFiles written;
     if (outputs.cFile && (outputs.output.empty() || outputs.output == "-")) {
-        written.addStandardOutput(console, std::move(files.cFile));
+        written.addStandardOutput(console, files.cFile.encoding, std::move(files.cFile.layOut));
     } else if (outputs.cFile) {
-        written.add(outputs.output, std::move(files.cFile));
+        written.add(outputs.output, files.cFile.encoding, std::move(files.cFile.layOut));
+    }
+    if (!outputs.header.empty()) {
+        written.add(outputs.header, files.header.encoding, std::move(files.header.layOut));
     }
     for (auto [path, bytes] :
-         {std::pair(&outputs.header, &files.header), std::pair(&outputs.binary, &files.binary),
-          std::pair(&outputs.preview, &files.preview)}) {
+         {std::pair(&outputs.binary, &files.binary), std::pair(&outputs.preview, &files.preview)}) {
         if (!path->empty()) {
             written.add(*path, std::move(*bytes));
         }

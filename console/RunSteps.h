@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "console/OutputFiles.h"
 #include "jobs/Diagnostic.h"
+#include "jobs/EncodedTableSink.h"
 
 #include <optional>
 #include <string>
@@ -35,10 +36,11 @@ struct RunOutputs {
     bool cFile = true;
 };
 
-// What a job made, as bytes.
+// What a job made: its texts as their layouts, which are laid out and
+// encoded as they are written, the rest as bytes.
 struct JobFiles {
-    std::string cFile;
-    std::string header;
+    LaidOutText cFile;
+    LaidOutText header;
     std::string binary;
     std::string preview;
 };

@@ -18,14 +18,9 @@ void EncodedTableSink::handOn() {
     end = buffer.data();
 }
 
-std::string encodedText(OutputEncoding encoding, const std::function<void(EncodedTableSink &)> &put,
-                        std::size_t mostBytes) {
+std::string encodedText(OutputEncoding encoding,
+                        const std::function<void(EncodedTableSink &)> &put) {
     std::string bytes;
-    try {
-        bytes.reserve(mostBytes);
-    } catch (const std::bad_alloc &) {
-        // More room than the system gives at once: the text grows as it goes.
-    }
     EncodedTableSink sink(encoding, [&bytes](std::string_view piece) {
         bytes += piece;
         return true;

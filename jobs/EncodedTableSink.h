@@ -137,8 +137,17 @@ private:
     bool failed = false;
 };
 
-// The text that `put` lays out, as bytes in the encoding. A caller that
-// knows how long the text can be says so: the room is taken at once, so a
-// long text never moves as it grows, and what it leaves is never touched.
-std::string encodedText(OutputEncoding encoding, const std::function<void(EncodedTableSink &)> &put,
-                        std::size_t mostBytes = 0);
+// The text that `put` lays out, as bytes in the encoding.
+std::string encodedText(OutputEncoding encoding,
+                        const std::function<void(EncodedTableSink &)> &put);
+
+// A file's text as its layout, which holds what it lays out: laid out and
+// encoded only as it is written, so that a long table never sits whole in
+// memory, or made whole by bytes(). Empty for no file.
+struct LaidOutText {
+    OutputEncoding encoding = OutputEncoding::utf8;
+    std::function<void(EncodedTableSink &)> layOut;
+
+    explicit operator bool() const { return static_cast<bool>(layOut); }
+    std::string bytes() const { return layOut ? encodedText(encoding, layOut) : std::string(); }
+};

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -314,41 +315,56 @@ std::string fontImage(const GlyphArray &array) {
     return image;
 }
 
+// What the C file and the header are laid out from, held by both layouts.
+struct GlyphFiles {
+    GlyphCFileHead head;
+    CFileSettings cFile;
+    GlyphFileForm form; // its prefix is cFile's
+    std::shared_ptr<const DrawnGlyphs> glyphs;
+};
+
 void writeFiles(const FontSettings &settings, const Font &font, const RenderOptions &cells,
-                const Drawing &drawing, FontResult &result) {
-    std::vector<GlyphArray> arrays;
-    for (const Drawn *drawn : {&drawing.full, &drawing.half}) {
-        if (!drawn->array.characters.empty()) {
-            arrays.push_back(drawn->array);
-        }
-    }
-    if (!settings.outputs.pictures) {
-        for (GlyphArray &array : arrays) {
-            array.pictures.clear();
-        }
-    }
-    const CFileSettings &cFile = settings.cFile;
-    const GlyphFileForm form{.prefix = cFile.prefix,
-                             .includes = cFile.includes,
-                             .form = settings.form,
-                             .recordType = settings.recordTypeOrDefault(),
-                             .halfRecordType = settings.halfRecordTypeOrDefault(),
-                             .typedefs = settings.typedefs,
-                             .header = cFile.header};
-    if (settings.outputs.cFile) {
-        const GlyphCFileHead head = headOf(settings, font, cells, drawing);
-        result.cFile = encodedText(cFile.encoding, [&](EncodedTableSink &sink) {
-            writeGlyphCFile(sink, head, form, arrays);
-        });
-    }
-    if (!cFile.header.empty()) {
-        result.header = encodedText(
-            cFile.encoding, [&](EncodedTableSink &sink) { writeGlyphHeader(sink, form, arrays); });
-    }
+                Drawing drawing, std::vector<NamedText> strings, FontResult &result) {
     if (settings.outputs.binary) {
         result.binary = fontImage(drawing.full.array);
     }
-    result.arrays = std::move(arrays);
+    auto glyphs = std::make_shared<DrawnGlyphs>();
+    glyphs->strings = std::move(strings);
+    auto files = std::make_shared<GlyphFiles>();
+    if (settings.outputs.cFile) {
+        files->head = headOf(settings, font, cells, drawing);
+    }
+    for (Drawn *drawn : {&drawing.full, &drawing.half}) {
+        if (!drawn->array.characters.empty()) {
+            glyphs->arrays.push_back(std::move(drawn->array));
+        }
+    }
+    if (!settings.outputs.pictures) {
+        for (GlyphArray &array : glyphs->arrays) {
+            array.pictures.clear();
+        }
+    }
+    files->cFile = settings.cFile;
+    files->form = {.prefix = files->cFile.prefix,
+                   .includes = settings.cFile.includes,
+                   .form = settings.form,
+                   .recordType = settings.recordTypeOrDefault(),
+                   .halfRecordType = settings.halfRecordTypeOrDefault(),
+                   .typedefs = settings.typedefs,
+                   .header = settings.cFile.header};
+    files->glyphs = glyphs;
+    result.glyphs = std::move(glyphs);
+    const std::shared_ptr<const GlyphFiles> held = std::move(files);
+    if (settings.outputs.cFile) {
+        result.cFile = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+                            writeGlyphCFile(sink, held->head, held->form, held->glyphs->arrays);
+                        }};
+    }
+    if (!held->cFile.header.empty()) {
+        result.header = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+                             writeGlyphHeader(sink, held->form, held->glyphs->arrays);
+                         }};
+    }
 }
 
 } // namespace
@@ -414,7 +430,6 @@ FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs, LoadedFon
             return result;
         }
     }
-    writeFiles(settings, *font, cells, drawing, result);
-    result.strings = std::move(characters->strings);
+    writeFiles(settings, *font, cells, std::move(drawing), std::move(characters->strings), result);
     return result;
 }

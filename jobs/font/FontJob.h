@@ -10,6 +10,7 @@
 #include "jobs/font/GlyphCFile.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -60,17 +61,23 @@ private:
     std::map<std::tuple<std::string, long, int>, Font> kept;
 };
 
-struct FontResult {
-    JobMessages messages;
-    std::string cFile; // encoded as cFile's settings say
-    std::string header;
-    std::string binary;
-    std::string previewPng;
-    // The glyphs as drawn, double-byte characters' first, each with its
-    // picture where one was drawn, and the strings they were drawn for: what
-    // a window shows.
+// The glyphs as drawn, double-byte characters' first, each with its picture
+// where one was drawn, and the strings they were drawn for: what a window
+// shows.
+struct DrawnGlyphs {
     std::vector<GlyphArray> arrays;
     std::vector<NamedText> strings;
+};
+
+struct FontResult {
+    JobMessages messages;
+    // Encoded as cFile's settings say, as they are written.
+    LaidOutText cFile;
+    LaidOutText header;
+    std::string binary;
+    std::string previewPng;
+    // Once the glyphs are drawn.
+    std::shared_ptr<const DrawnGlyphs> glyphs;
 };
 
 // Stops at the first phase that fails, with every message of that phase.

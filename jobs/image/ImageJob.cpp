@@ -14,6 +14,7 @@
 #include "jobs/image/PictureWords.h"
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -185,30 +186,43 @@ std::vector<std::uint8_t> binaryOf(const std::vector<PictureArray> &arrays) {
     return bytes;
 }
 
-void writeFiles(const ImageSettings &settings, const std::vector<PictureArray> &arrays,
+// What the C file and the header are laid out from, held by both layouts.
+struct PictureFiles {
+    PictureCFileHead head;
+    ArrayType type = ArrayType::bytes;
+    CFileSettings cFile;
+    std::vector<PictureArray> arrays;
+};
+
+void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                 ImageResult &result) {
-    PictureCFileHead head{
-        .files = {}, .format = formatText(settings), .layout = pictureLayoutText(settings.layout)};
-    for (const PictureArray &array : arrays) {
-        head.files.push_back(array.file);
-    }
-    const ArrayType type = settings.layout.format == PixelFormat::rgb565 && !settings.bytePairs
-                               ? ArrayType::shorts
-                               : ArrayType::bytes;
-    const CFileSettings &cFile = settings.cFile;
-    if (settings.outputs.cFile) {
-        result.cFile = encodedText(cFile.encoding, [&](EncodedTableSink &sink) {
-            writePictureCFile(sink, head, cFile.prefix, type, arrays, cFile.includes);
-        });
-    }
-    if (!cFile.header.empty()) {
-        result.header = encodedText(cFile.encoding, [&](EncodedTableSink &sink) {
-            writePictureHeader(sink, cFile.header, cFile.prefix, type, arrays, cFile.includes);
-        });
-    }
     if (settings.outputs.binary) {
         const std::vector<std::uint8_t> binary = binaryOf(arrays);
         result.binary.assign(binary.begin(), binary.end());
+    }
+    auto files = std::make_shared<PictureFiles>();
+    files->head = {
+        .files = {}, .format = formatText(settings), .layout = pictureLayoutText(settings.layout)};
+    for (const PictureArray &array : arrays) {
+        files->head.files.push_back(array.file);
+    }
+    files->type = settings.layout.format == PixelFormat::rgb565 && !settings.bytePairs
+                      ? ArrayType::shorts
+                      : ArrayType::bytes;
+    files->cFile = settings.cFile;
+    files->arrays = std::move(arrays);
+    const std::shared_ptr<const PictureFiles> held = std::move(files);
+    if (settings.outputs.cFile) {
+        result.cFile = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+                            writePictureCFile(sink, held->head, held->cFile.prefix, held->type,
+                                              held->arrays, held->cFile.includes);
+                        }};
+    }
+    if (!held->cFile.header.empty()) {
+        result.header = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+                             writePictureHeader(sink, held->cFile.header, held->cFile.prefix,
+                                                held->type, held->arrays, held->cFile.includes);
+                         }};
     }
 }
 
@@ -296,6 +310,6 @@ ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPic
             return result;
         }
     }
-    writeFiles(settings, arrays, result);
+    writeFiles(settings, std::move(arrays), result);
     return result;
 }

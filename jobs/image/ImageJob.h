@@ -8,6 +8,7 @@
 #include "images/Transparency.h"
 #include "jobs/BitmapOutputs.h"
 #include "jobs/Diagnostic.h"
+#include "jobs/EncodedTableSink.h"
 #include "jobs/JobInputs.h"
 #include "jobs/JobSettings.h"
 
@@ -68,8 +69,9 @@ private:
 
 struct ImageResult {
     JobMessages messages;
-    std::string cFile; // encoded as cFile's settings say
-    std::string header;
+    // Encoded as cFile's settings say, as they are written.
+    LaidOutText cFile;
+    LaidOutText header;
     std::string binary;
     // Every picture and frame as the display shows it, and as a PNG.
     std::vector<PreviewPicture> preview;

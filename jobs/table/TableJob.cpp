@@ -8,6 +8,7 @@
 #include "jobs/StringsReading.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -40,32 +41,6 @@ void writeTables(const std::vector<Table> &tables, const TableSettings &settings
             sink.ascii(table_layout::kLineBreak);
         }
     }
-}
-
-// No fewer bytes than the layout writes for the tables: each character an
-// entry and its place in a comment, each comment its start, a splice guard
-// and its line break, each table its declaration and its end. Only a
-// reservation: a wrong guess costs time, never a byte of the file.
-std::size_t mostBytesOf(const std::vector<Table> &tables, const TableSettings &settings) {
-    const bool gbk = settings.cFile.encoding == OutputEncoding::gbk;
-    // "0xD6D0," or "0xD6,0xD0,"; the character in UTF-8 or GBK.
-    const std::size_t perCharacter =
-        (settings.entries == TableEntries::bytes ? 10U : 7U) + (gbk ? 2U : 3U);
-    const std::size_t perComment = table_layout::kCommentStart.size() +
-                                   table_layout::kSpliceGuard.size() * 3 +
-                                   table_layout::kLineBreak.size();
-    constexpr std::size_t kDeclarationAndEnd = 64;
-    std::size_t most = 0;
-    for (const std::string &include : settings.cFile.includes) {
-        most += include.size() + 16;
-    }
-    for (const Table &table : tables) {
-        const std::size_t characters = table.characters.size();
-        most += characters * perCharacter +
-                (characters / table_layout::kEntriesPerLine + 1) * perComment +
-                settings.cFile.prefix.size() + table.name.size() + kDeclarationAndEnd;
-    }
-    return most;
 }
 
 std::size_t elementsOf(const Table &table, TableEntries entries) {
@@ -139,18 +114,19 @@ std::optional<std::vector<Table>> readTables(const TableSettings &settings, JobI
 
 TableResult makeTables(const TableSettings &settings, JobInputs &inputs) {
     TableResult result;
-    const std::optional<std::vector<Table>> tables = readTables(settings, inputs, result.messages);
-    if (!tables) {
+    std::optional<std::vector<Table>> read = readTables(settings, inputs, result.messages);
+    if (!read) {
         return result;
     }
-    result.cFile = encodedText(
-        settings.cFile.encoding,
-        [&](EncodedTableSink &sink) { writeTables(*tables, settings, sink); },
-        mostBytesOf(*tables, settings));
+    // Held by both layouts, which outlive this call.
+    const auto tables = std::make_shared<const std::vector<Table>>(std::move(*read));
+    const auto kept = std::make_shared<const TableSettings>(settings);
+    result.cFile = {settings.cFile.encoding,
+                    [tables, kept](EncodedTableSink &sink) { writeTables(*tables, *kept, sink); }};
     if (!settings.cFile.header.empty()) {
-        result.header = encodedText(settings.cFile.encoding, [&](EncodedTableSink &sink) {
-            writeHeader(*tables, settings, sink);
-        });
+        result.header = {settings.cFile.encoding, [tables, kept](EncodedTableSink &sink) {
+                             writeHeader(*tables, *kept, sink);
+                         }};
     }
     return result;
 }

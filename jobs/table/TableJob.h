@@ -2,6 +2,7 @@
 
 #include "conversion/TableFormat.h"
 #include "jobs/Diagnostic.h"
+#include "jobs/EncodedTableSink.h"
 #include "jobs/JobInputs.h"
 #include "jobs/JobSettings.h"
 
@@ -19,9 +20,10 @@ struct TableSettings {
 
 struct TableResult {
     JobMessages messages;
-    // Encoded as the C file's settings say; the header only where they name one.
-    std::string cFile;
-    std::string header;
+    // Encoded as the C file's settings say, as they are written; the header
+    // only where the settings name one.
+    LaidOutText cFile;
+    LaidOutText header;
 };
 
 // Nothing but the messages when the input cannot be read or is refused.

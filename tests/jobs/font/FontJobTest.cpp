@@ -287,11 +287,11 @@ TEST_P(FontJob, givesTheProgramsBytesAndMessagesWithoutACommandLine) {
     EXPECT_EQ(said(kProgram, job.messages), program.errors);
     EXPECT_EQ(job.messages.failed(), program.status != 0);
     // Each file asked for is there to compare when the run went well.
-    EXPECT_EQ(job.cFile.empty() || (row.header && job.header.empty()) ||
+    EXPECT_EQ(job.cFile.bytes().empty() || (row.header && job.header.bytes().empty()) ||
                   (row.preview && job.previewPng.empty()) || (row.binary && job.binary.empty()),
               program.status != 0);
-    EXPECT_EQ(job.cFile, readAll(folder / "lcd.c"));
-    EXPECT_EQ(job.header, readAll(folder / "lcd.h"));
+    EXPECT_EQ(job.cFile.bytes(), readAll(folder / "lcd.c"));
+    EXPECT_EQ(job.header.bytes(), readAll(folder / "lcd.h"));
     EXPECT_EQ(job.previewPng, readAll(folder / "lcd.png"));
     EXPECT_EQ(job.binary, readAll(folder / "lcd.bin"));
 }
@@ -343,7 +343,7 @@ TEST_P(FontJobInput, takesTheHeldBytesNotTheFilesOfThoseNames) {
     const ProgramResult program = runProgram(
         runFontProgram, {"quelmar-font", "--font", kUnifontPcf.path, "--size", "16"}, kHeld);
     ASSERT_EQ(program.status, 0) << program.errors;
-    EXPECT_EQ(job.cFile, program.output);
+    EXPECT_EQ(job.cFile.bytes(), program.output);
     EXPECT_EQ(said(kProgram, job.messages), "");
 }
 
@@ -402,7 +402,7 @@ TEST_P(MissingFontInput, failsTheRunAsTheConsoleSaysAFileItCannotRead) {
     EXPECT_EQ(message.diagnostic.severity, Severity::error);
     EXPECT_EQ(message.diagnostic.line, 0u);
     EXPECT_TRUE(job.messages.failed());
-    EXPECT_EQ(job.cFile, "");
+    EXPECT_EQ(job.cFile.bytes(), "");
 
     const std::string shape = "quelmar-font: " + path(row.missing) + ": cannot read: ";
     const ProgramResult program = runProgram(
@@ -512,11 +512,13 @@ TEST_P(FontJobAgain, readsNoFontItKeepsAndGivesWhatAFreshRunGives) {
     EXPECT_EQ(inputs.readsOf(row.font->path), row.secondReads);
     const FontResult fresh = makeGlyphs(second, held);
     ASSERT_FALSE(fresh.messages.failed()) << said(kProgram, fresh.messages);
-    EXPECT_NE(std::tie(fresh.cFile, fresh.header, fresh.previewPng, fresh.binary),
-              std::tie(before.cFile, before.header, before.previewPng, before.binary))
+    EXPECT_NE(
+        std::make_tuple(fresh.cFile.bytes(), fresh.header.bytes(), fresh.previewPng, fresh.binary),
+        std::make_tuple(before.cFile.bytes(), before.header.bytes(), before.previewPng,
+                        before.binary))
         << "the change changes nothing";
-    EXPECT_EQ(again.cFile, fresh.cFile);
-    EXPECT_EQ(again.header, fresh.header);
+    EXPECT_EQ(again.cFile.bytes(), fresh.cFile.bytes());
+    EXPECT_EQ(again.header.bytes(), fresh.header.bytes());
     EXPECT_EQ(again.previewPng, fresh.previewPng);
     EXPECT_EQ(again.binary, fresh.binary);
     EXPECT_EQ(said(kProgram, again.messages), said(kProgram, fresh.messages));
@@ -646,7 +648,7 @@ TEST_P(FontJobMessages, sayWhereAndHowGraveAndFailOnlyOnAnError) {
     }
     EXPECT_EQ(messages, row.messages) << said(kProgram, job.messages);
     EXPECT_EQ(job.messages.failed(), row.failed);
-    EXPECT_EQ(job.cFile.empty(), row.failed);
+    EXPECT_EQ(job.cFile.bytes().empty(), row.failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FontJobMessages, testing::ValuesIn(kMessageRows), nameOfRow);

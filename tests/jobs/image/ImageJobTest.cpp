@@ -312,7 +312,8 @@ ImageResult runJob(const ImageSettings &settings, JobInputs &inputs,
 }
 
 auto outputsOf(const ImageResult &result) {
-    return std::tie(result.cFile, result.header, result.binary, result.previewPng);
+    return std::make_tuple(result.cFile.bytes(), result.header.bytes(), result.binary,
+                           result.previewPng);
 }
 
 class ImageJob : public ScratchFolder, public testing::WithParamInterface<SameRow> {
@@ -360,11 +361,11 @@ TEST_P(ImageJob, givesTheProgramsBytesAndMessagesWithoutACommandLine) {
     EXPECT_EQ(said(kProgram, job.messages), program.errors);
     EXPECT_EQ(job.messages.failed(), program.status != 0);
     // Each file asked for is there to compare when the run went well.
-    EXPECT_EQ(job.cFile.empty() || (row.header && job.header.empty()) ||
+    EXPECT_EQ(job.cFile.bytes().empty() || (row.header && job.header.bytes().empty()) ||
                   (row.preview && job.previewPng.empty()) || (row.binary && job.binary.empty()),
               program.status != 0);
-    EXPECT_EQ(job.cFile, readAll(folder / "pictures.c"));
-    EXPECT_EQ(job.header, readAll(folder / "pictures.h"));
+    EXPECT_EQ(job.cFile.bytes(), readAll(folder / "pictures.c"));
+    EXPECT_EQ(job.header.bytes(), readAll(folder / "pictures.h"));
     EXPECT_EQ(job.previewPng, readAll(folder / "pictures.png"));
     EXPECT_EQ(job.binary, readAll(folder / "pictures.bin"));
 }
@@ -441,8 +442,8 @@ TEST_P(ImageJobInput, takesTheHeldBytesNotTheFilesOfThoseNames) {
     }
     const ProgramResult program = runProgram(runImageProgram, arguments);
     ASSERT_EQ(program.status, 0) << program.errors;
-    EXPECT_EQ(job.cFile, readAll(folder / "pictures.c"));
-    EXPECT_EQ(job.header, readAll(folder / "pictures.h"));
+    EXPECT_EQ(job.cFile.bytes(), readAll(folder / "pictures.c"));
+    EXPECT_EQ(job.header.bytes(), readAll(folder / "pictures.h"));
     EXPECT_EQ(job.previewPng, readAll(folder / "pictures.png"));
     EXPECT_EQ(job.binary, readAll(folder / "pictures.bin"));
     EXPECT_EQ(said(kProgram, job.messages), "");
@@ -503,7 +504,7 @@ TEST_P(MissingImageInput, failsTheRunAsTheConsoleSaysAFileItCannotRead) {
     EXPECT_EQ(message.diagnostic.severity, Severity::error);
     EXPECT_EQ(message.diagnostic.line, 0u);
     EXPECT_TRUE(job.messages.failed());
-    EXPECT_EQ(job.cFile, "");
+    EXPECT_EQ(job.cFile.bytes(), "");
 
     const std::string shape = "quelmar-image: " + path(row.missing) + ": cannot read: ";
     const ProgramResult program = runProgram(runImageProgram, arguments);
@@ -613,8 +614,8 @@ TEST_P(ImageJobAgain, decodesNoPictureItKeepsAndGivesWhatAFreshRunGives) {
     EXPECT_NE(std::tuple_cat(outputsOf(fresh), std::tuple(said(kProgram, fresh.messages))),
               std::tuple_cat(outputsOf(before), std::tuple(said(kProgram, before.messages))))
         << "the change changes nothing";
-    EXPECT_EQ(again.cFile, fresh.cFile);
-    EXPECT_EQ(again.header, fresh.header);
+    EXPECT_EQ(again.cFile.bytes(), fresh.cFile.bytes());
+    EXPECT_EQ(again.header.bytes(), fresh.header.bytes());
     EXPECT_EQ(again.binary, fresh.binary);
     EXPECT_EQ(again.previewPng, fresh.previewPng);
     EXPECT_EQ(said(kProgram, again.messages), said(kProgram, fresh.messages));
@@ -710,7 +711,7 @@ TEST_P(ImageJobMessages, sayWhichFileAndWhereAndFailTheRun) {
     }
     EXPECT_EQ(messages, row.messages) << said(kProgram, job.messages);
     EXPECT_TRUE(job.messages.failed());
-    EXPECT_EQ(job.cFile + job.header + job.binary + job.previewPng, "");
+    EXPECT_EQ(job.cFile.bytes() + job.header.bytes() + job.binary + job.previewPng, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ImageJobMessages, testing::ValuesIn(kMessageRows), nameOfRow);

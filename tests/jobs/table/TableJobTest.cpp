@@ -145,9 +145,10 @@ TEST_P(TableJob, givesTheProgramsBytesAndMessagesWithoutACommandLine) {
     const TableResult job = makeTables(settings, inputs);
     EXPECT_EQ(said(kProgram, job.messages), program.errors);
     EXPECT_EQ(job.messages.failed(), program.status != 0);
-    EXPECT_EQ(job.cFile.empty() || (row.header && job.header.empty()), program.status != 0);
-    EXPECT_EQ(job.cFile, readAll(folder / "lcd.c"));
-    EXPECT_EQ(job.header, readAll(folder / "lcd.h"));
+    EXPECT_EQ(job.cFile.bytes().empty() || (row.header && job.header.bytes().empty()),
+              program.status != 0);
+    EXPECT_EQ(job.cFile.bytes(), readAll(folder / "lcd.c"));
+    EXPECT_EQ(job.header.bytes(), readAll(folder / "lcd.h"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableJob, testing::ValuesIn(kSameRows), nameOfRow);
@@ -189,7 +190,7 @@ TEST_P(TableJobInput, takesTheHeldBytesNotTheFileOfThatName) {
     const ProgramResult program =
         runProgram(runTableProgram, {"quelmar-table", "--strings"}, kHeld);
     ASSERT_EQ(program.status, 0) << program.errors;
-    EXPECT_EQ(job.cFile, program.output);
+    EXPECT_EQ(job.cFile.bytes(), program.output);
     EXPECT_EQ(said(kProgram, job.messages), "");
 }
 
@@ -208,8 +209,8 @@ TEST_F(MissingTableInput, failsTheRunAsTheConsoleSaysAFileItCannotRead) {
     EXPECT_EQ(message.diagnostic.severity, Severity::error);
     EXPECT_EQ(message.diagnostic.line, 0u);
     EXPECT_TRUE(job.messages.failed());
-    EXPECT_EQ(job.cFile, "");
-    EXPECT_EQ(job.header, "");
+    EXPECT_EQ(job.cFile.bytes(), "");
+    EXPECT_EQ(job.header.bytes(), "");
 
     const std::string shape = "quelmar-table: " + settings.input.path + ": cannot read: ";
     const ProgramResult program =
@@ -270,8 +271,8 @@ TEST_P(TableJobRefusal, isAnErrorAtItsFileLineAndColumn) {
     }
     EXPECT_EQ(places, row.places);
     EXPECT_TRUE(job.messages.failed());
-    EXPECT_EQ(job.cFile, "");
-    EXPECT_EQ(job.header, "");
+    EXPECT_EQ(job.cFile.bytes(), "");
+    EXPECT_EQ(job.header.bytes(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TableJobRefusal, testing::ValuesIn(kRefusedRows), nameOfRow);
