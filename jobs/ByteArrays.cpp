@@ -24,22 +24,24 @@ std::size_t valuesPerLine(ElementWidth width) {
     return width == ElementWidth::bits32 ? 8 : width == ElementWidth::bits16 ? 12 : kBytesPerLine;
 }
 
-// A row's values between what opens and what closes it, as one piece for
-// the sink; the later lines stand under the first value.
+// A row's values between what opens and what closes it, a line at a time
+// for the sink, which takes short pieces into its buffer; the later lines
+// stand under the first value.
 void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::uint8_t> bytes,
             ElementWidth width, std::string_view close) {
     const std::size_t size = bytesOf(width);
     const std::size_t count = bytes.size() / size;
     const std::size_t perLine = valuesPerLine(width);
-    std::string lineBreak = ",";
-    lineBreak += kLineBreak;
-    lineBreak.append(open.size(), ' ');
+    const std::string indent(open.size(), ' ');
     std::string line(open);
-    line.reserve(open.size() + count * (3 + 2 * size) + count / perLine * lineBreak.size() +
-                 close.size());
     for (std::size_t k = 0; k < count; ++k) {
-        if (k != 0) {
-            line += k % perLine == 0 ? std::string_view(lineBreak) : std::string_view(",");
+        if (k != 0 && k % perLine == 0) {
+            line += ',';
+            sink.ascii(line);
+            sink.ascii(kLineBreak);
+            line = indent;
+        } else if (k != 0) {
+            line += ',';
         }
         appendHexByte(line, bytes[k * size]);
         for (std::size_t b = 1; b < size; ++b) {
