@@ -25,3 +25,14 @@ ConsoleInputs::readPieces(const std::string &name, const std::function<void(std:
     }
     return std::nullopt;
 }
+
+std::optional<std::string> ConsoleInputs::read(const std::string &name, std::string &bytes,
+                                               std::size_t largest) {
+    if (name == "-") {
+        return JobInputs::read(name, bytes, largest);
+    }
+    if (std::string error; !files::readFile(name, bytes, &error, largest)) {
+        return error;
+    }
+    return std::nullopt;
+}

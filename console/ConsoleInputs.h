@@ -14,6 +14,9 @@ public:
                                           const std::function<void(std::size_t)> &size,
                                           const std::function<bool(std::string_view)> &take,
                                           std::size_t largest = kLargestInput) override;
+    // A file read straight into the bytes, with no piece copied.
+    std::optional<std::string> read(const std::string &name, std::string &bytes,
+                                    std::size_t largest = kLargestInput) override;
 
 private:
     Console &console;

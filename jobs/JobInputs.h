@@ -31,9 +31,9 @@ public:
                                                   const std::function<bool(std::string_view)> &take,
                                                   std::size_t largest = kLargestInput) = 0;
 
-    // The whole input.
-    std::optional<std::string> read(const std::string &name, std::string &bytes,
-                                    std::size_t largest = kLargestInput);
+    // The whole input; by default gathered from its pieces.
+    virtual std::optional<std::string> read(const std::string &name, std::string &bytes,
+                                            std::size_t largest = kLargestInput);
 };
 
 // Inputs held in memory, each under its name.

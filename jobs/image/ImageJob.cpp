@@ -177,11 +177,17 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     return true;
 }
 
-std::vector<std::uint8_t> binaryOf(const std::vector<PictureArray> &arrays) {
-    std::vector<std::uint8_t> bytes;
+// Every picture's bytes and then its mask, one picture after another.
+std::string binaryOf(const std::vector<PictureArray> &arrays) {
+    std::size_t size = 0;
     for (const PictureArray &array : arrays) {
-        bytes.insert(bytes.end(), array.bytes.begin(), array.bytes.end());
-        bytes.insert(bytes.end(), array.mask.begin(), array.mask.end());
+        size += array.bytes.size() + array.mask.size();
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (const PictureArray &array : arrays) {
+        bytes.append(array.bytes.begin(), array.bytes.end());
+        bytes.append(array.mask.begin(), array.mask.end());
     }
     return bytes;
 }
@@ -197,8 +203,7 @@ struct PictureFiles {
 void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                 ImageResult &result) {
     if (settings.outputs.binary) {
-        const std::vector<std::uint8_t> binary = binaryOf(arrays);
-        result.binary.assign(binary.begin(), binary.end());
+        result.binary = binaryOf(arrays);
     }
     auto files = std::make_shared<PictureFiles>();
     files->head = {
