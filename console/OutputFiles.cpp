@@ -6,7 +6,7 @@ namespace {
 
 // Writes what `put` lays out into the file and finishes it, leaving it to be
 // committed; false with the message when anything failed.
-bool writeEncodedFile(OutputFile &file, OutputEncoding encoding, const OutputFiles::Layout &put,
+bool writeEncodedFile(OutputFile &file, OutputEncoding encoding, const OutputFiles::WriteText &put,
                       std::string *error) {
     EncodedTableSink sink(encoding,
                           [&](std::string_view bytes) { return file.write(bytes, error); });
@@ -16,18 +16,18 @@ bool writeEncodedFile(OutputFile &file, OutputEncoding encoding, const OutputFil
 
 } // namespace
 
-void OutputFiles::add(std::string path, OutputEncoding encoding, Layout layout) {
-    planned.push_back({std::move(path), encoding, std::move(layout), {}});
+void OutputFiles::add(std::string path, OutputEncoding encoding, WriteText write) {
+    planned.push_back({std::move(path), encoding, std::move(write), {}});
 }
 
 void OutputFiles::add(std::string path, std::string bytes) {
     planned.push_back({std::move(path), OutputEncoding::utf8, {}, std::move(bytes)});
 }
 
-void OutputFiles::addStandardOutput(Console &output, OutputEncoding encoding, Layout layout) {
+void OutputFiles::addStandardOutput(Console &output, OutputEncoding encoding, WriteText write) {
     console = &output;
     consoleEncoding = encoding;
-    consoleLayout = std::move(layout);
+    consoleText = std::move(write);
 }
 
 bool OutputFiles::write(std::string *error) {
@@ -41,8 +41,8 @@ bool OutputFiles::write(std::string *error) {
     for (std::size_t i = 0; i < planned.size(); ++i) {
         const Planned &plan = planned[i];
         OutputFile &file = *files[i];
-        const bool written = plan.layout ? writeEncodedFile(file, plan.encoding, plan.layout, error)
-                                         : file.write(plan.bytes, error) && file.finish(error);
+        const bool written = plan.write ? writeEncodedFile(file, plan.encoding, plan.write, error)
+                                        : file.write(plan.bytes, error) && file.finish(error);
         if (!written) {
             return false;
         }
@@ -58,7 +58,7 @@ bool OutputFiles::writeStandardOutput(std::string *error) const {
     EncodedTableSink sink(consoleEncoding, [&](std::string_view bytes) {
         return console->writeOutput(bytes, &reason);
     });
-    consoleLayout(sink);
+    consoleText(sink);
     if (!sink.finish()) {
         if (error != nullptr) {
             *error = "cannot write to standard output: " + reason;

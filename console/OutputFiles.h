@@ -22,19 +22,20 @@ class Console;
 // the set in place may come from different runs: no lock is taken.
 class OutputFiles {
 public:
-    using Layout = std::function<void(EncodedTableSink &)>;
+    // What writes a text into the sink that encodes it.
+    using WriteText = std::function<void(EncodedTableSink &)>;
 
     OutputFiles() = default;
     OutputFiles(const OutputFiles &) = delete;
     OutputFiles &operator=(const OutputFiles &) = delete;
 
     // A file whose text is laid out and encoded as it is written.
-    void add(std::string path, OutputEncoding encoding, Layout layout);
+    void add(std::string path, OutputEncoding encoding, WriteText write);
     // A file of bytes made beforehand, such as a picture.
     void add(std::string path, std::string bytes);
     // Text for standard output, written after the files, before any is put
     // in place.
-    void addStandardOutput(Console &console, OutputEncoding encoding, Layout layout);
+    void addStandardOutput(Console &console, OutputEncoding encoding, WriteText write);
 
     // The whole round; false with the first failure's whole message, such
     // as "out/lcd.c: cannot write: ..." or "cannot write to standard
@@ -45,7 +46,7 @@ private:
     struct Planned {
         std::string path;
         OutputEncoding encoding = OutputEncoding::utf8;
-        Layout layout; // empty for bytes
+        WriteText write; // empty for bytes
         std::string bytes;
     };
 
@@ -55,5 +56,5 @@ private:
     std::vector<std::unique_ptr<OutputFile>> files; // the planned ones, once open
     Console *console = nullptr;
     OutputEncoding consoleEncoding = OutputEncoding::utf8;
-    Layout consoleLayout;
+    WriteText consoleText;
 };
