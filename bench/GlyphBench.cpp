@@ -1,6 +1,7 @@
-// The glyph core on GB 2312's 6,763 hanzi: the time to load the font and the
-// best of several renderings, on one thread and on every core, and the peak
-// resident memory of each configuration, run in a process of its own.
+// The glyph core on GB 2312's 6,763 hanzi: the time to read and load the
+// font and the best of several renderings, on one thread and on every core,
+// and the peak resident memory of each configuration, run in a process of
+// its own.
 //
 // Usage: glyph_bench [FONT SIZE_PX]...
 
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +42,13 @@ std::vector<GlyphCharacter> gb2312Hanzi() {
     return hanzi;
 }
 
+// The whole file, as a program reads a font before loading it.
+bool readFont(const std::string &path, std::string &bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && in.eof();
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -47,9 +57,14 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 int measure(const Configuration &configuration, unsigned threads,
             const std::vector<GlyphCharacter> &hanzi) {
     const auto loadStart = std::chrono::steady_clock::now();
+    std::string bytes;
+    if (!readFont(configuration.font, bytes)) {
+        std::fprintf(stderr, "%s: cannot read the font\n", configuration.font.c_str());
+        return 1;
+    }
     Font font;
     std::string error;
-    if (!loadFont(configuration.font, 0, configuration.sizePx, &font, &error)) {
+    if (!loadFont(configuration.font, std::move(bytes), 0, configuration.sizePx, &font, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

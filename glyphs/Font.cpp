@@ -12,9 +12,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -24,26 +21,6 @@ constexpr int kLargestSize = 256;
 bool fail(std::string *error, std::string message) {
     *error = std::move(message);
     return false;
-}
-
-// File names are UTF-8, also on Windows.
-std::filesystem::path pathOf(const std::string &utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-bool readWhole(const std::string &path, std::string &bytes, std::string *error) {
-    const std::filesystem::path file = pathOf(path);
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(file, failure);
-    if (failure) {
-        return fail(error, path + ": cannot read: " + failure.message());
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        return fail(error, path + ": cannot read the file");
-    }
-    return true;
 }
 
 std::string faceCountText(long count) {
@@ -274,12 +251,6 @@ bool Font::openFace(FreeTypeFace &opened, std::string *error) const {
         return fail(error, path + ": cannot open the font: " + freeTypeErrorText(failure));
     }
     return configured(opened.get(), *this, error);
-}
-
-bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error) {
-    std::string fileBytes;
-    return readWhole(path, fileBytes, error) &&
-           loadFont(path, std::move(fileBytes), faceIndex, sizePx, font, error);
 }
 
 bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,

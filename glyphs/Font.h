@@ -64,11 +64,11 @@ private:
     CharacterMap map = CharacterMap::unicode;
 };
 
-// Reads a BDF, PCF, TrueType or OpenType file (a TTC/OTC with the face index;
-// a compressed one unpacked first, as unpackFont does) and chooses the face's bitmap strike
-// of sizePx pixels, else its outlines at that size. A size of 0 takes a bitmap
-// font's only strike. On failure says why, naming the file.
-bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error);
-// The same for a font file the caller has read; the path only names it.
+// Loads a BDF, PCF, TrueType or OpenType font from the bytes of its file,
+// which the caller has read (a TTC/OTC with the face index; a compressed one
+// unpacked first, as unpackFont does), and chooses the face's bitmap strike
+// of sizePx pixels, else its outlines at that size. A size of 0 takes a
+// bitmap font's only strike. The path only names the file, in the font's
+// info and its glyphs' errors. On failure says why, naming the file.
 bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
               Font *font, std::string *error);

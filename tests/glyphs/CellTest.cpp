@@ -122,11 +122,12 @@ TEST_P(CellTest, glyphsArePlacedInTheirCellsByTheFontsOwnBitmaps) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font.font->path, 0, row.font.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font.font->path, 0, row.font.sizePx, &font, &error)) << error;
     RenderOptions options;
     if (row.halfFont != nullptr) {
         ASSERT_TRUE(present(*row.halfFont->font)) << missingText(*row.halfFont->font);
-        ASSERT_TRUE(loadFont(row.halfFont->font->path, 0, row.halfFont->sizePx, &halfFont, &error))
+        ASSERT_TRUE(
+            loadFontFile(row.halfFont->font->path, 0, row.halfFont->sizePx, &halfFont, &error))
             << error;
         options.halfFont = &halfFont;
     }
@@ -185,7 +186,7 @@ TEST(ElevenColumnCell, holdsEveryHanziOfWenQuanYi12AsThePlacingRuleDoes) {
     std::erase_if(hanzi, [](const GlyphCharacter &c) { return c.gbCode < 0xB0A1; });
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kWenQuanYi12.path, 0, 12, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kWenQuanYi12.path, 0, 12, &font, &error)) << error;
     RenderOptions options;
     options.cell = {11, 12};
     options.keepPictures = true;
@@ -240,11 +241,11 @@ TEST_P(CutTest, saysWhatCroppingCutByTheGlyphsIndex) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, 16, &font, &error)) << error;
     RenderOptions options;
     if (row.halfFont != nullptr) {
         ASSERT_TRUE(present(*row.halfFont)) << missingText(*row.halfFont);
-        ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+        ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
         options.halfFont = &halfFont;
     }
     options.halfCell = row.halfCell;

@@ -48,7 +48,7 @@ const GlyphCharacter kCharacters[] = {{U'中', 0xD6D0}, {U'文', 0xCEC4}, {U'喆
 std::vector<std::uint8_t> glyphsOf(const std::string &path, std::string *error) {
     Font font;
     RenderedGlyphs rendered;
-    if (!loadFont(path, 0, 16, &font, error) ||
+    if (!loadFontFile(path, 0, 16, &font, error) ||
         !renderGlyphs(font, kCharacters, RenderOptions{}, &rendered, error)) {
         return {};
     }
@@ -161,7 +161,7 @@ TEST_P(CompressedFontRefused, namingTheFileAndWhy) {
     if (row.largest == 0) {
         path = write("font.pcf.gz", bytes);
         Font font;
-        EXPECT_FALSE(loadFont(path, 0, 16, &font, &error));
+        EXPECT_FALSE(loadFontFile(path, 0, 16, &font, &error));
         EXPECT_FALSE(font.loaded());
     } else {
         EXPECT_FALSE(unpackFont(path, bytes, row.largest, &error));

@@ -145,7 +145,7 @@ TEST_P(LoadErrorTest, isRefusedWithTheFileAndTheReason) {
     }
     Font font;
     std::string error;
-    ASSERT_FALSE(loadFont(path, row.faceIndex, row.sizePx, &font, &error));
+    ASSERT_FALSE(loadFontFile(path, row.faceIndex, row.sizePx, &font, &error));
     const std::string expected = path + ": " + row.message;
     if (row.prefixOnly) {
         EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
@@ -215,7 +215,7 @@ TEST_P(GlyphErrorTest, failsTheGlyphNamingTheFileAndTheCharacter) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, 16, &font, &error)) << error;
     // Between two good glyphs: the error is the middle one's, and theirs are drawn.
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
@@ -276,7 +276,7 @@ TEST_P(CropTest, cutsTheGlyphToItsCell) {
     const CropCase &row = GetParam();
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
     RenderOptions options;
     options.crop = true;
     const GlyphCharacter characters[] = {row.character};
@@ -324,7 +324,7 @@ TEST_P(FontInfoTest, namesTheFontAndItsTerms) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, 16, &font, &error)) << error;
     const FontInfo &info = font.info();
     EXPECT_EQ(info.fileName, row.font->path);
     EXPECT_EQ(info.familyName, row.family);
@@ -384,7 +384,7 @@ TEST(EmbeddedStrike, isUsedAtItsOwnSizeAsFreeTypeLoadsIt) {
 
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kZenHei.path, 2, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kZenHei.path, 2, 16, &font, &error)) << error;
     EXPECT_FALSE(font.fromOutlines());
     RenderOptions options;
     options.keepPictures = true;
@@ -430,7 +430,7 @@ TEST_P(GlyphSourceTest, saysWhenGlyphsAreRenderedFromOutlines) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
     EXPECT_EQ(font.fromOutlines(), row.fromOutlines);
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
@@ -444,7 +444,7 @@ TEST(BitmapFontSize, zeroTakesTheFontsOnlyStrike) {
     ASSERT_TRUE(present(kGuoBiao16)) << missingText(kGuoBiao16);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kGuoBiao16.path, 0, 0, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 0, &font, &error)) << error;
     EXPECT_EQ(font.sizePx(), 16);
 }
 
@@ -479,7 +479,7 @@ TEST_P(HanziFitTest, everyGb2312HanziFitsItsCell) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
     const std::vector<GlyphCharacter> hanzi = gb2312Hanzi();
     ASSERT_EQ(hanzi.size(), 6763u);
     RenderedGlyphs rendered;

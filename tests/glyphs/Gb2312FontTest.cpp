@@ -63,7 +63,7 @@ TEST_P(Gb2312FontTest, glyphFoundByGbCodeIsTheBdfBitmap) {
     const BdfGlyph &row = GetParam();
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kGuoBiao16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 16, &font, &error)) << error;
     EXPECT_EQ(font.characterMap(), CharacterMap::gb2312Gl);
     RenderedGlyphs rendered;
     const GlyphCharacter characters[] = {row.character};
@@ -110,7 +110,7 @@ TEST(Gb2312Font, everyCellIsTheGlyphFreeTypeLoadsByItsEncoding) {
 
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kGuoBiao16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 16, &font, &error)) << error;
     RenderedGlyphs rendered;
     ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error)) << error;
     int mismatches = 0;

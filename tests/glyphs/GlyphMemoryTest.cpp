@@ -93,7 +93,7 @@ TEST(GlyphThreadOutOfMemory, failsTheRenderingInsteadOfEndingTheProgram) {
     constexpr int kSize = 37;
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kDroidFallback.path, 0, kSize, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kDroidFallback.path, 0, kSize, &font, &error)) << error;
     std::vector<GlyphCharacter> characters = gb2312Characters();
     std::erase_if(characters, [](const GlyphCharacter &c) { return c.gbCode < 0xB0A1; });
     RenderOptions options;

@@ -1,5 +1,6 @@
 #include "tests/glyphs/GlyphTestSupport.h"
 
+#include "console/Files.h"
 #include "conversion/Cp936Decoding.h"
 #include "conversion/Gb2312Table.h"
 #include "conversion/TextEncoding.h"
@@ -65,4 +66,11 @@ std::string glyphErrorText(const GlyphError &error) {
         return text + glyph + " is neither a 1 nor an 8 bit bitmap";
     }
     return text + glyph;
+}
+
+bool loadFontFile(const std::string &path, long faceIndex, int sizePx, Font *font,
+                  std::string *error) {
+    std::string bytes;
+    return files::readFile(path, bytes, error) &&
+           loadFont(path, std::move(bytes), faceIndex, sizePx, font, error);
 }

@@ -58,8 +58,8 @@ TEST_P(HalfFontTest, asciiIsTheFixedFontsCellsAndHanziAreTheFontsAlone) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, row.sizePx, &font, &error)) << error;
-    ASSERT_TRUE(loadFont(row.halfFont->path, 0, 0, &halfFont, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 0, &halfFont, &error)) << error;
     const std::vector<GlyphCharacter> characters = asciiAmongHanzi();
     std::u32string ascii;
     std::vector<GlyphCharacter> hanzi;
@@ -155,8 +155,8 @@ TEST_P(HalfFontErrorTest, namesTheFontTheGlyphIsMissingFrom) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, 16, &font, &error)) << error;
-    ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
     // Between a hanzi and a digit that both fonts draw.
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'1', 0x31}};
     RenderOptions options;
@@ -202,7 +202,7 @@ TEST_P(RefusedOptionsTest, drawNothing) {
     ASSERT_TRUE(present(kUnifontPcf)) << missingText(kUnifontPcf);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kUnifontPcf.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kUnifontPcf.path, 0, 16, &font, &error)) << error;
     const Font unloaded;
     RenderOptions options;
     options.cell = row.cell;

@@ -37,7 +37,7 @@ TEST_P(ThreadsTest, manyThreadsGiveWhatOneGives) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, row.sizePx, &font, &error)) << error;
     const std::vector<GlyphCharacter> characters = gb2312Characters();
     ASSERT_EQ(characters.size(), 7445u);
 
@@ -96,11 +96,11 @@ TEST_P(HalfFontThreadsTest, manyThreadsGiveWhatOneGivesWithTwoFonts) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
     RenderOptions options;
     if (row.halfFont != nullptr) {
         ASSERT_TRUE(present(*row.halfFont)) << missingText(*row.halfFont);
-        ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+        ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
         options.halfFont = &halfFont;
     }
     // Printable ASCII among GB 2312's cells, a character after every 50th.
@@ -153,7 +153,7 @@ TEST(GlyphErrors, keptAreTheFirstInIndexOrderAndAllAreCounted) {
     ASSERT_TRUE(present(kDroidFallback)) << missingText(kDroidFallback);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kDroidFallback.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kDroidFallback.path, 0, 16, &font, &error)) << error;
     std::vector<GlyphCharacter> characters = gb2312Characters();
     // Printable ASCII, which the font lacks, after the hanzi and before them.
     std::vector<GlyphCharacter> ascii;

@@ -89,7 +89,7 @@ TEST_P(UnifontTest, rowsMsbAreTheHexSourceRows) {
 
     Font loaded;
     std::string error;
-    ASSERT_TRUE(loadFont(font.font->path, 0, 16, &loaded, &error)) << error;
+    ASSERT_TRUE(loadFontFile(font.font->path, 0, 16, &loaded, &error)) << error;
     EXPECT_EQ(loaded.fromOutlines(), font.outlines);
     RenderedGlyphs rendered;
     const GlyphCharacter characters[] = {row.character};
