@@ -63,9 +63,12 @@ int measure(const Configuration &configuration, unsigned threads,
         return 1;
     }
     Font font;
-    std::string error;
+    FontError error;
     if (!loadFont(configuration.font, std::move(bytes), 0, configuration.sizePx, &font, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        // quelmar-font's job words a failure; its kind and FreeType's reason serve here.
+        std::fprintf(stderr, "%s: cannot load the font (failure %d) %s\n",
+                     configuration.font.c_str(), static_cast<int>(error.kind),
+                     error.freeTypeReason.c_str());
         return 1;
     }
     const double loadSeconds = secondsSince(loadStart);
@@ -76,8 +79,10 @@ int measure(const Configuration &configuration, unsigned threads,
     RenderedGlyphs rendered;
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        if (!renderGlyphs(font, hanzi, options, &rendered, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (!renderGlyphs(font, hanzi, options, &rendered)) {
+            std::fprintf(stderr, "%s: %zu glyphs failed (rendering failure %d)\n",
+                         configuration.font.c_str(), rendered.errorCount,
+                         static_cast<int>(rendered.failure));
             return 1;
         }
         best = std::min(best, secondsSince(start));

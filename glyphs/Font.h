@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glyphs/FontError.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +51,11 @@ public:
     CharacterMap characterMap() const { return map; }
     // Starts a thread's FreeType and opens its face of the font, at the size
     // and with the character map loadFont chose. On failure says why.
-    bool openFace(FreeTypeFace &opened, std::string *error) const;
+    bool openFace(FreeTypeFace &opened, FontError *error) const;
 
 private:
     friend bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
-                         Font *font, std::string *error);
+                         Font *font, FontError *error);
 
     std::shared_ptr<const std::string> bytes;
     FontInfo fontInfo;
@@ -69,6 +71,6 @@ private:
 // unpacked first, as unpackFont does), and chooses the face's bitmap strike
 // of sizePx pixels, else its outlines at that size. A size of 0 takes a
 // bitmap font's only strike. The path only names the file, in the font's
-// info and its glyphs' errors. On failure says why, naming the file.
+// info and its glyphs' errors. Fails with the error's kind and data.
 bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
-              Font *font, std::string *error);
+              Font *font, FontError *error);

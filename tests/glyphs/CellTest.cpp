@@ -137,7 +137,8 @@ TEST_P(CellTest, glyphsArePlacedInTheirCellsByTheFontsOwnBitmaps) {
     options.crop = row.crop;
     options.keepPictures = true;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, row.characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, row.characters, options, &rendered))
+        << renderFailureText(rendered);
 
     std::u32string codePoints;
     for (const GlyphCharacter &character : row.characters) {
@@ -191,7 +192,7 @@ TEST(ElevenColumnCell, holdsEveryHanziOfWenQuanYi12AsThePlacingRuleDoes) {
     options.cell = {11, 12};
     options.keepPictures = true;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, hanzi, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, hanzi, options, &rendered)) << renderFailureText(rendered);
     std::u32string codePoints;
     for (const GlyphCharacter &character : hanzi) {
         codePoints += character.codePoint;
@@ -252,7 +253,7 @@ TEST_P(CutTest, saysWhatCroppingCutByTheGlyphsIndex) {
     options.crop = true;
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered)) << renderFailureText(rendered);
     EXPECT_EQ(rendered.croppedGlyphs, 1u);
     ASSERT_EQ(rendered.cuts.size(), 1u);
     EXPECT_EQ(rendered.cuts[0].index, 1u);

@@ -67,7 +67,8 @@ TEST_P(Gb2312FontTest, glyphFoundByGbCodeIsTheBdfBitmap) {
     EXPECT_EQ(font.characterMap(), CharacterMap::gb2312Gl);
     RenderedGlyphs rendered;
     const GlyphCharacter characters[] = {row.character};
-    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
     EXPECT_EQ(rendered.bytes, bytesOfRows(row.rows));
 }
 
@@ -112,7 +113,8 @@ TEST(Gb2312Font, everyCellIsTheGlyphFreeTypeLoadsByItsEncoding) {
     std::string error;
     ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 16, &font, &error)) << error;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
     int mismatches = 0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const Bytes actual(

@@ -19,6 +19,11 @@ std::vector<GlyphCharacter> gb2312Characters();
 std::string glyphErrorText(const GlyphError &error);
 
 // The font file read through the file layer, within its size limit, as the
-// programs read it, and loaded from its bytes; error says why not.
+// programs read it, and loaded from its bytes; error says why not, in
+// quelmar-font's words.
 bool loadFontFile(const std::string &path, long faceIndex, int sizePx, Font *font,
                   std::string *error);
+
+// Why renderGlyphs failed, for a test's failure message: the glyphs' count
+// and the first error, or the setup's error in quelmar-font's words.
+std::string renderFailureText(const RenderedGlyphs &rendered);

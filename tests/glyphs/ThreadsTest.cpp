@@ -47,10 +47,10 @@ TEST_P(ThreadsTest, manyThreadsGiveWhatOneGives) {
     options.errorsKept = characters.size();
     options.threads = 1;
     RenderedGlyphs alone;
-    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone, &error);
+    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone);
     options.threads = row.threads;
     RenderedGlyphs shared;
-    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared, &error);
+    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared);
 
     EXPECT_EQ(sharedSucceeded, aloneSucceeded);
     EXPECT_EQ(shared.bytes, alone.bytes);
@@ -118,10 +118,10 @@ TEST_P(HalfFontThreadsTest, manyThreadsGiveWhatOneGivesWithTwoFonts) {
     options.errorsKept = characters.size();
     options.threads = 1;
     RenderedGlyphs alone;
-    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone, &error);
+    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone);
     options.threads = row.threads;
     RenderedGlyphs shared;
-    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared, &error);
+    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared);
 
     EXPECT_EQ(sharedSucceeded, aloneSucceeded);
     EXPECT_EQ(shared.bytes, alone.bytes);
@@ -167,19 +167,19 @@ TEST(GlyphErrors, keptAreTheFirstInIndexOrderAndAllAreCounted) {
     options.threads = 6;
     options.errorsKept = 5;
     RenderedGlyphs rendered;
-    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered));
     ASSERT_EQ(rendered.errors.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(rendered.errors[i].index, i);
     }
     EXPECT_EQ(rendered.failure, RenderFailure::glyphs);
-    EXPECT_EQ(error, std::to_string(rendered.errorCount) + " glyphs failed");
+    EXPECT_GE(rendered.errorCount, 2 * ascii.size()) << "each error is counted, kept or not";
     EXPECT_EQ(glyphErrorText(rendered.errors[0]),
               std::string(kDroidFallback.path) + ": no glyph for U+0021 ! (GB 21)");
 
     options.errorsKept = characters.size();
     RenderedGlyphs everyError;
-    ASSERT_FALSE(renderGlyphs(font, characters, options, &everyError, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, options, &everyError));
     EXPECT_EQ(rendered.errorCount, everyError.errorCount);
     EXPECT_EQ(everyError.errors.size(), everyError.errorCount);
     EXPECT_GE(everyError.errorCount, 2 * ascii.size());

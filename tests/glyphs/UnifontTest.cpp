@@ -93,7 +93,8 @@ TEST_P(UnifontTest, rowsMsbAreTheHexSourceRows) {
     EXPECT_EQ(loaded.fromOutlines(), font.outlines);
     RenderedGlyphs rendered;
     const GlyphCharacter characters[] = {row.character};
-    ASSERT_TRUE(renderGlyphs(loaded, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(loaded, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
 
     const bool fullCell = row.character.gbCode > 0xFF;
     const bool halfGlyph = hex->second.size() == 16;
