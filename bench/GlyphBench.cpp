@@ -1,6 +1,7 @@
-// The glyph core on GB 2312's 6,763 hanzi: the time to load the font and the
-// best of several renderings, on one thread and on every core, and the peak
-// resident memory of each configuration, run in a process of its own.
+// The glyph core on GB 2312's 6,763 hanzi: the time to read and load the
+// font and the best of several renderings, on one thread and on every core,
+// and the peak resident memory of each configuration, run in a process of
+// its own.
 //
 // Usage: glyph_bench [FONT SIZE_PX]...
 
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +42,13 @@ std::vector<GlyphCharacter> gb2312Hanzi() {
     return hanzi;
 }
 
+// The whole file, as a program reads a font before loading it.
+bool readFont(const std::string &path, std::string &bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && in.eof();
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -47,10 +57,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 int measure(const Configuration &configuration, unsigned threads,
             const std::vector<GlyphCharacter> &hanzi) {
     const auto loadStart = std::chrono::steady_clock::now();
+    std::string bytes;
+    if (!readFont(configuration.font, bytes)) {
+        std::fprintf(stderr, "%s: cannot read the font\n", configuration.font.c_str());
+        return 1;
+    }
     Font font;
-    std::string error;
-    if (!loadFont(configuration.font, 0, configuration.sizePx, &font, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    FontError error;
+    if (!loadFont(configuration.font, std::move(bytes), 0, configuration.sizePx, &font, &error)) {
+        // quelmar-font's job words a failure; its kind and FreeType's reason serve here.
+        std::fprintf(stderr, "%s: cannot load the font (failure %d) %s\n",
+                     configuration.font.c_str(), static_cast<int>(error.kind),
+                     error.freeTypeReason.c_str());
         return 1;
     }
     const double loadSeconds = secondsSince(loadStart);
@@ -61,8 +79,10 @@ int measure(const Configuration &configuration, unsigned threads,
     RenderedGlyphs rendered;
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        if (!renderGlyphs(font, hanzi, options, &rendered, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (!renderGlyphs(font, hanzi, options, &rendered)) {
+            std::fprintf(stderr, "%s: %zu glyphs failed (rendering failure %d)\n",
+                         configuration.font.c_str(), rendered.errorCount,
+                         static_cast<int>(rendered.failure));
             return 1;
         }
         best = std::min(best, secondsSince(start));

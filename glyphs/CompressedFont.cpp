@@ -19,8 +19,6 @@ namespace {
 // 4 KiB buffers.
 constexpr std::size_t kChunk = std::size_t{64} << 10;
 
-enum class Compression { none, gzip, lzw, bzip2 };
-
 Compression compressionOf(const std::string &bytes) {
     if (bytes.starts_with("\x1F\x8B")) {
         return Compression::gzip;
@@ -34,29 +32,11 @@ Compression compressionOf(const std::string &bytes) {
     return Compression::none;
 }
 
-const char *nameOf(Compression compression) {
-    switch (compression) {
-    case Compression::gzip:
-        return "gzip";
-    case Compression::lzw:
-        return "LZW (.Z)";
-    case Compression::bzip2:
-        return "bzip2";
-    case Compression::none:
-        break;
-    }
-    return "plain";
-}
-
-bool fail(std::string *error, const std::string &path, const std::string &reason) {
-    *error = path + ": cannot decompress: " + reason;
+bool fail(FontError *error, Compression compression, UnpackFailure failure) {
+    *error = fontError(FontFailure::cannotUnpack);
+    error->compression = compression;
+    error->unpackFailure = failure;
     return false;
-}
-
-std::string sizeText(std::size_t bytes) {
-    constexpr std::size_t mebibyte = std::size_t{1} << 20;
-    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB"
-                                 : std::to_string(bytes) + " bytes";
 }
 
 // FreeType's streams need an allocator of their own outside a library.
@@ -155,24 +135,21 @@ private:
 
 // One layer, read front to back into memory; one byte past the budget
 // proves it too large without reading any further.
-bool unpackLayer(const std::string &path, Compression compression, std::string &bytes,
-                 std::size_t budget, std::size_t largest, std::string *error) {
+bool unpackLayer(Compression compression, std::string &bytes, std::size_t budget,
+                 std::size_t largest, FontError *error) {
     // FreeType counts in unsigned long, 32 bits on Windows.
     if constexpr (sizeof(std::size_t) > sizeof(unsigned long)) {
         if (bytes.size() > std::numeric_limits<unsigned long>::max()) {
-            return fail(error, path, "the file is too large");
+            return fail(error, compression, UnpackFailure::tooLarge);
         }
     }
     std::string plain;
     {
         LayerStream stream(bytes);
         if (const FT_Error failure = stream.open(compression); failure != 0) {
-            if (failure == FT_Err_Unimplemented_Feature) {
-                return fail(error, path,
-                            std::string("this build of FreeType reads no ") + nameOf(compression));
-            }
-            return fail(error, path,
-                        std::string("the ") + nameOf(compression) + " header is damaged");
+            return fail(error, compression,
+                        failure == FT_Err_Unimplemented_Feature ? UnpackFailure::unreadable
+                                                                : UnpackFailure::damagedHeader);
         }
         for (;;) {
             const std::size_t wanted = std::min(kChunk, budget + 1 - plain.size());
@@ -181,7 +158,9 @@ bool unpackLayer(const std::string &path, Compression compression, std::string &
             const std::size_t got = stream.read(at, plain.data() + at, wanted);
             plain.resize(at + got);
             if (plain.size() > budget) {
-                return fail(error, path, "it unpacks to more than " + sizeText(largest));
+                fail(error, compression, UnpackFailure::tooManyBytes);
+                error->limit = largest;
+                return false;
             }
             if (got < wanted) {
                 break;
@@ -191,21 +170,20 @@ bool unpackLayer(const std::string &path, Compression compression, std::string &
     if (compression == Compression::gzip) {
         // The trailer: CRC-32 and size modulo 2^32 of the data, little endian.
         if (bytes.size() < 18) {
-            return fail(error, path, "the gzip data is truncated");
+            return fail(error, compression, UnpackFailure::gzipTruncated);
         }
         const std::uint32_t size = littleEndianAt(bytes, bytes.size() - 4);
         if (size != static_cast<std::uint32_t>(plain.size())) {
-            return fail(error, path,
-                        "the gzip data is damaged or truncated: it unpacks to " +
-                            std::to_string(plain.size()) + " bytes where its trailer gives " +
-                            std::to_string(size));
+            fail(error, compression, UnpackFailure::gzipSizeWrong);
+            error->unpackedSize = plain.size();
+            error->trailerSize = size;
+            return false;
         }
         if (littleEndianAt(bytes, bytes.size() - 8) != crc32Of(plain)) {
-            return fail(error, path, "the gzip data is damaged: its checksum does not match");
+            return fail(error, compression, UnpackFailure::gzipChecksum);
         }
     } else if (plain.empty()) {
-        return fail(error, path,
-                    std::string("the ") + nameOf(compression) + " data is damaged or empty");
+        return fail(error, compression, UnpackFailure::damagedOrEmpty);
     }
     bytes = std::move(plain);
     return true;
@@ -213,22 +191,21 @@ bool unpackLayer(const std::string &path, Compression compression, std::string &
 
 } // namespace
 
-bool unpackFont(const std::string &path, std::string &bytes, std::size_t largest,
-                std::string *error) {
+bool unpackFont(std::string &bytes, std::size_t largest, FontError *error) {
     std::size_t unpacked = 0;
     for (int layer = 0; layer < 2; ++layer) {
         const Compression compression = compressionOf(bytes);
         if (compression == Compression::none) {
             return true;
         }
-        if (!unpackLayer(path, compression, bytes, largest - unpacked, largest, error)) {
+        if (!unpackLayer(compression, bytes, largest - unpacked, largest, error)) {
             return false;
         }
         unpacked += bytes.size();
     }
     // FreeType would unpack a third layer itself, from the top at every seek.
-    if (compressionOf(bytes) != Compression::none) {
-        return fail(error, path, "it is compressed more than twice");
+    if (const Compression third = compressionOf(bytes); third != Compression::none) {
+        return fail(error, third, UnpackFailure::compressedThrice);
     }
     return true;
 }

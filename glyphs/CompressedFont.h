@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glyphs/FontError.h"
+
 #include <cstddef>
 #include <string>
 
@@ -11,8 +13,8 @@ inline constexpr std::size_t kLargestUnpackedFont = std::size_t{512} << 20;
 // or twice (a .gz inside a .gz), with the font it holds, read whole and
 // front to back: FreeType's own decompressing streams start again from the
 // top at every backward seek, which glyphs in GB order ask for at nearly
-// every glyph. Bytes that are not compressed are left as they are. Refuses,
-// naming the file, what unpacks to more than `largest` bytes, what is
-// compressed a third time, and gzip data its trailer does not prove whole.
-bool unpackFont(const std::string &path, std::string &bytes, std::size_t largest,
-                std::string *error);
+// every glyph. Bytes that are not compressed are left as they are. Refuses
+// what unpacks to more than `largest` bytes, what is compressed a third
+// time, and gzip data its trailer does not prove whole: the error's kind is
+// then FontFailure::cannotUnpack.
+bool unpackFont(std::string &bytes, std::size_t largest, FontError *error);

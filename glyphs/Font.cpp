@@ -12,45 +12,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace {
 
 constexpr int kSmallestSize = 4;
 constexpr int kLargestSize = 256;
 
-bool fail(std::string *error, std::string message) {
-    *error = std::move(message);
+bool fail(FontError *error, FontError failure) {
+    *error = std::move(failure);
     return false;
-}
-
-// File names are UTF-8, also on Windows.
-std::filesystem::path pathOf(const std::string &utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-bool readWhole(const std::string &path, std::string &bytes, std::string *error) {
-    const std::filesystem::path file = pathOf(path);
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(file, failure);
-    if (failure) {
-        return fail(error, path + ": cannot read: " + failure.message());
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        return fail(error, path + ": cannot read the file");
-    }
-    return true;
-}
-
-std::string faceCountText(long count) {
-    if (count == 1) {
-        return "1 face (index 0)";
-    }
-    return std::to_string(count) + " faces (0 to " + std::to_string(count - 1) + ")";
 }
 
 int strikePixels(const FT_Bitmap_Size &strike) {
@@ -72,12 +42,12 @@ int strikeOfSize(FT_Face face, int sizePx) {
     return -1;
 }
 
-std::string strikeSizesText(FT_Face face) {
-    std::string text;
+std::vector<int> strikeSizesOf(FT_Face face) {
+    std::vector<int> sizes;
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
-        text += (i == 0 ? "" : ", ") + std::to_string(strikePixels(face->available_sizes[i]));
+        sizes.push_back(strikePixels(face->available_sizes[i]));
     }
-    return text + " px";
+    return sizes;
 }
 
 std::string upper(std::string text) {
@@ -86,8 +56,7 @@ std::string upper(std::string text) {
     return text;
 }
 
-bool chooseCharacterMap(const std::string &path, FT_Face face, CharacterMap *map,
-                        std::string *error) {
+bool chooseCharacterMap(FT_Face face, CharacterMap *map, FontError *error) {
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
         *map = CharacterMap::unicode;
         return true;
@@ -97,7 +66,7 @@ bool chooseCharacterMap(const std::string &path, FT_Face face, CharacterMap *map
     const char *encoding = nullptr;
     const char *registry = nullptr;
     if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr) {
-        return fail(error, path + ": the font has no Unicode character map");
+        return fail(error, fontError(FontFailure::noUnicodeMap));
     }
     const std::string name = upper(registry);
     const std::string form = encoding != nullptr ? encoding : "";
@@ -106,12 +75,13 @@ bool chooseCharacterMap(const std::string &path, FT_Face face, CharacterMap *map
     } else if (name.starts_with("GBK") || name.starts_with("GB18030")) {
         *map = CharacterMap::gbk;
     } else {
-        return fail(error, path + ": the font has no Unicode character map, and its charset " +
-                               printableBytes(registry) + "-" + printableBytes(form) +
-                               " is not GB2312, GBK or GB18030");
+        FontError failure = fontError(FontFailure::charsetNotGb);
+        failure.charsetRegistry = registry;
+        failure.charsetEncoding = form;
+        return fail(error, std::move(failure));
     }
     if (face->num_charmaps == 0) {
-        return fail(error, path + ": the font has no character map");
+        return fail(error, fontError(FontFailure::noCharacterMap));
     }
     return true;
 }
@@ -247,91 +217,91 @@ FT_Error configureFace(FT_Face face, const Font &font) {
                                   : FT_Err_Invalid_CharMap_Handle;
 }
 
-bool configured(FT_Face face, const Font &font, std::string *error) {
+bool configured(FT_Face face, const Font &font, FontError *error) {
     if (const FT_Error failure = configureFace(face, font); failure != 0) {
-        return fail(error, font.info().fileName + ": cannot set the size to " +
-                               std::to_string(font.sizePx()) +
-                               " px: " + freeTypeErrorText(failure));
+        FontError refused = fontError(FontFailure::cannotSetSize, freeTypeErrorText(failure));
+        refused.sizePx = font.sizePx();
+        return fail(error, std::move(refused));
     }
     return true;
 }
 
-bool started(FreeTypeFace &face, const std::string &path, std::string *error) {
+bool started(FreeTypeFace &face, FontError *error) {
     if (const FT_Error failure = face.start(); failure != 0) {
-        return fail(error, path + ": cannot start FreeType: " + freeTypeErrorText(failure));
+        return fail(error, fontError(FontFailure::cannotStart, freeTypeErrorText(failure)));
     }
     return true;
 }
 
 } // namespace
 
-bool Font::openFace(FreeTypeFace &opened, std::string *error) const {
-    const std::string &path = info().fileName;
-    if (!started(opened, path, error)) {
+bool Font::openFace(FreeTypeFace &opened, FontError *error) const {
+    if (!started(opened, error)) {
         return false;
     }
     if (const FT_Error failure = opened.open(fileBytes(), faceIndex()); failure != 0) {
-        return fail(error, path + ": cannot open the font: " + freeTypeErrorText(failure));
+        return fail(error, fontError(FontFailure::cannotReopen, freeTypeErrorText(failure)));
     }
     return configured(opened.get(), *this, error);
 }
 
-bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error) {
-    std::string fileBytes;
-    return readWhole(path, fileBytes, error) &&
-           loadFont(path, std::move(fileBytes), faceIndex, sizePx, font, error);
-}
-
 bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
-              Font *font, std::string *error) {
+              Font *font, FontError *error) {
     if (sizePx != 0 && (sizePx < kSmallestSize || sizePx > kLargestSize)) {
-        return fail(error, path + ": a size of " + std::to_string(sizePx) + " px is outside " +
-                               std::to_string(kSmallestSize) + " to " +
-                               std::to_string(kLargestSize));
+        FontError refused = fontError(FontFailure::sizeOutOfRange);
+        refused.sizePx = sizePx;
+        refused.smallestSize = kSmallestSize;
+        refused.largestSize = kLargestSize;
+        return fail(error, std::move(refused));
     }
     auto bytes = std::make_shared<std::string>(std::move(fileBytes));
-    if (!unpackFont(path, *bytes, kLargestUnpackedFont, error)) {
+    if (!unpackFont(*bytes, kLargestUnpackedFont, error)) {
         return false;
     }
     if (bytes->empty()) {
-        return fail(error, path + ": the file is empty");
+        return fail(error, fontError(FontFailure::emptyFile));
     }
     FreeTypeFace opened;
-    if (!started(opened, path, error)) {
+    if (!started(opened, error)) {
         return false;
     }
     if (const FT_Error failure = opened.open(*bytes, 0); failure != 0) {
-        return fail(error, path + ": not a font FreeType reads: " + freeTypeErrorText(failure));
+        return fail(error, fontError(FontFailure::notAFont, freeTypeErrorText(failure)));
     }
     const long faceCount = opened.get()->num_faces;
     if (faceIndex < 0 || faceIndex >= faceCount) {
-        return fail(error, path + ": no face " + std::to_string(faceIndex) + ": the file holds " +
-                               faceCountText(faceCount));
+        FontError refused = fontError(FontFailure::noSuchFace);
+        refused.faceIndex = faceIndex;
+        refused.faceCount = faceCount;
+        return fail(error, std::move(refused));
     }
     if (faceIndex != 0) {
         if (const FT_Error failure = opened.open(*bytes, faceIndex); failure != 0) {
-            return fail(error, path + ": cannot open face " + std::to_string(faceIndex) + ": " +
-                                   freeTypeErrorText(failure));
+            FontError refused = fontError(FontFailure::cannotOpenFace, freeTypeErrorText(failure));
+            refused.faceIndex = faceIndex;
+            return fail(error, std::move(refused));
         }
     }
     const FT_Face face = opened.get();
 
     if (sizePx == 0) {
         if (FT_IS_SCALABLE(face) || face->num_fixed_sizes != 1) {
-            return fail(error,
-                        path + ": give a size: the font " +
-                            (FT_IS_SCALABLE(face) ? std::string("has outlines")
-                                                  : "has bitmaps of " + strikeSizesText(face)));
+            FontError refused = fontError(FontFailure::sizeNeeded);
+            refused.outlines = FT_IS_SCALABLE(face);
+            refused.strikeSizes = strikeSizesOf(face);
+            return fail(error, std::move(refused));
         }
         sizePx = strikePixels(face->available_sizes[0]);
     }
     const int strike = strikeOfSize(face, sizePx);
     if (strike < 0 && !FT_IS_SCALABLE(face)) {
-        return fail(error, path + ": no " + std::to_string(sizePx) +
-                               " px bitmaps: the font's sizes are " + strikeSizesText(face));
+        FontError refused = fontError(FontFailure::noStrikeOfSize);
+        refused.sizePx = sizePx;
+        refused.strikeSizes = strikeSizesOf(face);
+        return fail(error, std::move(refused));
     }
     CharacterMap map = CharacterMap::unicode;
-    if (!chooseCharacterMap(path, face, &map, error)) {
+    if (!chooseCharacterMap(face, &map, error)) {
         return false;
     }
 
@@ -341,7 +311,6 @@ bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, in
     chosen.size = sizePx;
     chosen.strike = strike;
     chosen.map = map;
-    chosen.fontInfo.fileName = path;
     if (!configured(face, chosen, error)) {
         return false;
     }

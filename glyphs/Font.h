@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glyphs/FontError.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +51,11 @@ public:
     CharacterMap characterMap() const { return map; }
     // Starts a thread's FreeType and opens its face of the font, at the size
     // and with the character map loadFont chose. On failure says why.
-    bool openFace(FreeTypeFace &opened, std::string *error) const;
+    bool openFace(FreeTypeFace &opened, FontError *error) const;
 
 private:
     friend bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
-                         Font *font, std::string *error);
+                         Font *font, FontError *error);
 
     std::shared_ptr<const std::string> bytes;
     FontInfo fontInfo;
@@ -64,11 +66,11 @@ private:
     CharacterMap map = CharacterMap::unicode;
 };
 
-// Reads a BDF, PCF, TrueType or OpenType file (a TTC/OTC with the face index;
-// a compressed one unpacked first, as unpackFont does) and chooses the face's bitmap strike
-// of sizePx pixels, else its outlines at that size. A size of 0 takes a bitmap
-// font's only strike. On failure says why, naming the file.
-bool loadFont(const std::string &path, long faceIndex, int sizePx, Font *font, std::string *error);
-// The same for a font file the caller has read; the path only names it.
+// Loads a BDF, PCF, TrueType or OpenType font from the bytes of its file,
+// which the caller has read (a TTC/OTC with the face index; a compressed one
+// unpacked first, as unpackFont does), and chooses the face's bitmap strike
+// of sizePx pixels, else its outlines at that size. A size of 0 takes a
+// bitmap font's only strike. The path only names the file, in the font's
+// info and its glyphs' errors. Fails with the error's kind and data.
 bool loadFont(const std::string &path, std::string fileBytes, long faceIndex, int sizePx,
-              Font *font, std::string *error);
+              Font *font, FontError *error);

@@ -131,18 +131,3 @@ std::string freeTypeErrorText(FT_Error error) {
     }
     return freeTypeOwnText(error);
 }
-
-std::string printableBytes(std::string_view bytes) {
-    std::string text;
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 0x20 && code < 0x7F) {
-            text += byte;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(code));
-            text += escaped;
-        }
-    }
-    return text;
-}

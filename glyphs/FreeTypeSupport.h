@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
 // Owners of FreeType's handles; a face is released before its library as long
@@ -34,16 +33,13 @@ private:
     FaceHandle face;
 };
 
-// What a FreeType error code means, for messages: a font that is damaged or
-// cut short says so, with FreeType's own words for what it found.
+// What a FreeType error code means, as a font's or a glyph's error carries
+// it: a font that is damaged or cut short says so, with FreeType's own words
+// for what it found.
 std::string freeTypeErrorText(FT_Error error);
 
 // FreeType's own words for an error code.
 std::string freeTypeOwnText(FT_Error error);
-
-// Bytes as text a message can carry: printable ASCII as it is, any other
-// byte as \xNN.
-std::string printableBytes(std::string_view bytes);
 
 // Division rounding toward minus infinity, for pixel positions left of or
 // above an origin.

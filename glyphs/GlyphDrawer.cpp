@@ -83,7 +83,7 @@ InkBox inkOf(const FT_Bitmap &bitmap) {
 
 } // namespace
 
-bool GlyphDrawer::open(std::string *error) {
+bool GlyphDrawer::open(FontError *error) {
     return font.openFace(face, error);
 }
 

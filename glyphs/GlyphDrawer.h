@@ -3,12 +3,11 @@
 #include "bitmap/PixelGrid.h"
 #include "glyphs/CellSize.h"
 #include "glyphs/Font.h"
+#include "glyphs/FontError.h"
 #include "glyphs/FreeTypeSupport.h"
 #include "glyphs/GlyphCharacter.h"
 #include "glyphs/GlyphCut.h"
 #include "glyphs/GlyphError.h"
-
-#include <string>
 
 // One thread's FreeType: a library and a face of its own over the font's
 // bytes, which FreeType only reads. FreeType running out of memory is thrown
@@ -17,7 +16,7 @@ class GlyphDrawer {
 public:
     explicit GlyphDrawer(const Font &drawnFont) : font(drawnFont) {}
 
-    bool open(std::string *error);
+    bool open(FontError *error);
 
     struct Drawn {
         bool fromOutline = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -43,14 +44,17 @@ bool usesHalfFont(const GlyphCharacter &character, const RenderOptions &options)
 // False when a face cannot be opened, setupError saying why.
 bool drawShare(FontFace &full, FontFace &half, int sizePx,
                std::span<const GlyphCharacter> characters, const RenderOptions &options,
-               RenderedGlyphs &result, Share &share, std::string &setupError) {
+               RenderedGlyphs &result, Share &share, std::optional<FontError> &setupError) {
     PixelGrid cell;
     GlyphError error;
     for (std::size_t i = share.begin; i < share.end; ++i) {
         const bool fromHalfFont = usesHalfFont(characters[i], options);
         FontFace &face = fromHalfFont ? half : full;
         if (!face.opened) {
-            if (!face.drawer.open(&setupError)) {
+            FontError failure;
+            if (!face.drawer.open(&failure)) {
+                failure.fromHalfFont = fromHalfFont;
+                setupError = std::move(failure);
                 return false;
             }
             face.opened = true;
@@ -91,7 +95,7 @@ struct Progress {
 // none is left. Running out of memory ends it here, never past the thread.
 void drawShares(const Font &font, std::span<const GlyphCharacter> characters,
                 const RenderOptions &options, RenderedGlyphs &result, std::vector<Share> &shares,
-                Progress &progress, std::string &setupError) noexcept {
+                Progress &progress, std::optional<FontError> &setupError) noexcept {
     try {
         FontFace full(font);
         FontFace half(options.halfFont != nullptr ? *options.halfFont : font);
@@ -126,24 +130,27 @@ CellSize cellOf(std::uint16_t gbCode, int sizePx, const RenderOptions &options) 
 }
 
 bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
-                  const RenderOptions &options, RenderedGlyphs *result, std::string *error) {
-    const auto failWith = [&](RenderFailure failure, std::string text) {
+                  const RenderOptions &options, RenderedGlyphs *result) {
+    const auto failWith = [&](RenderFailure failure, FontError setupError = {}) {
         *result = RenderedGlyphs{};
         result->failure = failure;
-        *error = std::move(text);
+        result->setupError = std::move(setupError);
         return false;
     };
     if (!font.loaded()) {
-        return failWith(RenderFailure::setup, "no font loaded");
+        return failWith(RenderFailure::setup, fontError(FontFailure::notLoaded));
     }
     if (options.halfFont != nullptr && !options.halfFont->loaded()) {
-        return failWith(RenderFailure::setup, "no half font loaded");
+        FontError notLoaded = fontError(FontFailure::notLoaded);
+        notLoaded.fromHalfFont = true;
+        return failWith(RenderFailure::setup, std::move(notLoaded));
     }
     for (const CellSize size : {options.cell, options.halfCell}) {
         if (size != CellSize{} && !usable(size)) {
-            return failWith(RenderFailure::setup, "a cell of " + std::to_string(size.width) + "x" +
-                                                      std::to_string(size.height) +
-                                                      " pixels cannot be drawn");
+            FontError unusable = fontError(FontFailure::unusableCell);
+            unusable.cellWidth = size.width;
+            unusable.cellHeight = size.height;
+            return failWith(RenderFailure::setup, std::move(unusable));
         }
     }
     RenderedGlyphs rendered;
@@ -169,7 +176,7 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
     // Each run's bytes, pictures and counts are written by the one thread
     // that took it; a thread that cannot start leaves its runs to the others.
     Progress progress;
-    std::vector<std::string> setupErrors(count);
+    std::vector<std::optional<FontError>> setupErrors(count);
     std::vector<std::thread> threads;
     threads.reserve(count);
     for (unsigned t = 1; t < count; ++t) {
@@ -188,11 +195,11 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
         thread.join();
     }
     if (progress.outOfMemory) {
-        return failWith(RenderFailure::outOfMemory, "out of memory");
+        return failWith(RenderFailure::outOfMemory);
     }
-    for (std::string &setupError : setupErrors) {
-        if (!setupError.empty()) {
-            return failWith(RenderFailure::setup, std::move(setupError));
+    for (std::optional<FontError> &setupError : setupErrors) {
+        if (setupError) {
+            return failWith(RenderFailure::setup, std::move(*setupError));
         }
     }
 
@@ -209,10 +216,5 @@ bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
     rendered.croppedGlyphs = rendered.cuts.size();
     rendered.failure = rendered.errorCount > 0 ? RenderFailure::glyphs : RenderFailure::none;
     *result = std::move(rendered);
-    if (result->errorCount > 0) {
-        *error = result->errorCount == 1 ? std::string("1 glyph failed")
-                                         : std::to_string(result->errorCount) + " glyphs failed";
-        return false;
-    }
-    return true;
+    return result->errorCount == 0;
 }

@@ -4,6 +4,7 @@
 #include "bitmap/PixelGrid.h"
 #include "glyphs/CellSize.h"
 #include "glyphs/Font.h"
+#include "glyphs/FontError.h"
 #include "glyphs/GlyphCharacter.h"
 #include "glyphs/GlyphCut.h"
 #include "glyphs/GlyphError.h"
@@ -11,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 struct RenderOptions {
@@ -42,8 +42,9 @@ CellSize cellOf(std::uint16_t gbCode, int sizePx, const RenderOptions &options);
 // Why renderGlyphs failed.
 enum class RenderFailure {
     none,
-    glyphs,      // glyphs failed, each with its error
-    setup,       // FreeType could not open a font, or a cell has no pixels: the text says why
+    glyphs,      // glyphs failed, each with its error, and all are counted
+    setup,       // a font was not loaded or its face not opened, or a cell has no pixels:
+                 // setupError says why
     outOfMemory, // a thread ran out of memory: nothing was drawn
 };
 
@@ -68,6 +69,7 @@ struct RenderedGlyphs {
     std::vector<GlyphError> errors;  // the first ones, in index order
     std::size_t errorCount = 0;
     RenderFailure failure = RenderFailure::none;
+    FontError setupError; // with a setup failure
 };
 
 // Draws every character in its cell, on its font's one baseline, and packs it
@@ -79,8 +81,8 @@ struct RenderedGlyphs {
 // than the cell, or above or below it, fails the glyph unless cropped (the
 // middle columns kept). The characters are shared among threads, each opening
 // its own FreeType face of a font at the first glyph it draws from it. Fails
-// when any glyph did, the result holding their errors and the error text
-// their count, or when no glyph could be drawn at all (the result holds only
-// why, and a setup failure's text names the file).
+// when any glyph did, the result holding their errors and their count, or
+// when no glyph could be drawn at all: the result then holds only why, its
+// failure's kind and, for a setup failure, the error of the font that failed.
 bool renderGlyphs(const Font &font, std::span<const GlyphCharacter> characters,
-                  const RenderOptions &options, RenderedGlyphs *result, std::string *error);
+                  const RenderOptions &options, RenderedGlyphs *result);

@@ -18,8 +18,7 @@ std::map<char16_t, PixelGrid> renderLabelGlyphs(std::u16string_view characters, 
         glyphs.push_back({unit, gbkCodeOf(unit)});
     }
     RenderedGlyphs drawn;
-    std::string ignored;
-    renderGlyphs(font, glyphs, half, &drawn, &ignored);
+    renderGlyphs(font, glyphs, half, &drawn);
     std::vector<int> widths(characters.size(), half.halfCell.width);
     int grown = 0;
     for (const CroppedGlyph &cropped : drawn.cuts) {
@@ -44,7 +43,7 @@ std::map<char16_t, PixelGrid> renderLabelGlyphs(std::u16string_view characters, 
         RenderOptions whole = half;
         whole.halfCell = {width, half.halfCell.height + 2 * grown};
         RenderedGlyphs redrawn;
-        renderGlyphs(font, group, whole, &redrawn, &ignored);
+        renderGlyphs(font, group, whole, &redrawn);
         for (std::size_t i = 0; i < group.size() && i < redrawn.pictures.size(); ++i) {
             labels[static_cast<char16_t>(group[i].codePoint)] = std::move(redrawn.pictures[i]);
         }

@@ -13,6 +13,7 @@
 #include "jobs/font/FontPreview.h"
 #include "jobs/font/GlyphChecks.h"
 #include "jobs/font/GlyphPatches.h"
+#include "jobs/font/GlyphWords.h"
 
 #include <algorithm>
 #include <limits>
@@ -141,9 +142,9 @@ const Font *readFont(const std::string &path, long face, int size, JobInputs &in
         messages.fail(*failure);
         return nullptr;
     }
-    std::string error;
+    FontError error;
     if (!loadFont(path, std::move(fontBytes), face, size, &own, &error)) {
-        messages.fail(error);
+        messages.fail(fontFailureText(path, error));
         return nullptr;
     }
     return fonts != nullptr ? &fonts->keep(path, face, size, std::move(own)) : &own;
@@ -164,10 +165,13 @@ bool draw(const Font &font, std::u16string characters, std::string baseName, boo
     render.keepPictures = pictures;
     render.errorsKept = std::numeric_limits<std::size_t>::max();
     RenderedGlyphs rendered;
-    std::string failure;
-    if (!renderGlyphs(font, glyphs, render, &rendered, &failure) &&
+    if (!renderGlyphs(font, glyphs, render, &rendered) &&
         rendered.failure != RenderFailure::glyphs) {
-        *error = rendered.failure == RenderFailure::outOfMemory ? "out of memory" : failure;
+        const FontError &failure = rendered.setupError;
+        const Font &failed = failure.fromHalfFont ? *render.halfFont : font;
+        *error = rendered.failure == RenderFailure::outOfMemory
+                     ? "out of memory"
+                     : fontFailureText(failed.info().fileName, failure);
         return false;
     }
     drawn.errors = std::move(rendered.errors);

@@ -122,11 +122,12 @@ TEST_P(CellTest, glyphsArePlacedInTheirCellsByTheFontsOwnBitmaps) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font.font->path, 0, row.font.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font.font->path, 0, row.font.sizePx, &font, &error)) << error;
     RenderOptions options;
     if (row.halfFont != nullptr) {
         ASSERT_TRUE(present(*row.halfFont->font)) << missingText(*row.halfFont->font);
-        ASSERT_TRUE(loadFont(row.halfFont->font->path, 0, row.halfFont->sizePx, &halfFont, &error))
+        ASSERT_TRUE(
+            loadFontFile(row.halfFont->font->path, 0, row.halfFont->sizePx, &halfFont, &error))
             << error;
         options.halfFont = &halfFont;
     }
@@ -136,7 +137,8 @@ TEST_P(CellTest, glyphsArePlacedInTheirCellsByTheFontsOwnBitmaps) {
     options.crop = row.crop;
     options.keepPictures = true;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, row.characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, row.characters, options, &rendered))
+        << renderFailureText(rendered);
 
     std::u32string codePoints;
     for (const GlyphCharacter &character : row.characters) {
@@ -185,12 +187,12 @@ TEST(ElevenColumnCell, holdsEveryHanziOfWenQuanYi12AsThePlacingRuleDoes) {
     std::erase_if(hanzi, [](const GlyphCharacter &c) { return c.gbCode < 0xB0A1; });
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kWenQuanYi12.path, 0, 12, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kWenQuanYi12.path, 0, 12, &font, &error)) << error;
     RenderOptions options;
     options.cell = {11, 12};
     options.keepPictures = true;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, hanzi, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, hanzi, options, &rendered)) << renderFailureText(rendered);
     std::u32string codePoints;
     for (const GlyphCharacter &character : hanzi) {
         codePoints += character.codePoint;
@@ -240,18 +242,18 @@ TEST_P(CutTest, saysWhatCroppingCutByTheGlyphsIndex) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, 16, &font, &error)) << error;
     RenderOptions options;
     if (row.halfFont != nullptr) {
         ASSERT_TRUE(present(*row.halfFont)) << missingText(*row.halfFont);
-        ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+        ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
         options.halfFont = &halfFont;
     }
     options.halfCell = row.halfCell;
     options.crop = true;
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered)) << renderFailureText(rendered);
     EXPECT_EQ(rendered.croppedGlyphs, 1u);
     ASSERT_EQ(rendered.cuts.size(), 1u);
     EXPECT_EQ(rendered.cuts[0].index, 1u);

@@ -1,6 +1,7 @@
 #include "glyphs/CompressedFont.h"
 #include "glyphs/Font.h"
 #include "glyphs/GlyphRendering.h"
+#include "jobs/font/GlyphWords.h"
 
 #include "tests/glyphs/CompressedFiles.h"
 #include "tests/glyphs/GlyphTestSupport.h"
@@ -31,9 +32,9 @@ struct Unifont {
 const Unifont &unifont() {
     static const Unifont font = [] {
         Unifont read{readBytes(kUnifontPcf.path), {}};
-        std::string error;
+        FontError error;
         read.plain = read.gzip;
-        if (!unpackFont(kUnifontPcf.path, read.plain, kLargestUnpackedFont, &error)) {
+        if (!unpackFont(read.plain, kLargestUnpackedFont, &error)) {
             read.plain.clear();
         }
         return read;
@@ -48,8 +49,11 @@ const GlyphCharacter kCharacters[] = {{U'中', 0xD6D0}, {U'文', 0xCEC4}, {U'喆
 std::vector<std::uint8_t> glyphsOf(const std::string &path, std::string *error) {
     Font font;
     RenderedGlyphs rendered;
-    if (!loadFont(path, 0, 16, &font, error) ||
-        !renderGlyphs(font, kCharacters, RenderOptions{}, &rendered, error)) {
+    if (!loadFontFile(path, 0, 16, &font, error)) {
+        return {};
+    }
+    if (!renderGlyphs(font, kCharacters, RenderOptions{}, &rendered)) {
+        *error = renderFailureText(rendered);
         return {};
     }
     return rendered.bytes;
@@ -104,6 +108,9 @@ struct RefusedCase {
     std::string (*make)(const Unifont &);
     // 0: through loadFont and its own limit of 512 MiB.
     std::size_t largest;
+    // Why, and of which layer.
+    UnpackFailure failure;
+    Compression compression;
     // The message after "FILE: cannot decompress: ", to its end where end is
     // empty, else from its start and up to its end.
     const char *start;
@@ -124,8 +131,9 @@ std::string truncatedClaiming529Mb(const Unifont &font) {
 
 const RefusedCase kRefused[] = {
     {"three_layers", [](const Unifont &font) { return gzipStored(gzipStored(font.gzip)); }, 0,
-     "it is compressed more than twice", ""},
+     UnpackFailure::compressedThrice, Compression::gzip, "it is compressed more than twice", ""},
     {"truncated_gzip_whose_trailer_claims_529_mb", truncatedClaiming529Mb, 0,
+     UnpackFailure::gzipSizeWrong, Compression::gzip,
      "the gzip data is damaged or truncated: it unpacks to ",
      " bytes where its trailer gives 529026624"},
     {"gzip_whose_checksum_is_wrong",
@@ -134,38 +142,44 @@ const RefusedCase kRefused[] = {
          file[file.size() - 8] = static_cast<char>(file[file.size() - 8] ^ 1);
          return file;
      },
-     0, "the gzip data is damaged: its checksum does not match", ""},
+     0, UnpackFailure::gzipChecksum, Compression::gzip,
+     "the gzip data is damaged: its checksum does not match", ""},
     {"gzip_bomb_past_the_limit", [](const Unifont &) { return gzipOfZeros(4 * kMebibyte); },
-     kMebibyte, "it unpacks to more than 1 MiB", ""},
+     kMebibyte, UnpackFailure::tooManyBytes, Compression::gzip, "it unpacks to more than 1 MiB",
+     ""},
     {"lzw_bomb_past_the_limit",
      [](const Unifont &) { return lzwCompressed(std::string(4 * kMebibyte, '\0')); }, kMebibyte,
-     "it unpacks to more than 1 MiB", ""},
+     UnpackFailure::tooManyBytes, Compression::lzw, "it unpacks to more than 1 MiB", ""},
     {"bomb_inside_gzip_past_the_limit",
      [](const Unifont &) { return gzipStored(gzipOfZeros(2 * kMebibyte)); }, kMebibyte,
-     "it unpacks to more than 1 MiB", ""},
+     UnpackFailure::tooManyBytes, Compression::gzip, "it unpacks to more than 1 MiB", ""},
     // Each layer within the limit, both together past it.
     {"two_layers_together_past_the_limit",
      [](const Unifont &) { return gzipStored(gzipStored(std::string(600 << 10, '\0'))); },
-     kMebibyte, "it unpacks to more than 1 MiB", ""},
+     kMebibyte, UnpackFailure::tooManyBytes, Compression::gzip, "it unpacks to more than 1 MiB",
+     ""},
 };
 
-class CompressedFontRefused : public FontFolder, public testing::WithParamInterface<RefusedCase> {};
+class CompressedFontRefused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(CompressedFontRefused, namingTheFileAndWhy) {
     ASSERT_TRUE(present(kUnifontPcf)) << missingText(kUnifontPcf);
     const RefusedCase &row = GetParam();
     ASSERT_FALSE(unifont().plain.empty());
     std::string bytes = row.make(unifont());
-    std::string error;
-    std::string path = "font.pcf.gz";
+    FontError failure;
+    const std::string path = "font.pcf.gz";
     if (row.largest == 0) {
-        path = write("font.pcf.gz", bytes);
         Font font;
-        EXPECT_FALSE(loadFont(path, 0, 16, &font, &error));
+        EXPECT_FALSE(loadFont(path, std::move(bytes), 0, 16, &font, &failure));
         EXPECT_FALSE(font.loaded());
     } else {
-        EXPECT_FALSE(unpackFont(path, bytes, row.largest, &error));
+        EXPECT_FALSE(unpackFont(bytes, row.largest, &failure));
     }
+    EXPECT_EQ(failure.kind, FontFailure::cannotUnpack);
+    EXPECT_EQ(failure.unpackFailure, row.failure);
+    EXPECT_EQ(failure.compression, row.compression);
+    const std::string error = fontFailureText(path, failure);
     const std::string start = path + ": cannot decompress: " + row.start;
     if (*row.end == '\0') {
         EXPECT_EQ(error, start);
@@ -180,8 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Unifont, CompressedFontRefused, testing::ValuesIn(kRefu
 
 TEST(UncompressedFont, isLeftAsItIs) {
     std::string bytes = "STARTFONT 2.1\n";
-    std::string error;
-    EXPECT_TRUE(unpackFont("font.bdf", bytes, kLargestUnpackedFont, &error)) << error;
+    FontError error;
+    EXPECT_TRUE(unpackFont(bytes, kLargestUnpackedFont, &error))
+        << fontFailureText("font.bdf", error);
     EXPECT_EQ(bytes, "STARTFONT 2.1\n");
 }
 

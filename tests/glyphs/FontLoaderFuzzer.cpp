@@ -1,10 +1,12 @@
 // Any bytes as a font file: as they are, spliced into or cut from a small
 // BDF font, and wrapped in the compressed forms the loader unpacks. Loading
-// must not crash: it fails with a message naming the file, or gives a font
-// whose glyphs draw or fail each with its error.
+// must not crash: it fails with an error of the file, which quelmar-font
+// words naming it, or gives a font whose glyphs draw or fail each with its
+// error.
 
 #include "glyphs/Font.h"
 #include "glyphs/GlyphRendering.h"
+#include "jobs/font/GlyphWords.h"
 #include "tests/glyphs/CompressedFiles.h"
 
 #include <cstdint>
@@ -90,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int sizePx = (choice & 0x20) != 0 ? 0 : 16;
     const long face = (choice & 0x40) != 0 ? 1 : 0;
     Font font;
-    std::string error;
+    FontError error;
     const bool loaded = loadFont("fuzz.font", std::move(bytes), face, sizePx, &font, &error);
     require(loaded == font.loaded());
-    require(loaded == error.empty());
+    require(loaded == (error == FontError{}));
     if (!loaded) {
-        require(error.starts_with("fuzz.font: "));
+        require(fontFailureText("fuzz.font", error).starts_with("fuzz.font: "));
         return 0;
     }
     const GlyphCharacter characters[] = {
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.keepPictures = true;
     options.crop = (choice & 0x80) != 0;
     RenderedGlyphs rendered;
-    const bool drawn = renderGlyphs(font, characters, options, &rendered, &error);
+    const bool drawn = renderGlyphs(font, characters, options, &rendered);
     require(drawn == (rendered.failure == RenderFailure::none));
     require(rendered.failure == RenderFailure::none || rendered.failure == RenderFailure::glyphs);
     require(rendered.errors.size() == rendered.errorCount);

@@ -1,5 +1,7 @@
 #include "glyphs/Font.h"
+#include "console/Files.h"
 #include "glyphs/GlyphRendering.h"
+#include "jobs/font/GlyphWords.h"
 
 #include "tests/glyphs/GlyphTestSupport.h"
 #include "tests/support/FontFace.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -26,6 +29,8 @@ struct LoadErrorCase {
     const char *file;
     long faceIndex;
     int sizePx;
+    // Nothing where the file layer refuses to read the file.
+    std::optional<FontFailure> kind;
     // The message after "FILE: "; the system's reason may follow a prefix.
     const char *message;
     bool prefixOnly;
@@ -36,38 +41,41 @@ void PrintTo(const LoadErrorCase &row, std::ostream *out) {
 }
 
 const LoadErrorCase kLoadErrors[] = {
-    {"missing_file", "no-such-font.pcf", 0, 16, "cannot read: ", true},
-    {"folder", "folder.ttf", 0, 16, "cannot read: ", true},
-    {"empty_file", "empty.ttf", 0, 16, "the file is empty", false},
-    {"text_file", "not-a-font.ttf", 0, 16, "not a font FreeType reads: ", true},
-    {"broken_gzip", "broken.pcf.gz", 0, 16, "cannot decompress: ", true},
-    {"face_past_a_collection", kZenHei.path, 3, 16, "no face 3: the file holds 3 faces (0 to 2)",
-     false},
-    {"second_face_of_one", kUnifontPcf.path, 1, 16, "no face 1: the file holds 1 face (index 0)",
-     false},
-    {"negative_face", kUnifontPcf.path, -1, 16, "no face -1: the file holds 1 face (index 0)",
-     false},
-    {"bitmap_font_at_another_size", kUnifontPcf.path, 0, 12,
+    {"missing_file", "no-such-font.pcf", 0, 16, std::nullopt, "cannot read: ", true},
+    {"folder", "folder.ttf", 0, 16, std::nullopt, "cannot read: ", true},
+    {"empty_file", "empty.ttf", 0, 16, FontFailure::emptyFile, "the file is empty", false},
+    {"text_file", "not-a-font.ttf", 0, 16, FontFailure::notAFont,
+     "not a font FreeType reads: ", true},
+    {"broken_gzip", "broken.pcf.gz", 0, 16, FontFailure::cannotUnpack, "cannot decompress: ", true},
+    {"face_past_a_collection", kZenHei.path, 3, 16, FontFailure::noSuchFace,
+     "no face 3: the file holds 3 faces (0 to 2)", false},
+    {"second_face_of_one", kUnifontPcf.path, 1, 16, FontFailure::noSuchFace,
+     "no face 1: the file holds 1 face (index 0)", false},
+    {"negative_face", kUnifontPcf.path, -1, 16, FontFailure::noSuchFace,
+     "no face -1: the file holds 1 face (index 0)", false},
+    {"bitmap_font_at_another_size", kUnifontPcf.path, 0, 12, FontFailure::noStrikeOfSize,
      "no 12 px bitmaps: the font's sizes are 16 px", false},
-    {"outline_font_without_a_size", kDroidFallback.path, 0, 0, "give a size: the font has outlines",
-     false},
-    {"size_too_small", kDroidFallback.path, 0, 3, "a size of 3 px is outside 4 to 256", false},
-    {"size_too_large", kDroidFallback.path, 0, 257, "a size of 257 px is outside 4 to 256", false},
-    {"charset_neither_unicode_nor_gb", kOmronUdc16.path, 0, 16,
+    {"outline_font_without_a_size", kDroidFallback.path, 0, 0, FontFailure::sizeNeeded,
+     "give a size: the font has outlines", false},
+    {"size_too_small", kDroidFallback.path, 0, 3, FontFailure::sizeOutOfRange,
+     "a size of 3 px is outside 4 to 256", false},
+    {"size_too_large", kDroidFallback.path, 0, 257, FontFailure::sizeOutOfRange,
+     "a size of 257 px is outside 4 to 256", false},
+    {"charset_neither_unicode_nor_gb", kOmronUdc16.path, 0, 16, FontFailure::charsetNotGb,
      "the font has no Unicode character map, and its charset OMRON_UDC_ZH-0 is not GB2312, GBK "
      "or GB18030",
      false},
-    {"charset_with_a_control_byte", "control-charset.bdf", 0, 16,
+    {"charset_with_a_control_byte", "control-charset.bdf", 0, 16, FontFailure::charsetNotGb,
      R"(the font has no Unicode character map, and its charset GB\x1B2312\xFF-0 is not GB2312, )"
      "GBK or GB18030",
      false},
     // FreeType's BDF reader names no line of the file.
-    {"bdf_character_without_encoding", "no-encoding.bdf", 0, 16,
+    {"bdf_character_without_encoding", "no-encoding.bdf", 0, 16, FontFailure::notAFont,
      "not a font FreeType reads: a damaged BDF file: a character has no ENCODING line", false},
-    {"bdf_character_without_bbx", "no-bbx.bdf", 0, 16,
+    {"bdf_character_without_bbx", "no-bbx.bdf", 0, 16, FontFailure::notAFont,
      "not a font FreeType reads: a damaged BDF file: a character has no BBX line", false},
     // Cut within its hmtx table, before its loca table.
-    {"truetype_cut_short", "cut.ttf", 0, 16,
+    {"truetype_cut_short", "cut.ttf", 0, 16, FontFailure::notAFont,
      "not a font FreeType reads: the font is damaged or truncated (FreeType: ", true},
 };
 
@@ -144,9 +152,18 @@ TEST_P(LoadErrorTest, isRefusedWithTheFileAndTheReason) {
     if (fs::path(row.file).has_root_directory()) {
         ASSERT_TRUE(fs::exists(path)) << path << " is missing: install its Debian package";
     }
-    Font font;
+    // Read as the programs read a font, then loaded from its bytes.
+    std::string bytes;
     std::string error;
-    ASSERT_FALSE(loadFont(path, row.faceIndex, row.sizePx, &font, &error));
+    const bool read = files::readFile(path, bytes, &error);
+    ASSERT_EQ(read, row.kind.has_value()) << error;
+    Font font;
+    if (read) {
+        FontError failure;
+        ASSERT_FALSE(loadFont(path, std::move(bytes), row.faceIndex, row.sizePx, &font, &failure));
+        EXPECT_EQ(failure.kind, *row.kind);
+        error = fontFailureText(path, failure);
+    }
     const std::string expected = path + ": " + row.message;
     if (row.prefixOnly) {
         EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
@@ -216,13 +233,13 @@ TEST_P(GlyphErrorTest, failsTheGlyphNamingTheFileAndTheCharacter) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, 16, &font, &error)) << error;
     // Between two good glyphs: the error is the middle one's, and theirs are drawn.
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
-    ASSERT_FALSE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, RenderOptions{}, &rendered));
     EXPECT_EQ(rendered.failure, RenderFailure::glyphs);
-    EXPECT_EQ(error, "1 glyph failed");
+    EXPECT_EQ(rendered.setupError, FontError{});
     EXPECT_EQ(rendered.errorCount, 1u);
     ASSERT_EQ(rendered.errors.size(), 1u);
     EXPECT_EQ(rendered.errors[0].index, 1u);
@@ -277,12 +294,12 @@ TEST_P(CropTest, cutsTheGlyphToItsCell) {
     const CropCase &row = GetParam();
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
     RenderOptions options;
     options.crop = true;
     const GlyphCharacter characters[] = {row.character};
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered)) << renderFailureText(rendered);
     EXPECT_EQ(rendered.bytes, row.rows);
     EXPECT_EQ(rendered.croppedGlyphs, 1u);
 }
@@ -325,7 +342,7 @@ TEST_P(FontInfoTest, namesTheFontAndItsTerms) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, 16, &font, &error)) << error;
     const FontInfo &info = font.info();
     EXPECT_EQ(info.fileName, row.font->path);
     EXPECT_EQ(info.familyName, row.family);
@@ -381,13 +398,13 @@ TEST(EmbeddedStrike, isUsedAtItsOwnSizeAsFreeTypeLoadsIt) {
 
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kZenHei.path, 2, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kZenHei.path, 2, 16, &font, &error)) << error;
     EXPECT_FALSE(font.fromOutlines());
     RenderOptions options;
     options.keepPictures = true;
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}};
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered)) << renderFailureText(rendered);
     EXPECT_EQ(rendered.outlineGlyphs, 0u);
     std::set<std::pair<int, int>> drawn;
     const PixelGrid &picture = rendered.pictures[0];
@@ -427,11 +444,12 @@ TEST_P(GlyphSourceTest, saysWhenGlyphsAreRenderedFromOutlines) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
     EXPECT_EQ(font.fromOutlines(), row.fromOutlines);
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, {U'文', 0xCEC4}};
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
     EXPECT_EQ(rendered.outlineGlyphs, row.fromOutlines ? 2u : 0u);
 }
 
@@ -441,7 +459,7 @@ TEST(BitmapFontSize, zeroTakesTheFontsOnlyStrike) {
     ASSERT_TRUE(present(kGuoBiao16)) << missingText(kGuoBiao16);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kGuoBiao16.path, 0, 0, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 0, &font, &error)) << error;
     EXPECT_EQ(font.sizePx(), 16);
 }
 
@@ -476,11 +494,12 @@ TEST_P(HanziFitTest, everyGb2312HanziFitsItsCell) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, row.faceIndex, row.sizePx, &font, &error)) << error;
     const std::vector<GlyphCharacter> hanzi = gb2312Hanzi();
     ASSERT_EQ(hanzi.size(), 6763u);
     RenderedGlyphs rendered;
-    EXPECT_TRUE(renderGlyphs(font, hanzi, RenderOptions{}, &rendered, &error)) << error;
+    EXPECT_TRUE(renderGlyphs(font, hanzi, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
     EXPECT_EQ(rendered.errorCount, 0u);
 }
 

@@ -62,11 +62,12 @@ TEST_P(Gb2312FontTest, glyphFoundByGbCodeIsTheBdfBitmap) {
     const BdfGlyph &row = GetParam();
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kGuoBiao16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 16, &font, &error)) << error;
     EXPECT_EQ(font.characterMap(), CharacterMap::gb2312Gl);
     RenderedGlyphs rendered;
     const GlyphCharacter characters[] = {row.character};
-    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
     EXPECT_EQ(rendered.bytes, bytesOfRows(row.rows));
 }
 
@@ -105,9 +106,10 @@ TEST(Gb2312Font, everyCellIsTheGlyphFreeTypeLoadsByItsEncoding) {
 
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kGuoBiao16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kGuoBiao16.path, 0, 16, &font, &error)) << error;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
     int mismatches = 0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const Bytes actual(

@@ -93,7 +93,7 @@ TEST(GlyphThreadOutOfMemory, failsTheRenderingInsteadOfEndingTheProgram) {
     constexpr int kSize = 37;
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kDroidFallback.path, 0, kSize, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kDroidFallback.path, 0, kSize, &font, &error)) << error;
     std::vector<GlyphCharacter> characters = gb2312Characters();
     std::erase_if(characters, [](const GlyphCharacter &c) { return c.gbCode < 0xB0A1; });
     RenderOptions options;
@@ -102,18 +102,18 @@ TEST(GlyphThreadOutOfMemory, failsTheRenderingInsteadOfEndingTheProgram) {
     Injection &state = injection();
     state.caller = std::this_thread::get_id();
     state.failingSize = std::size_t{kSize} * kSize;
-    const bool drawn = renderGlyphs(font, characters, options, &rendered, &error);
+    const bool drawn = renderGlyphs(font, characters, options, &rendered);
     state.failingSize = 0;
     EXPECT_TRUE(state.threadFailed);
     EXPECT_FALSE(drawn);
     EXPECT_EQ(rendered.failure, RenderFailure::outOfMemory);
-    EXPECT_EQ(error, "out of memory");
+    EXPECT_EQ(rendered.setupError, FontError{}) << "no font failed";
     EXPECT_TRUE(rendered.bytes.empty());
     EXPECT_TRUE(rendered.errors.empty());
 
     // Memory to spare again: the same font draws them all.
     options.threads = 1;
-    EXPECT_TRUE(renderGlyphs(font, characters, options, &rendered, &error)) << error;
+    EXPECT_TRUE(renderGlyphs(font, characters, options, &rendered)) << renderFailureText(rendered);
 }
 
 // A .gz cut short whose last four bytes, read as its trailer, give 529 MB:
@@ -127,9 +127,11 @@ TEST(TruncatedGzip, asksForNoMemoryItsTrailerClaims) {
     Injection &state = injection();
     state.largest = 0;
     Font font;
-    std::string error;
+    FontError error;
     EXPECT_FALSE(loadFont("cut.pcf.gz", std::move(bytes), 0, 16, &font, &error));
-    EXPECT_TRUE(error.starts_with("cut.pcf.gz: cannot decompress: ")) << error;
+    EXPECT_EQ(error.kind, FontFailure::cannotUnpack);
+    EXPECT_EQ(error.unpackFailure, UnpackFailure::gzipSizeWrong);
+    EXPECT_EQ(error.trailerSize, 529'026'624u);
     EXPECT_LT(state.largest, std::size_t{64} << 20);
 }
 

@@ -1,8 +1,10 @@
 #include "tests/glyphs/GlyphTestSupport.h"
 
+#include "console/Files.h"
 #include "conversion/Cp936Decoding.h"
 #include "conversion/Gb2312Table.h"
 #include "conversion/TextEncoding.h"
+#include "jobs/font/GlyphWords.h"
 
 #include <cstdio>
 
@@ -65,4 +67,35 @@ std::string glyphErrorText(const GlyphError &error) {
         return text + glyph + " is neither a 1 nor an 8 bit bitmap";
     }
     return text + glyph;
+}
+
+bool loadFontFile(const std::string &path, long faceIndex, int sizePx, Font *font,
+                  std::string *error) {
+    std::string bytes;
+    if (!files::readFile(path, bytes, error)) {
+        return false;
+    }
+    FontError failure;
+    if (!loadFont(path, std::move(bytes), faceIndex, sizePx, font, &failure)) {
+        *error = fontFailureText(path, failure);
+        return false;
+    }
+    return true;
+}
+
+std::string renderFailureText(const RenderedGlyphs &rendered) {
+    switch (rendered.failure) {
+    case RenderFailure::none:
+        return {};
+    case RenderFailure::glyphs:
+        return std::to_string(rendered.errorCount) + " glyphs failed, the first: " +
+               (rendered.errors.empty() ? std::string("not kept")
+                                        : glyphErrorText(rendered.errors[0]));
+    case RenderFailure::setup:
+        return fontFailureText(rendered.setupError.fromHalfFont ? "the half font" : "the font",
+                               rendered.setupError);
+    case RenderFailure::outOfMemory:
+        return "out of memory";
+    }
+    return "failed";
 }

@@ -2,6 +2,8 @@
 #include "glyphs/Font.h"
 #include "glyphs/GlyphRendering.h"
 
+#include "jobs/font/GlyphWords.h"
+
 #include "tests/glyphs/CellFonts.h"
 #include "tests/glyphs/GlyphTestSupport.h"
 #include "tests/glyphs/PlainStrike.h"
@@ -58,8 +60,8 @@ TEST_P(HalfFontTest, asciiIsTheFixedFontsCellsAndHanziAreTheFontsAlone) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, row.sizePx, &font, &error)) << error;
-    ASSERT_TRUE(loadFont(row.halfFont->path, 0, 0, &halfFont, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 0, &halfFont, &error)) << error;
     const std::vector<GlyphCharacter> characters = asciiAmongHanzi();
     std::u32string ascii;
     std::vector<GlyphCharacter> hanzi;
@@ -79,11 +81,11 @@ TEST_P(HalfFontTest, asciiIsTheFixedFontsCellsAndHanziAreTheFontsAlone) {
     options.halfFont = &halfFont;
     options.halfCell = row.halfCell;
     RenderedGlyphs rendered;
-    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, characters, options, &rendered)) << renderFailureText(rendered);
     RenderOptions alone;
     alone.keepPictures = true;
     RenderedGlyphs hanziAlone;
-    ASSERT_TRUE(renderGlyphs(font, hanzi, alone, &hanziAlone, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(font, hanzi, alone, &hanziAlone)) << renderFailureText(hanziAlone);
 
     std::size_t nextHanzi = 0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -155,14 +157,14 @@ TEST_P(HalfFontErrorTest, namesTheFontTheGlyphIsMissingFrom) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, 16, &font, &error)) << error;
-    ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
     // Between a hanzi and a digit that both fonts draw.
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, row.character, {U'1', 0x31}};
     RenderOptions options;
     options.halfFont = &halfFont;
     RenderedGlyphs rendered;
-    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered));
     EXPECT_EQ(rendered.failure, RenderFailure::glyphs);
     ASSERT_EQ(rendered.errors.size(), 1u);
     const GlyphError &glyphError = rendered.errors[0];
@@ -182,7 +184,8 @@ struct RefusedCase {
     CellSize cell;
     CellSize halfCell;
     bool unloadedHalfFont;
-    const char *message;
+    FontFailure kind;
+    const char *message; // naming no file
 };
 
 void PrintTo(const RefusedCase &row, std::ostream *out) {
@@ -190,9 +193,19 @@ void PrintTo(const RefusedCase &row, std::ostream *out) {
 }
 
 const RefusedCase kRefused[] = {
-    {"cell_without_columns", {0, 16}, {}, false, "a cell of 0x16 pixels cannot be drawn"},
-    {"half_cell_of_negative_rows", {}, {8, -1}, false, "a cell of 8x-1 pixels cannot be drawn"},
-    {"half_font_not_loaded", {}, {}, true, "no half font loaded"},
+    {"cell_without_columns",
+     {0, 16},
+     {},
+     false,
+     FontFailure::unusableCell,
+     "a cell of 0x16 pixels cannot be drawn"},
+    {"half_cell_of_negative_rows",
+     {},
+     {8, -1},
+     false,
+     FontFailure::unusableCell,
+     "a cell of 8x-1 pixels cannot be drawn"},
+    {"half_font_not_loaded", {}, {}, true, FontFailure::notLoaded, "no half font loaded"},
 };
 
 class RefusedOptionsTest : public testing::TestWithParam<RefusedCase> {};
@@ -202,7 +215,7 @@ TEST_P(RefusedOptionsTest, drawNothing) {
     ASSERT_TRUE(present(kUnifontPcf)) << missingText(kUnifontPcf);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kUnifontPcf.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kUnifontPcf.path, 0, 16, &font, &error)) << error;
     const Font unloaded;
     RenderOptions options;
     options.cell = row.cell;
@@ -210,9 +223,11 @@ TEST_P(RefusedOptionsTest, drawNothing) {
     options.halfFont = row.unloadedHalfFont ? &unloaded : nullptr;
     const GlyphCharacter characters[] = {{U'中', 0xD6D0}, {U'A', 0x41}};
     RenderedGlyphs rendered;
-    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered));
     EXPECT_EQ(rendered.failure, RenderFailure::setup);
-    EXPECT_EQ(error, row.message);
+    EXPECT_EQ(rendered.setupError.kind, row.kind);
+    EXPECT_EQ(rendered.setupError.fromHalfFont, row.unloadedHalfFont);
+    EXPECT_EQ(fontFailureText(kUnifontPcf.path, rendered.setupError), row.message);
     EXPECT_TRUE(rendered.bytes.empty());
 }
 

@@ -37,7 +37,7 @@ TEST_P(ThreadsTest, manyThreadsGiveWhatOneGives) {
     ASSERT_TRUE(present(*row.font)) << missingText(*row.font);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(row.font->path, 0, row.sizePx, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(row.font->path, 0, row.sizePx, &font, &error)) << error;
     const std::vector<GlyphCharacter> characters = gb2312Characters();
     ASSERT_EQ(characters.size(), 7445u);
 
@@ -47,10 +47,10 @@ TEST_P(ThreadsTest, manyThreadsGiveWhatOneGives) {
     options.errorsKept = characters.size();
     options.threads = 1;
     RenderedGlyphs alone;
-    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone, &error);
+    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone);
     options.threads = row.threads;
     RenderedGlyphs shared;
-    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared, &error);
+    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared);
 
     EXPECT_EQ(sharedSucceeded, aloneSucceeded);
     EXPECT_EQ(shared.bytes, alone.bytes);
@@ -96,11 +96,11 @@ TEST_P(HalfFontThreadsTest, manyThreadsGiveWhatOneGivesWithTwoFonts) {
     Font font;
     Font halfFont;
     std::string error;
-    ASSERT_TRUE(loadFont(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kWenQuanYi16.path, 0, 16, &font, &error)) << error;
     RenderOptions options;
     if (row.halfFont != nullptr) {
         ASSERT_TRUE(present(*row.halfFont)) << missingText(*row.halfFont);
-        ASSERT_TRUE(loadFont(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
+        ASSERT_TRUE(loadFontFile(row.halfFont->path, 0, 16, &halfFont, &error)) << error;
         options.halfFont = &halfFont;
     }
     // Printable ASCII among GB 2312's cells, a character after every 50th.
@@ -118,10 +118,10 @@ TEST_P(HalfFontThreadsTest, manyThreadsGiveWhatOneGivesWithTwoFonts) {
     options.errorsKept = characters.size();
     options.threads = 1;
     RenderedGlyphs alone;
-    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone, &error);
+    const bool aloneSucceeded = renderGlyphs(font, characters, options, &alone);
     options.threads = row.threads;
     RenderedGlyphs shared;
-    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared, &error);
+    const bool sharedSucceeded = renderGlyphs(font, characters, options, &shared);
 
     EXPECT_EQ(sharedSucceeded, aloneSucceeded);
     EXPECT_EQ(shared.bytes, alone.bytes);
@@ -153,7 +153,7 @@ TEST(GlyphErrors, keptAreTheFirstInIndexOrderAndAllAreCounted) {
     ASSERT_TRUE(present(kDroidFallback)) << missingText(kDroidFallback);
     Font font;
     std::string error;
-    ASSERT_TRUE(loadFont(kDroidFallback.path, 0, 16, &font, &error)) << error;
+    ASSERT_TRUE(loadFontFile(kDroidFallback.path, 0, 16, &font, &error)) << error;
     std::vector<GlyphCharacter> characters = gb2312Characters();
     // Printable ASCII, which the font lacks, after the hanzi and before them.
     std::vector<GlyphCharacter> ascii;
@@ -167,19 +167,19 @@ TEST(GlyphErrors, keptAreTheFirstInIndexOrderAndAllAreCounted) {
     options.threads = 6;
     options.errorsKept = 5;
     RenderedGlyphs rendered;
-    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, options, &rendered));
     ASSERT_EQ(rendered.errors.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(rendered.errors[i].index, i);
     }
     EXPECT_EQ(rendered.failure, RenderFailure::glyphs);
-    EXPECT_EQ(error, std::to_string(rendered.errorCount) + " glyphs failed");
+    EXPECT_GE(rendered.errorCount, 2 * ascii.size()) << "each error is counted, kept or not";
     EXPECT_EQ(glyphErrorText(rendered.errors[0]),
               std::string(kDroidFallback.path) + ": no glyph for U+0021 ! (GB 21)");
 
     options.errorsKept = characters.size();
     RenderedGlyphs everyError;
-    ASSERT_FALSE(renderGlyphs(font, characters, options, &everyError, &error));
+    ASSERT_FALSE(renderGlyphs(font, characters, options, &everyError));
     EXPECT_EQ(rendered.errorCount, everyError.errorCount);
     EXPECT_EQ(everyError.errors.size(), everyError.errorCount);
     EXPECT_GE(everyError.errorCount, 2 * ascii.size());

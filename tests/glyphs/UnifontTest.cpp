@@ -89,11 +89,12 @@ TEST_P(UnifontTest, rowsMsbAreTheHexSourceRows) {
 
     Font loaded;
     std::string error;
-    ASSERT_TRUE(loadFont(font.font->path, 0, 16, &loaded, &error)) << error;
+    ASSERT_TRUE(loadFontFile(font.font->path, 0, 16, &loaded, &error)) << error;
     EXPECT_EQ(loaded.fromOutlines(), font.outlines);
     RenderedGlyphs rendered;
     const GlyphCharacter characters[] = {row.character};
-    ASSERT_TRUE(renderGlyphs(loaded, characters, RenderOptions{}, &rendered, &error)) << error;
+    ASSERT_TRUE(renderGlyphs(loaded, characters, RenderOptions{}, &rendered))
+        << renderFailureText(rendered);
 
     const bool fullCell = row.character.gbCode > 0xFF;
     const bool halfGlyph = hex->second.size() == 16;
