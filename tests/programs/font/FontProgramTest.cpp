@@ -141,9 +141,9 @@ std::string unifontHexText() {
     if (files::readFile(kUnifontHex.path, bytes, nullptr)) {
         return bytes;
     }
-    std::string error;
+    FontError error;
     if (!files::readFile(kUnifontHexGz.path, bytes, nullptr) ||
-        !unpackFont(kUnifontHexGz.path, bytes, kLargestUnpackedFont, &error)) {
+        !unpackFont(bytes, kLargestUnpackedFont, &error)) {
         return {};
     }
     return bytes;
