@@ -49,3 +49,20 @@ struct JobFiles {
 // the C file and the header first: the exit status.
 int finishRun(Console &console, std::string_view program, const JobMessages &messages,
               const RunOutputs &outputs, JobFiles files);
+
+// The last step of a program that packs pixels: its options name the files,
+// its job's result holds them, alike in each such program.
+template <typename Options, typename Result>
+int finishBitmapRun(Console &console, std::string_view program, const Options &options,
+                    Result result) {
+    return finishRun(console, program, result.messages,
+                     {.output = options.output,
+                      .header = options.settings.cFile.header,
+                      .binary = options.binary,
+                      .preview = options.preview,
+                      .cFile = options.settings.outputs.cFile},
+                     {.cFile = std::move(result.cFile),
+                      .header = std::move(result.header),
+                      .binary = std::move(result.binary),
+                      .preview = std::move(result.previewPng)});
+}

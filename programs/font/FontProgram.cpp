@@ -36,16 +36,7 @@ int convert(const FontOptions &options, Console &console) {
     }
     ConsoleInputs inputs(console);
     FontResult result = makeGlyphs(options.settings, inputs);
-    return finishRun(console, kProgram, result.messages,
-                     {.output = options.output,
-                      .header = options.settings.cFile.header,
-                      .binary = options.binary,
-                      .preview = options.preview,
-                      .cFile = options.settings.outputs.cFile},
-                     {.cFile = std::move(result.cFile),
-                      .header = std::move(result.header),
-                      .binary = std::move(result.binary),
-                      .preview = std::move(result.previewPng)});
+    return finishBitmapRun(console, kProgram, options, std::move(result));
 }
 
 } // namespace

@@ -57,16 +57,7 @@ int convert(const ImageOptions &options, Console &console) {
         return 1;
     }
     ImageResult result = makeImages(options.settings, *pictures, inputs);
-    return finishRun(console, kProgram, result.messages,
-                     {.output = options.output,
-                      .header = options.settings.cFile.header,
-                      .binary = options.binary,
-                      .preview = options.preview,
-                      .cFile = options.settings.outputs.cFile},
-                     {.cFile = std::move(result.cFile),
-                      .header = std::move(result.header),
-                      .binary = std::move(result.binary),
-                      .preview = std::move(result.previewPng)});
+    return finishBitmapRun(console, kProgram, options, std::move(result));
 }
 
 } // namespace
