@@ -21,6 +21,9 @@
 
 namespace {
 
+// What messages call the characters given by option: their list.
+constexpr std::string_view kCharactersOption = "--characters";
+
 // A code below 0x100 is a single byte, drawn in a half cell.
 constexpr std::uint16_t kFullCode = 0x8080;
 constexpr std::uint16_t kHalfCode = 0x41;
@@ -63,6 +66,20 @@ std::optional<Characters> readCharacters(const FontSettings &settings, JobInputs
         characters.unique = gb2312Characters();
         return characters;
     }
+    std::u16string all;
+    if (!settings.characters.empty()) {
+        DiagnosticList refused;
+        screenText(settings.characters, 0, 1, settings.input.screening, refused);
+        if (!refused.empty()) {
+            messages.addAll(std::string(kCharactersOption), refused);
+            return std::nullopt;
+        }
+        all = settings.characters;
+    }
+    if (settings.input.path.empty()) {
+        characters.unique = uniqueCharacters(all);
+        return characters;
+    }
     StringsReading reading = readingOf(settings.input, settings.cFile.name);
     reading.shapeWhole = stringsOfLines;
     reading.nothingInFile = reading.nothingInWhole = "there is nothing to draw";
@@ -71,7 +88,6 @@ std::optional<Characters> readCharacters(const FontSettings &settings, JobInputs
         return std::nullopt;
     }
     characters.strings = std::move(*strings);
-    std::u16string all;
     for (const NamedText &string : characters.strings) {
         all += string.text;
         for (std::size_t i = 0; i < string.text.size(); ++i) {
@@ -242,9 +258,20 @@ bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOpt
     for (Diagnostic &diagnostic : found) {
         diagnostics.add(std::move(diagnostic));
     }
-    const std::string &file = settings.allGb2312 ? settings.font : settings.input.path;
+    // A glyph of GB2312's set or of the list has no place in a text: its
+    // error is about the font, or the list.
+    const std::string whole = settings.allGb2312 ? settings.font : std::string(kCharactersOption);
+    const std::string &file =
+        settings.allGb2312 || settings.input.path.empty() ? whole : settings.input.path;
     if (!diagnostics.empty()) {
-        messages.addAll(file, diagnostics);
+        for (const Diagnostic &diagnostic : diagnostics.first()) {
+            messages.add({diagnostic.line == 0 ? whole : file, diagnostic});
+        }
+        DiagnosticList unshown;
+        for (std::size_t i = diagnostics.first().size(); i < diagnostics.total(); ++i) {
+            unshown.countUnkept();
+        }
+        messages.addAll(file, unshown);
         return false;
     }
     std::vector<Diagnostic> notes;
@@ -411,8 +438,9 @@ FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs, LoadedFon
         return result;
     }
     if (!settings.halfFont.empty()) {
-        const int halfSize =
-            settings.halfCell.height > 0 ? settings.halfCell.height : settings.size;
+        const int halfSize = settings.halfSize > 0          ? settings.halfSize
+                             : settings.halfCell.height > 0 ? settings.halfCell.height
+                                                            : settings.size;
         halfFont = openFont(settings.halfFont, settings.halfFace, halfSize, inputs, fonts,
                             ownHalfFont, messages);
         if (halfFont == nullptr) {

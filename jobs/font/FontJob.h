@@ -22,6 +22,9 @@ struct FontSettings {
     TextInputSettings input;
     // GB2312's 7,445 characters instead of a text's.
     bool allGb2312 = false;
+    // Characters to draw besides the text's, or in its place where the
+    // input's path is empty (jobs/font/CharacterList.h reads them).
+    std::u16string characters;
     CFileSettings cFile = named("font");
     std::string font;
     long face = 0;
@@ -29,6 +32,8 @@ struct FontSettings {
     // The single-byte characters' own font, at the half cell's height.
     std::string halfFont;
     long halfFace = 0;
+    // The half font's strike; 0: the half cell's height.
+    int halfSize = 0;
     CellSize cell;     // {0, 0}: size x size
     CellSize halfCell; // {0, 0}: size / 2 x size
     Layout layout;

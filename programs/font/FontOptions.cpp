@@ -5,6 +5,7 @@
 #include "console/OptionChecks.h"
 #include "jobs/CNames.h"
 #include "jobs/Declarations.h"
+#include "jobs/font/CharacterList.h"
 #include "programs/font/CellOption.h"
 
 #include <CLI/CLI.hpp>
@@ -109,6 +110,9 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
                   "FONTFILE");
     addNumberOption(app, "--half-face", settings.halfFace,
                     "Face of a TTC or OTC --half-font (default: 0)", "N:NONNEGATIVE", {});
+    addNumberOption(app, "--half-size", settings.halfSize,
+                    "The --half-font's size in pixels, when not the half cell's height",
+                    "PX:INT in [4 - 256]", {.least = 4, .most = 256});
     addNumberOption(app, "--size", settings.size,
                     "Cell height in pixels; single-byte characters get cells half as wide",
                     "PX:INT in [4 - 256]", {.least = 4, .most = 256})
@@ -119,6 +123,12 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
                   "Cell of a single-byte character, sides from 1 to 256 (default: PX/2xPX)");
     app.add_flag("--all-gb2312", settings.allGb2312,
                  "The 7,445 characters of GB2312 instead of a text's, for a whole font image");
+    addCheckedOption(
+        app, "--characters", [](const std::string &list) { return readCharacterList(list).error; },
+        [&options](const std::string &list) { options.characterList = list; },
+        "Also these characters, comma-separated: code points (0x4E2D, U+4E2D), characters, "
+        "ranges (0x20-0x7E); without FILE, these alone",
+        "LIST");
     addLayoutOptions(app, options.layoutOptions);
     app.add_flag("--crop", settings.crop, "Cut a glyph that does not fit its cell, not refuse it");
     addNoPicturesOption(app, settings.outputs, "Leave each glyph's picture out of the C file");
@@ -161,7 +171,14 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     app.add_flag_callback(
         "--no-typedef", [&settings] { settings.typedefs = false; },
         "Leave the records' typedefs out, for a driver that has its own");
-    app.callback([&options] {
+    app.callback([&options, &app] {
+        options.fileGiven = app.count("FILE") > 0;
+        options.settings.characters = readCharacterList(options.characterList).characters;
+        // A list alone is drawn without reading standard input.
+        if (!options.characterList.empty() && !options.fileGiven &&
+            !options.settings.input.stringsFile) {
+            options.settings.input.path.clear();
+        }
         options.settings.layout = options.layoutOptions.layout();
         finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
                             options.preview);
@@ -174,6 +191,9 @@ std::string fontUsageError(const FontOptions &options) {
             option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
         !error.empty()) {
         return error;
+    }
+    if (settings.allGb2312 && !options.characterList.empty()) {
+        return "--all-gb2312 takes no --characters: its characters are GB2312's";
     }
     if (!options.binary.empty() && !settings.allGb2312) {
         return "--binary needs --all-gb2312: a font image holds every GB2312 cell";
@@ -190,6 +210,9 @@ std::string fontUsageError(const FontOptions &options) {
     }
     if (settings.halfFace != 0 && settings.halfFont.empty()) {
         return "--half-face needs --half-font";
+    }
+    if (settings.halfSize != 0 && settings.halfFont.empty()) {
+        return "--half-size needs --half-font";
     }
     if (settings.patch == "-") {
         return "--patch reads a file, not standard input";

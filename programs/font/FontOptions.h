@@ -17,6 +17,9 @@ struct FontOptions {
     std::string output;
     std::string binary;
     std::string preview;
+    // --characters as given, and whether FILE was.
+    std::string characterList;
+    bool fileGiven = false;
 };
 
 void setUpFontOptions(CLI::App &app, FontOptions &options);

@@ -16,7 +16,10 @@ constexpr std::string_view kProgram = "quelmar-font";
 // Wrong options first, then outputs that would destroy the input or the font.
 std::optional<int> checkUsage(const FontOptions &options, Console &console) {
     const FontSettings &settings = options.settings;
-    std::vector<std::string> reads{settings.input.path, settings.font};
+    std::vector<std::string> reads{settings.font};
+    if (!settings.input.path.empty()) {
+        reads.push_back(settings.input.path);
+    }
     if (!settings.halfFont.empty()) {
         reads.push_back(settings.halfFont);
     }

@@ -349,6 +349,47 @@ const MessageCase kMessages[] = {
      2,
      "quelmar-font: --half-face needs --half-font\n"
      "Run 'quelmar-font --help' for more information.\n"},
+    {"half_font_without_a_strike_of_the_half_cells_height",
+     {"--ascii", "--half-font", kFixed8x16.path, "--half-cell", "8x20"},
+     "中A",
+     1,
+     "quelmar-font: " + std::string(kFixed8x16.path) +
+         ": no 20 px bitmaps: the font's sizes are 16 px\n"},
+    {"half_size_takes_the_strike_into_a_taller_cell",
+     {"--ascii", "--half-font", kFixed8x16.path, "--half-cell", "8x20", "--half-size", "16"},
+     "中A",
+     0,
+     ""},
+    {"half_size_without_half_font",
+     {"--half-size", "12"},
+     "中",
+     2,
+     "quelmar-font: --half-size needs --half-font\n"
+     "Run 'quelmar-font --help' for more information.\n"},
+    {"listed_character_the_half_font_lacks_is_the_lists",
+     {"--ascii", "--half-font", kGuoBiao16.path, "--characters", "0x42"},
+     "中",
+     1,
+     "quelmar-font: --characters: 'B' (U+0042) has no glyph in guob16.pcf.gz\n"},
+    {"list_item_neither_a_code_point_nor_a_character",
+     {"--characters", "0x20-0x7E,AB"},
+     "中",
+     2,
+     "quelmar-font: --characters: 'AB' is neither a code point (0x4E2D, U+4E2D), a character "
+     "nor a range of them (0x20-0x7E)\n"
+     "Run 'quelmar-font --help' for more information.\n"},
+    {"list_range_backwards",
+     {"--characters", "Z-A"},
+     "中",
+     2,
+     "quelmar-font: --characters: 'Z-A' ends before it begins: give the lower end first\n"
+     "Run 'quelmar-font --help' for more information.\n"},
+    {"list_beside_all_of_gb2312",
+     {"--all-gb2312", "--characters", "A"},
+     "",
+     2,
+     "quelmar-font: --all-gb2312 takes no --characters: its characters are GB2312's\n"
+     "Run 'quelmar-font --help' for more information.\n"},
 };
 
 class Messages : public ScratchFolder, public testing::WithParamInterface<MessageCase> {};
@@ -373,6 +414,60 @@ TEST_P(Messages, sayWhatWasCutOrWhyNothingWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Messages, testing::ValuesIn(kMessages), nameOfRow);
+
+// A list alone is drawn without a text, in the order of the codes, its
+// ranges whole; beside a text, the glyphs are the union of both.
+struct ListCase {
+    const char *name;
+    std::vector<std::string> options;
+    std::string input; // none: no FILE
+    std::string index; // the index table's entries
+};
+
+void PrintTo(const ListCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ListCase kLists[] = {
+    {"code_points_characters_and_a_range_alone",
+     {"--ascii", "--characters", "U+6587,0x4E2D,A-C"},
+     "",
+     "0x41,0x42,0x43,0};"},
+    {"beside_the_text", {"--ascii", "--characters", "0x4E2D,B"}, "文A", "0x41,0x42,0};"},
+    {"dash_as_the_first_end_of_a_range",
+     {"--ascii", "--characters", "--0x2F"},
+     "",
+     "0x2D,0x2E,0x2F,0};"},
+};
+
+class CharacterLists : public ScratchFolder, public testing::WithParamInterface<ListCase> {};
+
+TEST_P(CharacterLists, drawEveryListedCharacterOnce) {
+    if (const auto why = absent({&kWenQuanYi16, &kFixed8x16})) {
+        GTEST_SKIP() << *why;
+    }
+    const ListCase &row = GetParam();
+    std::vector<std::string> arguments{"--font",      kWenQuanYi16.path, "--size",       "16",
+                                       "--half-font", kFixed8x16.path,   "--no-pictures"};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    if (!row.input.empty()) {
+        const fs::path input = folder / "s.txt";
+        writeAll(input, row.input);
+        arguments.push_back(u8(input));
+    }
+    const Result result = runFont(arguments, "standard input is not read");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("unsigned short font_half_index[] = {\r\n" + row.index),
+              std::string::npos)
+        << result.output;
+    if (row.options.back() != "--0x2F") {
+        EXPECT_NE(result.output.find("unsigned short font_index[] = {\r\n0xCEC4,0xD6D0,0};"),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CharacterLists, testing::ValuesIn(kLists), nameOfRow);
 
 // ---------------------------------------------------------------------------
 // The head of the C file.
