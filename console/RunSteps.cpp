@@ -28,6 +28,12 @@ int writeRunFiles(OutputFiles &files, std::string_view program, Console &console
 int finishRun(Console &console, std::string_view program, const JobMessages &messages,
               const RunOutputs &outputs, JobFiles files) {
     if (messages::report(console, program, messages) != 0) {
+        // A preview made despite the failure shows it; nothing else is written.
+        if (!outputs.preview.empty() && !files.preview.empty()) {
+            OutputFiles preview;
+            preview.add(outputs.preview, std::move(files.preview));
+            writeRunFiles(preview, program, console);
+        }
         return 1;
     }
     OutputFiles written;

@@ -46,7 +46,8 @@ struct JobFiles {
 };
 
 // The job's messages, then, when none is an error, its files, all or none,
-// the C file and the header first: the exit status.
+// the C file and the header first: the exit status. On an error only a
+// preview the job made all the same is written.
 int finishRun(Console &console, std::string_view program, const JobMessages &messages,
               const RunOutputs &outputs, JobFiles files);
 

@@ -241,8 +241,12 @@ bool drawGlyphs(const FontSettings &settings, const Font &font, const RenderOpti
 
 // Every glyph that failed and every string too wide for the display, in the
 // order of the input, as an editor lists them.
-bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOptions &cells,
-                 const Characters &characters, Drawing &drawing, JobMessages &messages) {
+// What the checks of a drawing found: a string too wide for the display can
+// still be previewed, a glyph that failed cannot.
+enum class Checked { passed, glyphsFailed, tooWide };
+
+Checked checkGlyphs(const FontSettings &settings, const Font &font, const RenderOptions &cells,
+                    const Characters &characters, Drawing &drawing, JobMessages &messages) {
     if (settings.allGb2312 && settings.missing == MissingGlyph::blank) {
         std::erase_if(drawing.full.errors,
                       [](const GlyphError &error) { return error.kind == GlyphFailure::missing; });
@@ -250,6 +254,7 @@ bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOpt
     std::vector<Diagnostic> found;
     addGlyphErrors(drawing.full, characters.places, settings, found);
     addGlyphErrors(drawing.half, characters.places, settings, found);
+    const bool glyphsFailed = !found.empty();
     if (settings.outputs.maxWidth) {
         checkWidths(characters.strings, font, cells, *settings.outputs.maxWidth, found);
     }
@@ -272,7 +277,7 @@ bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOpt
             unshown.countUnkept();
         }
         messages.addAll(file, unshown);
-        return false;
+        return glyphsFailed ? Checked::glyphsFailed : Checked::tooWide;
     }
     std::vector<Diagnostic> notes;
     addCropNotes(drawing.full, characters.places, font.sizePx(), cells, notes);
@@ -282,7 +287,7 @@ bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOpt
         note.severity = Severity::note;
     }
     messages.addAll(file, notes);
-    return true;
+    return Checked::passed;
 }
 
 bool checkGlyphBytes(const FontSettings &settings, const Drawing &drawing, JobMessages &messages) {
@@ -449,11 +454,16 @@ FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs, LoadedFon
         cells.halfFont = halfFont;
     }
     Drawing drawing;
-    if (!drawGlyphs(settings, *font, cells, characters->unique, patches, drawing, messages) ||
-        !checkGlyphs(settings, *font, cells, *characters, drawing, messages) ||
-        !checkGlyphBytes(settings, drawing, messages)) {
+    if (!drawGlyphs(settings, *font, cells, characters->unique, patches, drawing, messages)) {
         return result;
     }
+    const Checked checked = checkGlyphs(settings, *font, cells, *characters, drawing, messages);
+    if (checked == Checked::glyphsFailed) {
+        return result;
+    }
+    const bool fits = checked == Checked::passed && checkGlyphBytes(settings, drawing, messages);
+    // A preview is drawn when the strings are too wide or the glyphs too
+    // many, too: it shows by how much.
     if (settings.outputs.preview) {
         std::string error;
         if (!glyphPreviewOf(characters->strings, *font, drawing.full, drawing.half,
@@ -461,6 +471,16 @@ FontResult makeGlyphs(const FontSettings &settings, JobInputs &inputs, LoadedFon
             messages.failOf(settings.outputs.previewName, error);
             return result;
         }
+        if (!fits) {
+            messages.add({settings.outputs.previewName,
+                          {0, 0,
+                           "written all the same: it shows the strings as drawn, the "
+                           "display's edge marked",
+                           Severity::note}});
+        }
+    }
+    if (!fits) {
+        return result;
     }
     writeFiles(settings, *font, cells, std::move(drawing), std::move(characters->strings), result);
     return result;

@@ -415,6 +415,56 @@ TEST_P(Messages, sayWhatWasCutOrWhyNothingWas) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, Messages, testing::ValuesIn(kMessages), nameOfRow);
 
+// A string too wide for the display, or glyphs past --max-bytes, fail the
+// run but leave the preview that shows by how much, and no C file.
+struct OverflowCase {
+    const char *name;
+    std::vector<std::string> options;
+    std::string message; // before the preview's note
+};
+
+void PrintTo(const OverflowCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const OverflowCase kOverflows[] = {
+    {"string_wider_than_the_display",
+     {"--max-width", "40"},
+     "FILE:1:9: error: 'title' is 64 px wide, more than the display's 40 px (--max-width)\n"},
+    {"glyphs_past_max_bytes",
+     {"--max-bytes", "100"},
+     "quelmar-font: the glyph data is 192 bytes, more than --max-bytes 100\n"},
+};
+
+class Overflow : public ScratchFolder, public testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(Overflow, failsButWritesThePreviewThatShowsIt) {
+    if (const auto why = absent({&kWenQuanYi16})) {
+        GTEST_SKIP() << *why;
+    }
+    const fs::path input = folder / "s.txt";
+    writeAll(input, "title=中文显示\nok=确定\n");
+    const std::string preview = u8(folder / "p.png");
+    std::vector<std::string> arguments{
+        "--font", kWenQuanYi16.path,   "--size", "16", "--strings", "--preview", preview,
+        "-o",     u8(folder / "lcd.c")};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    arguments.push_back(u8(input));
+    const Result result = runFont(arguments);
+    EXPECT_EQ(result.status, 1);
+    std::string message = GetParam().message;
+    if (const std::size_t at = message.find("FILE"); at != std::string::npos) {
+        message.replace(at, 4, u8(input));
+    }
+    EXPECT_EQ(result.errors, message + "quelmar-font: " + preview +
+                                 ": note: written all the same: it shows the strings as drawn, "
+                                 "the display's edge marked\n");
+    EXPECT_TRUE(fs::exists(preview));
+    EXPECT_FALSE(fs::exists(folder / "lcd.c"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Overflow, testing::ValuesIn(kOverflows), nameOfRow);
+
 // A list alone is drawn without a text, in the order of the codes, its
 // ranges whole; beside a text, the glyphs are the union of both.
 struct ListCase {

@@ -1875,7 +1875,7 @@ TEST_P(Preview, marksTheDisplaysEdgeWhereAStringReachesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Strings, Preview, testing::ValuesIn(kPreviews), nameOfRow);
 
-TEST_F(Files, previewIsNotWrittenWhenAStringIsRefused) {
+TEST_F(Files, onlyThePreviewIsWrittenWhenAStringIsTooWide) {
     if (const auto why = absent({&kUnifontPcf})) {
         GTEST_SKIP() << *why;
     }
@@ -1884,7 +1884,8 @@ TEST_F(Files, previewIsNotWrittenWhenAStringIsRefused) {
                  u8(folder / "lcd.png"), "-o", u8(folder / "lcd_font.c")},
                 "中文");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(entries(), 0u);
+    EXPECT_EQ(entries(), 1u);
+    EXPECT_TRUE(fs::exists(folder / "lcd.png"));
 }
 
 } // namespace
