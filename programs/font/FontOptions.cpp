@@ -163,6 +163,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
         "Leave the records' typedefs out, for a driver that has its own");
     app.callback([&options] {
         options.settings.layout = options.layoutOptions.layout();
+        finishCFileOptions(options.settings.cFile, options.output);
         finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
                             options.preview);
     });
@@ -170,9 +171,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
 
 std::string fontUsageError(const FontOptions &options) {
     const FontSettings &settings = options.settings;
-    if (const std::string error =
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
-        !error.empty()) {
+    if (const std::string error = cFileUsageError(settings.cFile); !error.empty()) {
         return error;
     }
     if (!options.binary.empty() && !settings.allGb2312) {
