@@ -52,6 +52,13 @@ std::string recordsUsageError(const FontOptions &options) {
         }
         return {};
     }
+    // Decided by the options, not the text: a build that adds an ASCII
+    // string later keeps compiling.
+    const bool singleByte = !settings.halfFont.empty() || settings.input.screening.ascii;
+    if (!settings.typedefs && singleByte && settings.halfRecordType.empty()) {
+        return "--no-typedef leaves the records of single-byte characters (of --half-font or "
+               "--ascii) without a type: name the driver's with --half-record-type";
+    }
     const std::string full = settings.recordTypeOrDefault();
     const std::string half = settings.halfRecordTypeOrDefault();
     if (full == half) {
