@@ -171,8 +171,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     app.callback([&options] {
         options.settings.layout = options.layoutOptions.layout();
         finishCFileOptions(options.settings.cFile, options.output);
-        finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
-                            options.preview);
+        finishBitmapOutputs(options.settings.outputs, options.binary, options.preview);
     });
 }
 

@@ -293,8 +293,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         options.settings.layout.byteOrder =
             options.swapBytes ? ByteOrder::lowFirst : ByteOrder::highFirst;
         finishCFileOptions(options.settings.cFile, options.output);
-        finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
-                            options.preview);
+        finishBitmapOutputs(options.settings.outputs, options.binary, options.preview);
     });
 }
 
