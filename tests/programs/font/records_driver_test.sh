@@ -110,18 +110,31 @@ grep -q '^typedef' "$vendor/oledfont.c" && fail "--no-typedef left a typedef in 
 check_strings_drawn "$vendor/driver" "$strings" "$work"
 
 # The vendor's header as many are, without an include guard, and ASCII from
-# a half font: the records' header brings it once, and the C file, compiled
-# on its own, includes only that header.
+# a half font: the README's own example, its fonts Unifont so that the
+# pictures can be checked. The records' header brings oled.h once, and the C
+# file, compiled on its own, includes only that header.
 guardless=$work/guardless
 mkdir "$guardless"
 head -n -1 "$vendor/oled.h" | tail -n +3 >"$guardless/oled.h"
 grep -q '#ifndef' "$guardless/oled.h" && fail "the vendor's header kept its include guard"
-(cd "$guardless" && "$font" --font "$font_file" --half-font "$font_file" --size 16 --strings \
-    --ascii --form records --prefix const -n GB16 --record-type typFNT_GB16 \
-    --half-record-type typFNT_ASC16 --no-typedef --include oled.h \
-    -o oledfont.c --header oledfont.h "$strings")
-[ "$(grep -c '^#include' "$guardless/oledfont.c")" = 1 ] &&
-    grep -q '^#include "oledfont.h"' "$guardless/oledfont.c" ||
+example=$(awk '
+    /^  ```sh$/ { inside = 1; block = ""; next }
+    inside && /^  ```$/ { inside = 0; if (block ~ /typFNT_ASC16/) print block; next }
+    inside { sub(/^  /, ""); sub(/\\$/, ""); block = block " " $0 }' "$source_dir/README.md")
+[ -n "$example" ] || fail "the README has no vendor's records example with typFNT_ASC16"
+read -ra words <<<"$example"
+[ "${words[0]}" = quelmar-font ] || fail "the README's vendor example is not quelmar-font's"
+arguments=()
+for ((i = 1; i < ${#words[@]}; ++i)); do
+    case ${words[i]} in
+    --font | --half-font) arguments+=("${words[i]}" "$font_file") && i=$((i + 1)) ;;
+    lcd_strings.txt) arguments+=("$strings") ;;
+    *) arguments+=("${words[i]}") ;;
+    esac
+done
+(cd "$guardless" && "$font" "${arguments[@]}") >"$guardless/run.log" 2>&1 ||
+    fail "the README's vendor example failed: $(cat "$guardless/run.log")"
+[ "$(grep '^#include' "$guardless/oledfont.c")" = '#include "oledfont.h"'$'\r' ] ||
     fail "the C file includes more than its header: $(grep '^#include' "$guardless/oledfont.c")"
 [ "$(grep -c '^#include "oled.h"' "$guardless/oledfont.h")" = 1 ] ||
     fail "the header does not include oled.h once"
