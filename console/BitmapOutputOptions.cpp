@@ -36,9 +36,9 @@ std::string bitmapOutputsUsageError(const std::string &binary, const std::string
     return {};
 }
 
-void finishBitmapOutputs(BitmapOutputs &outputs, const std::string &output,
-                         const std::string &binary, const std::string &preview) {
-    outputs.cFile = binary.empty() || !toStandardOutput(output);
+void finishBitmapOutputs(BitmapOutputs &outputs, const std::string &binary,
+                         const std::string &preview) {
+    outputs.cFile = true;
     outputs.binary = !binary.empty();
     outputs.preview = !preview.empty();
     outputs.previewName = preview;

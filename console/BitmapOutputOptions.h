@@ -23,7 +23,8 @@ void addPreviewOptions(CLI::App &app, BitmapOutputs &outputs, std::string &previ
 // Only the C file can go to standard output.
 std::string bitmapOutputsUsageError(const std::string &binary, const std::string &preview);
 
-// The outputs the files ask for. With --binary the C file goes only to a
-// file: on standard output it would mix with nothing, so none is written.
-void finishBitmapOutputs(BitmapOutputs &outputs, const std::string &output,
-                         const std::string &binary, const std::string &preview);
+// The outputs the files ask for. The C file is written beside --binary's
+// bytes as without them, to -o or to standard output, so that a header
+// never declares arrays that nothing defines.
+void finishBitmapOutputs(BitmapOutputs &outputs, const std::string &binary,
+                         const std::string &preview);

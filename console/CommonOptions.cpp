@@ -5,7 +5,34 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 here, and so on Windows too, whatever its code page.
+fs::path pathOf(const std::string &utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const fs::path &path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder as the compiler will find it: absolute, with the links of the part
+// that exists followed, so that a .. in the include leads where it should.
+fs::path resolvedFolder(const fs::path &folder) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : folder, error);
+    if (error) {
+        return folder.lexically_normal();
+    }
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
+}
 
 CLI::Validator checked(std::string (*rule)(const std::string &)) {
     return CLI::Validator(rule, "");
@@ -39,6 +66,31 @@ CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string
         ->allow_extra_args(false)
         ->check(checked(c_names::includeName));
     return name;
+}
+
+void finishCFileOptions(CFileSettings &settings, const std::string &output) {
+    if (settings.header.empty() || settings.header == "-") {
+        settings.headerInclude.clear();
+        return;
+    }
+    const fs::path header = pathOf(settings.header);
+    const fs::path from =
+        resolvedFolder(toStandardOutput(output) ? fs::path() : pathOf(output).parent_path());
+    const fs::path to = resolvedFolder(header.parent_path()) / header.filename();
+    // On another drive no path leads there: the header's own, absolute.
+    const fs::path relative = to.lexically_relative(from);
+    settings.headerInclude = utf8Of(relative.empty() ? to : relative);
+}
+
+std::string cFileUsageError(const CFileSettings &settings) {
+    if (std::string error = option_checks::prefixWithHeader(settings.prefix, settings.header);
+        !error.empty()) {
+        return error;
+    }
+    if (settings.header.empty()) {
+        return {};
+    }
+    return option_checks::headerInclude(settings.headerInclude);
 }
 
 void addOutputEncodingOption(CLI::App &app, CFileSettings &settings) {

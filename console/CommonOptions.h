@@ -37,6 +37,16 @@ struct CFileOptionTexts {
 CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string &output,
                              const CFileOptionTexts &texts);
 
+// Once every option is in: the header as the C file includes it, its path
+// from the folder the C file goes to (-o's, or the current folder for
+// standard output), with / between folders.
+void finishCFileOptions(CFileSettings &settings, const std::string &output);
+
+// What the C file's options cannot be together: a static prefix with a
+// header, a header on standard output, or a header that the C file's
+// #include cannot name. Empty when they can.
+std::string cFileUsageError(const CFileSettings &settings);
+
 // --encoding: the bytes of the files written.
 void addOutputEncodingOption(CLI::App &app, CFileSettings &settings);
 

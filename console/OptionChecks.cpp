@@ -56,6 +56,26 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+std::string headerInclude(const std::string &include) {
+    const auto reason = [&include](std::string_view why) {
+        return wording::joined({"the C file cannot include --header's file as '",
+                                wording::shown(include), "': ", why});
+    };
+    if (include.find('"') != std::string::npos) {
+        return reason("a quote would end the #include's name");
+    }
+    if (include.find('\\') != std::string::npos) {
+        return reason("C leaves a backslash in an #include's name undefined; name the header "
+                      "without one");
+    }
+    if (std::any_of(include.begin(), include.end(),
+                    [](char c) { return (c >= '\0' && c < ' ') || c == '\x7F'; })) {
+        return reason("a line break or another control character would break the #include's "
+                      "line");
+    }
+    return {};
+}
+
 std::string prefixWithHeader(const std::string &prefixWords, const std::string &header) {
     if (header == "-") {
         return "--header cannot be standard output: the tables go there";

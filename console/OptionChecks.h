@@ -32,6 +32,12 @@ std::string wholeNumber(std::string_view option, std::string_view value, const N
 // A static array cannot be declared in a header for other files.
 std::string prefixWithHeader(const std::string &prefix, const std::string &header);
 
+// The header's name as its C file's #include "NAME" gives it: a quote would
+// end it, a line break or another control character break its line, and a
+// backslash is no folder separator there (and, on Linux, a character of the
+// name that C leaves undefined in an #include).
+std::string headerInclude(const std::string &include);
+
 // --from's value: nothing given lets a byte order mark or UTF-8 decide.
 InputEncoding inputEncoding(const std::string &from);
 

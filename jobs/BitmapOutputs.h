@@ -8,7 +8,8 @@
 
 // What the jobs that pack pixels give besides their C file, and their limits.
 struct BitmapOutputs {
-    // The C file's text; without it only the header and the other outputs.
+    // The C file's text, which the console programs always write; without
+    // it only the header and the other outputs.
     bool cFile = true;
     // The bytes alone.
     bool binary = false;

@@ -69,6 +69,23 @@ void putIncludes(EncodedTableSink &sink, const std::vector<std::string> &include
     }
 }
 
+std::string headerIncludeOf(const CFileSettings &settings) {
+    if (settings.header.empty()) {
+        return {};
+    }
+    return settings.headerInclude.empty() ? std::string(paths::fileNameOf(settings.header))
+                                          : settings.headerInclude;
+}
+
+void putCFileIncludes(EncodedTableSink &sink, std::string_view ownHeader,
+                      const std::vector<std::string> &includes) {
+    if (ownHeader.empty()) {
+        putIncludes(sink, includes);
+        return;
+    }
+    putIncludes(sink, {std::string(ownHeader)});
+}
+
 void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::string_view comment,
                  const std::vector<std::string> &includes) {
     const std::string guard = includeGuardOf(headerPath);

@@ -2,6 +2,7 @@
 
 #include "conversion/TableFormat.h"
 #include "jobs/EncodedTableSink.h"
+#include "jobs/JobSettings.h"
 
 #include <cstddef>
 #include <string>
@@ -41,6 +42,16 @@ void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string
 // "#include "config.h"" for each header of --include, in the order given,
 // or "#include <avr/pgmspace.h>" for one given in angle brackets.
 void putIncludes(EncodedTableSink &sink, const std::vector<std::string> &includes);
+
+// The header's name in its C file's #include: the path from the C file's
+// folder, or the header's file name where none was given.
+std::string headerIncludeOf(const CFileSettings &settings);
+
+// What a C file includes after its head comment: its own header, which
+// declares what the file defines, so that the compiler checks both agree,
+// and brings the headers of --include once; without one, those headers.
+void putCFileIncludes(EncodedTableSink &sink, std::string_view ownHeader,
+                      const std::vector<std::string> &includes);
 
 // A header's opening (a comment on what it declares, the include guard, the
 // headers of --include, which its declarations may need as the C file does,

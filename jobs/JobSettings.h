@@ -29,6 +29,9 @@ struct CFileSettings {
     std::vector<std::string> includes;
     // The header's path, which gives its include guard, or empty for none.
     std::string header;
+    // The header as the C file includes it: its path from the C file's
+    // folder. Empty takes the header's file name, for a C file beside it.
+    std::string headerInclude;
     OutputEncoding encoding = OutputEncoding::utf8;
 };
 

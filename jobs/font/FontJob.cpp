@@ -4,6 +4,7 @@
 #include "conversion/Gb2312.h"
 #include "conversion/UniqueCharacters.h"
 #include "glyphs/GlyphRendering.h"
+#include "jobs/Declarations.h"
 #include "jobs/InputText.h"
 #include "jobs/Paths.h"
 #include "jobs/Screening.h"
@@ -387,7 +388,8 @@ void writeFiles(const FontSettings &settings, const Font &font, const RenderOpti
                    .recordType = settings.recordTypeOrDefault(),
                    .halfRecordType = settings.halfRecordTypeOrDefault(),
                    .typedefs = settings.typedefs,
-                   .header = settings.cFile.header};
+                   .header = settings.cFile.header,
+                   .headerInclude = headerIncludeOf(settings.cFile)};
     files->glyphs = glyphs;
     result.glyphs = std::move(glyphs);
     const std::shared_ptr<const GlyphFiles> held = std::move(files);

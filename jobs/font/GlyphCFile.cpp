@@ -16,6 +16,11 @@ namespace {
 
 using table_layout::kLineBreak;
 
+std::string headerIncludeOf(const GlyphFileForm &form) {
+    return form.headerInclude.empty() ? std::string(paths::fileNameOf(form.header))
+                                      : form.headerInclude;
+}
+
 // A comment line of free text, such as a font's notice: in a GBK file a
 // character the code page lacks shows as '?', and no line ends in a splice.
 void putTextComment(EncodedTableSink &sink, std::string_view label, std::string_view utf8) {
@@ -152,22 +157,26 @@ void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphAr
         [&array](std::size_t i) { return recordKey(array, i); });
 }
 
-void putIndexAndGlyphs(EncodedTableSink &sink, std::string_view prefix, const GlyphArray &array) {
+// The count is the header's where the C file includes one: defined twice,
+// the enum would not compile.
+void putIndexAndGlyphs(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphArray &array) {
     sink.ascii(kLineBreak);
     const std::string index = indexName(array);
-    const TableFormat format{.name = index, .prefix = prefix};
+    const TableFormat format{.name = index, .prefix = form.prefix};
     table_layout::layOut(array.characters, format, sink);
     if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
         sink.ascii(kLineBreak);
     }
-    putConstants(sink, {{countName(array), array.characters.size()}});
+    if (form.header.empty()) {
+        putConstants(sink, {{countName(array), array.characters.size()}});
+    }
     sink.ascii(kLineBreak);
     const std::string glyphs = glyphsName(array);
     const ByteArray bytes{.name = glyphs,
                           .rowBytes = array.bytesPerGlyph,
                           .bytes = array.bytes,
                           .pictures = array.pictures};
-    writeByteArray(sink, prefix, bytes,
+    writeByteArray(sink, form.prefix, bytes,
                    [&array](EncodedTableSink &to, std::size_t i) { putCharacter(to, array, i); });
 }
 
@@ -211,18 +220,16 @@ void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const G
         sink.ascii(kLineBreak);
     }
     // The headers first, before anything declared: PROGMEM, or the
-    // driver's own record types, come from them.
-    const bool ownHeader = form.form == GlyphForm::records && !form.header.empty();
+    // driver's own record types, come from them, through the file's own
+    // header where it has one, which includes each once.
+    const bool ownHeader = !form.header.empty();
     if (!form.includes.empty() || ownHeader) {
         sink.ascii(kLineBreak);
-        putIncludes(sink, form.includes);
-        if (ownHeader) {
-            putIncludes(sink, {std::string(paths::fileNameOf(form.header))});
-        }
+        putCFileIncludes(sink, ownHeader ? headerIncludeOf(form) : std::string(), form.includes);
     }
     if (form.form == GlyphForm::index) {
         for (const GlyphArray &array : arrays) {
-            putIndexAndGlyphs(sink, form.prefix, array);
+            putIndexAndGlyphs(sink, form, array);
         }
         return;
     }

@@ -61,14 +61,16 @@ struct GlyphFileForm {
     std::string recordType;     // of NAME[]
     std::string halfRecordType; // of NAME_half[]
     bool typedefs = true;       // the records' types are defined, in the header if there is one
-    std::string header;         // the header beside the C file, which records' C file includes
+    std::string header;         // the header beside the C file, or empty for none
+    std::string headerInclude;  // the header as the C file includes it
 };
 
-// The C file of a font: its head, the headers of --include, then for each
-// array the index table (the layout of quelmar-table --unique, named
-// NAME_index), its count as a constant, and the glyphs, each row after a
-// comment with its character, code and picture. In records, after the
-// records' types and counts (or the header that has them), NAME[] and
+// The C file of a font: its head, its header (or without one the headers of
+// --include), then for each array the index table (the layout of
+// quelmar-table --unique, named NAME_index), its count as a constant unless
+// the header has it, and the glyphs, each row after a comment with its
+// character, code and picture. In records, after the records' types and
+// counts (or the header that has them), NAME[] and
 // NAME_half[] of records in the same order, each after the same comment:
 //
 //   const font_record font[] = {

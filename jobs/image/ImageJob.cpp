@@ -6,6 +6,7 @@
 #include "images/Quantising.h"
 #include "images/ShownPicture.h"
 #include "jobs/CNames.h"
+#include "jobs/Declarations.h"
 #include "jobs/Paths.h"
 #include "jobs/StringsReading.h"
 #include "jobs/Wording.h"
@@ -220,7 +221,8 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
     if (settings.outputs.cFile) {
         result.cFile = {held->cFile.encoding, [held](EncodedTableSink &sink) {
                             writePictureCFile(sink, held->head, held->cFile.prefix, held->type,
-                                              held->arrays, held->cFile.includes);
+                                              held->arrays, held->cFile.includes,
+                                              headerIncludeOf(held->cFile));
                         }};
     }
     if (!held->cFile.header.empty()) {

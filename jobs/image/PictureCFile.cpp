@@ -80,7 +80,7 @@ std::string extentText(const PictureArray &array) {
 void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes) {
+                       const std::vector<std::string> &includes, std::string_view ownHeader) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string from = "// From ";
     for (std::size_t i = 0; i < head.files.size(); ++i) {
@@ -93,13 +93,16 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
     for (const PictureArray &array : arrays) {
         putLine(sink, "// " + array.name + ": " + extentText(array) + ".");
     }
-    if (!includes.empty()) {
+    if (!includes.empty() || !ownHeader.empty()) {
         sink.ascii(kLineBreak);
-        putIncludes(sink, includes);
+        putCFileIncludes(sink, ownHeader, includes);
     }
     for (const PictureArray &array : arrays) {
         sink.ascii(kLineBreak);
-        putConstants(sink, constantsOf(array));
+        // Defined twice, the enum would not compile.
+        if (ownHeader.empty()) {
+            putConstants(sink, constantsOf(array));
+        }
         if (array.animated) {
             std::string delays = wordsBefore(prefix) + "unsigned long " + array.name +
                                  "_delays_ms[" + std::to_string(array.frames()) + "] = {";

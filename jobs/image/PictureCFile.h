@@ -39,11 +39,14 @@ struct PictureCFileHead {
 // char.
 enum class ArrayType { bytes, shorts };
 
-// The C file, its lines ending in CR LF as the other programs' do.
+// The C file, its lines ending in CR LF as the other programs' do. It
+// includes its own header where it has one (ownHeader, as the #include names
+// it), which brings the headers of --include and the constants; without one
+// it includes those headers and gives the constants itself.
 void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes);
+                       const std::vector<std::string> &includes, std::string_view ownHeader = {});
 
 // The header declaring every constant and array extern.
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,

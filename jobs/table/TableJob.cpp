@@ -21,11 +21,13 @@ struct Table {
     std::u16string text;
 };
 
-// The headers to include first, before anything the tables declare.
+// The headers to include first, before anything the tables declare: the
+// tables' own header, or without one the headers of --include.
 void writeTables(const std::vector<Table> &tables, const TableSettings &settings,
                  EncodedTableSink &sink) {
-    if (!settings.cFile.includes.empty()) {
-        putIncludes(sink, settings.cFile.includes);
+    const std::string ownHeader = headerIncludeOf(settings.cFile);
+    if (!ownHeader.empty() || !settings.cFile.includes.empty()) {
+        putCFileIncludes(sink, ownHeader, settings.cFile.includes);
         sink.ascii(table_layout::kLineBreak);
     }
     for (std::size_t i = 0; i < tables.size(); ++i) {

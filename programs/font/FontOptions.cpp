@@ -53,6 +53,13 @@ std::string recordsUsageError(const FontOptions &options) {
         }
         return {};
     }
+    // Decided by the options, not the text: a build that adds an ASCII
+    // string later keeps compiling.
+    const bool singleByte = !settings.halfFont.empty() || settings.input.screening.ascii;
+    if (!settings.typedefs && singleByte && settings.halfRecordType.empty()) {
+        return "--no-typedef leaves the records of single-byte characters (of --half-font or "
+               "--ascii) without a type: name the driver's with --half-record-type";
+    }
     const std::string full = settings.recordTypeOrDefault();
     const std::string half = settings.halfRecordTypeOrDefault();
     if (full == half) {
@@ -180,16 +187,14 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
             options.settings.input.path.clear();
         }
         options.settings.layout = options.layoutOptions.layout();
-        finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
-                            options.preview);
+        finishCFileOptions(options.settings.cFile, options.output);
+        finishBitmapOutputs(options.settings.outputs, options.binary, options.preview);
     });
 }
 
 std::string fontUsageError(const FontOptions &options) {
     const FontSettings &settings = options.settings;
-    if (const std::string error =
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
-        !error.empty()) {
+    if (const std::string error = cFileUsageError(settings.cFile); !error.empty()) {
         return error;
     }
     if (settings.allGb2312 && !options.characterList.empty()) {

@@ -292,8 +292,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =
             options.swapBytes ? ByteOrder::lowFirst : ByteOrder::highFirst;
-        finishBitmapOutputs(options.settings.outputs, options.output, options.binary,
-                            options.preview);
+        finishCFileOptions(options.settings.cFile, options.output);
+        finishBitmapOutputs(options.settings.outputs, options.binary, options.preview);
     });
 }
 
@@ -302,9 +302,7 @@ std::string imageUsageError(const ImageOptions &options) {
     const PixelFormat format = settings.layout.format;
     const bool mono = format == PixelFormat::mono;
     const std::string formatName(pixelFormatName(format));
-    if (const std::string error =
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
-        !error.empty()) {
+    if (const std::string error = cFileUsageError(settings.cFile); !error.empty()) {
         return error;
     }
     if (!settings.list.empty() && !settings.pictures.empty()) {

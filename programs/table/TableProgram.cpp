@@ -52,6 +52,7 @@ void setUpOptions(CLI::App &app, Options &options) {
                  "Each distinct character once, in ascending order of its code");
     // Once every option is in: the header's name decides its include guard.
     app.callback([&options] {
+        finishCFileOptions(options.settings.cFile, options.output);
         const CFileSettings &cFile = options.settings.cFile;
         if (const std::string error = c_names::declaredName(cFile.name, cFile.header, "a table");
             !error.empty()) {
@@ -62,10 +63,9 @@ void setUpOptions(CLI::App &app, Options &options) {
 
 int convert(const Options &options, Console &console) {
     const TableSettings &settings = options.settings;
-    if (const std::optional<int> status = checkRunOptions(
-            kProgram, console,
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header),
-            {settings.input.path}, {options.output, settings.cFile.header})) {
+    if (const std::optional<int> status =
+            checkRunOptions(kProgram, console, cFileUsageError(settings.cFile),
+                            {settings.input.path}, {options.output, settings.cFile.header})) {
         return *status;
     }
     ConsoleInputs inputs(console);

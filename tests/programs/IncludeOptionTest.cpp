@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
@@ -77,8 +78,20 @@ void expectIncludesAt(const std::vector<std::string> &lines, std::size_t at,
 class ProgramFolder : public ScratchFolder {
 protected:
     // Runs the program on one character, or on the arrow, with the options
-    // given after its own, the C file and the header in the folder.
-    Result run(const ProgramRow &program, const std::vector<std::string> &options) {
+    // given after its own, the C file and (unless told) the header in the
+    // folder.
+    Result run(const ProgramRow &program, const std::vector<std::string> &options,
+               bool header = true) {
+        std::vector<std::string> outputs{"-o", u8(folder / "out.c")};
+        if (header) {
+            outputs.insert(outputs.end(), {"--header", u8(folder / "out.h")});
+        }
+        return runWith(program, options, outputs);
+    }
+
+    // The same with the outputs as given.
+    Result runWith(const ProgramRow &program, const std::vector<std::string> &options,
+                   const std::vector<std::string> &outputs) {
         std::vector<std::string> arguments{program.program};
         std::string input;
         if (program.font != nullptr) {
@@ -91,8 +104,7 @@ protected:
             input = "中";
         }
         arguments.insert(arguments.end(), options.begin(), options.end());
-        arguments.insert(arguments.end(),
-                         {"-o", u8(folder / "out.c"), "--header", u8(folder / "out.h")});
+        arguments.insert(arguments.end(), outputs.begin(), outputs.end());
         before = listing();
         return runProgram(program.run, arguments, input);
     }
@@ -133,12 +145,12 @@ const IncludeRow kIncludes[] = {
 class Include : public ProgramFolder,
                 public testing::WithParamInterface<std::tuple<ProgramRow, IncludeRow>> {};
 
-TEST_P(Include, comesAfterTheHeadCommentBeforeAnythingDeclared) {
+TEST_P(Include, comesAfterTheHeadCommentBeforeAnythingDeclaredWithoutAHeader) {
     const auto &[program, row] = GetParam();
     if (program.font != nullptr && !present(*program.font)) {
         GTEST_SKIP() << missingText(*program.font);
     }
-    const Result result = run(program, includeOptions(row.headers));
+    const Result result = run(program, includeOptions(row.headers), false);
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string source = readAll(folder / "out.c");
     for (const std::string &line : row.lines) {
@@ -150,6 +162,23 @@ TEST_P(Include, comesAfterTheHeadCommentBeforeAnythingDeclared) {
         EXPECT_TRUE(isComment(lines[i])) << "line " << i << ": " << lines[i];
     }
     expectIncludesAt(lines, at, row.lines);
+}
+
+// The header brings them, once: a vendor's header without an include guard
+// included twice would define its types twice.
+TEST_P(Include, standsInTheHeaderOnlyWhichTheCFileIncludesFirst) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    const Result result = run(program, includeOptions(row.headers));
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> lines = linesOf(readAll(folder / "out.c"));
+    const std::size_t at = firstInclude(lines);
+    for (std::size_t i = 0; i < at && i < lines.size(); ++i) {
+        EXPECT_TRUE(isComment(lines[i])) << "line " << i << ": " << lines[i];
+    }
+    expectIncludesAt(lines, at, {"#include \"out.h\""});
 }
 
 TEST_P(Include, comesInTheHeaderRightAfterItsIncludeGuard) {
@@ -259,6 +288,128 @@ TEST_P(RefusedInclude, exitsWithTwoSaysWhyAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Headers, RefusedInclude,
                          testing::Combine(testing::ValuesIn(kPrograms),
                                           testing::ValuesIn(kRefused)),
+                         nameOfRow);
+
+// ---------------------------------------------------------------------------
+// The header as the C file includes it: its path from the C file's folder,
+// with the files named as typed in the folder.
+
+struct HeaderPlaceRow {
+    const char *name;
+    // -o's value, or nothing for standard output.
+    const char *output;
+    const char *header;
+    const char *include;
+};
+
+void PrintTo(const HeaderPlaceRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const HeaderPlaceRow kHeaderPlaces[] = {
+    {"beside", "a.c", "a.h", "a.h"},
+    {"in_a_folder_below", "a.c", "sub/x.h", "sub/x.h"},
+    {"both_in_one_folder", "out/a.c", "out/a.h", "a.h"},
+    {"in_a_folder_above", "out/a.c", "x.h", "../x.h"},
+    {"in_a_folder_beside", "out/a.c", "sub/x.h", "../sub/x.h"},
+    {"through_dot_and_dot_dot", "./out/../out/a.c", "sub/./x.h", "../sub/x.h"},
+    {"standard_output_from_the_current_folder", "", "sub/x.h", "sub/x.h"},
+    {"dash_as_standard_output", "-", "x.h", "x.h"},
+    {"space_and_chinese_in_the_name", "a.c", "sub/液晶 屏.h", "sub/液晶 屏.h"},
+};
+
+std::filesystem::path pathOf(std::string_view utf8) {
+    return std::u8string(utf8.begin(), utf8.end());
+}
+
+class HeaderPlace : public ProgramFolder,
+                    public testing::WithParamInterface<std::tuple<ProgramRow, HeaderPlaceRow>> {};
+
+TEST_P(HeaderPlace, isIncludedByItsPathFromTheCFilesFolder) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    std::filesystem::create_directories(folder / "sub");
+    std::filesystem::create_directories(folder / "out");
+    enterFolder();
+    std::vector<std::string> outputs{"--header", row.header};
+    const bool toFile = std::string_view(row.output) != "" && std::string_view(row.output) != "-";
+    if (std::string_view(row.output) != "") {
+        outputs.insert(outputs.end(), {"-o", row.output});
+    }
+    const Result result = runWith(program, {}, outputs);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string source = toFile ? readAll(folder / pathOf(row.output)) : result.output;
+    const std::vector<std::string> lines = linesOf(source);
+    const std::size_t at = firstInclude(lines);
+    expectIncludesAt(lines, at, {"#include \"" + std::string(row.include) + "\""});
+    // And the compiler finds it there.
+    const std::filesystem::path cFolder =
+        toFile ? (folder / pathOf(row.output)).parent_path() : folder;
+    EXPECT_TRUE(std::filesystem::exists(cFolder / pathOf(row.include))) << row.include;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderPlace,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kHeaderPlaces)),
+                         nameOfRow);
+
+// A header the C file's #include cannot name: a wrong use, in words, and no
+// file written.
+
+struct RefusedHeaderRow {
+    const char *name;
+    std::string header;
+    std::string message;
+};
+
+void PrintTo(const RefusedHeaderRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const RefusedHeaderRow kRefusedHeaders[] = {
+    {"quote", "a\"b.h",
+     "the C file cannot include --header's file as 'a\"b.h': a quote would end the #include's "
+     "name"},
+    {"line_break", "a\nb.h",
+     "the C file cannot include --header's file as 'a<U+000A>b.h': a line break or another "
+     "control character would break the #include's line"},
+    {"carriage_return", "a.h\r",
+     "the C file cannot include --header's file as 'a.h<U+000D>': a line break or another "
+     "control character would break the #include's line"},
+    {"tab", "a\tb.h",
+     "the C file cannot include --header's file as 'a<U+0009>b.h': a line break or another "
+     "control character would break the #include's line"},
+#ifndef _WIN32
+    // On Windows a backslash parts folders, and the #include gets a slash.
+    {"backslash", "a\\b.h",
+     "the C file cannot include --header's file as 'a\\b.h': C leaves a backslash in an "
+     "#include's name undefined; name the header without one"},
+#endif
+};
+
+class RefusedHeader : public ProgramFolder,
+                      public testing::WithParamInterface<std::tuple<ProgramRow, RefusedHeaderRow>> {
+};
+
+TEST_P(RefusedHeader, exitsWithTwoSaysWhyAndWritesNothing) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    enterFolder();
+    const Result result = runWith(program, {}, {"-o", "a.c", "--header", row.header});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, std::string(program.program) + ": " + row.message + "\nRun '" +
+                                 program.program + " --help' for more information.\n");
+    EXPECT_EQ(listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, RefusedHeader,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kRefusedHeaders)),
                          nameOfRow);
 
 } // namespace

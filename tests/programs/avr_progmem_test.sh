@@ -47,8 +47,11 @@ in_program_memory() {
 cd "$work"
 "$table" --strings --ascii --prefix "const PROGMEM" --include "<avr/pgmspace.h>" \
     -o strings.c --header strings.h "$strings"
-[ "$(head -1 strings.c)" = "#include <avr/pgmspace.h>"$'\r' ] ||
-    fail "strings.c does not begin with the include: $(head -1 strings.c)"
+# The C file includes its header, which brings <avr/pgmspace.h>.
+[ "$(head -1 strings.c)" = '#include "strings.h"'$'\r' ] ||
+    fail "strings.c does not begin with its header's include: $(head -1 strings.c)"
+grep -q '^#include <avr/pgmspace.h>' strings.h ||
+    fail "strings.h does not include <avr/pgmspace.h>"
 avr -c -o strings.o strings.c
 in_program_memory strings.o title ok back eject
 

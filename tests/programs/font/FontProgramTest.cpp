@@ -1546,11 +1546,15 @@ TEST_F(FontImage, everyCellIsTheFontsGlyphWhereGb2312HasOneAndZeroElsewhere) {
     EXPECT_EQ(mismatches, 0u);
 }
 
-TEST_F(FontImage, withoutOutputWritesNoCFile) {
+// The C file goes where it goes without --binary: a header beside the bytes
+// declares arrays that it defines.
+TEST_F(FontImage, withoutOutputLeavesTheCFileOnStandardOutput) {
     const Result result = runFont({"--font", kGuoBiao16.path, "--size", "16", "--all-gb2312",
                                    "--binary", u8(folder / "again.bin")});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.output.starts_with("// Glyphs for the LCD, written by quelmar-font.\r\n"))
+        << result.output.substr(0, 200);
+    EXPECT_NE(result.output.find("unsigned char font_glyphs[][32] = {\r\n"), std::string::npos);
     EXPECT_EQ(readAll(folder / "again.bin"), image);
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -128,6 +129,16 @@ const UsageRow kUsageErrors[] = {
     {"records_named_as_the_headers_include_guard",
      {"--form", "records", "-n", "LCD_H", "--header", "HEADER"},
      "'LCD_H' is the include guard of HEADER, not a name for an array"},
+    // --ascii is every run's: the records of ASCII need a type that the
+    // driver has.
+    {"no_typedef_with_single_byte_characters_and_no_half_record_type",
+     {"--form", "records", "--no-typedef"},
+     "--no-typedef leaves the records of single-byte characters (of --half-font or --ascii) "
+     "without a type: name the driver's with --half-record-type"},
+    {"no_typedef_with_only_the_full_records_type",
+     {"--form", "records", "--record-type", "typFNT_GB16", "--no-typedef"},
+     "--no-typedef leaves the records of single-byte characters (of --half-font or --ascii) "
+     "without a type: name the driver's with --half-record-type"},
     {"record_type_is_a_keyword",
      {"--form", "records", "--record-type", "struct"},
      "--record-type: 'struct' is a C or C++ keyword, not a name for a type"},
@@ -172,6 +183,28 @@ TEST_F(Records, withTheDriversOwnTypesDefinesNoType) {
     EXPECT_TRUE(hasLineStarting(lines, "typFNT_ASC16 GB16_half[")) << source;
     EXPECT_NE(source.find("GB16_count = 1"), std::string::npos) << source;
     EXPECT_NE(source.find("GB16_half_count = 1"), std::string::npos) << source;
+}
+
+// A vendor's header may have no include guard: the C file includes only its
+// own header, and that one the vendor's, once.
+TEST_F(Records, withTheDriversOwnTypesAndAHeaderIncludeTheDriversHeaderOnce) {
+    if (!present(kUnifontPcf)) {
+        GTEST_SKIP() << missingText(kUnifontPcf);
+    }
+    const Result result = run({"--form", "records", "-n", "GB16", "--record-type", "typFNT_GB16",
+                               "--half-record-type", "typFNT_ASC16", "--no-typedef", "--include",
+                               "oled.h", "--header", "HEADER"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> source = linesOf(readAll(folder / "out.c"));
+    const std::vector<std::string> declarations = linesOf(readAll(folder / "lcd.h"));
+    const auto includes = [](const std::vector<std::string> &lines) {
+        std::vector<std::string> found;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                     [](const std::string &line) { return line.starts_with("#include"); });
+        return found;
+    };
+    EXPECT_EQ(includes(source), std::vector<std::string>{"#include \"lcd.h\""});
+    EXPECT_EQ(includes(declarations), std::vector<std::string>{"#include \"oled.h\""});
 }
 
 // With a header, the types and the counts are declared there once, and the

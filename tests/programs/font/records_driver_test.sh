@@ -7,7 +7,9 @@
 # own source. Once with the records' own types and header, once as a
 # vendor's driver has it: its own typedef with its own member names
 # (--record-type, --no-typedef), reached by --include, the C file included
-# into the driver. Both compile with sdcc for the 8051 too.
+# into the driver; and once with a vendor's header without an include guard,
+# ASCII from a half font and the records' own header. All compile with sdcc
+# for the 8051 too.
 #
 # Usage: records_driver_test.sh SOURCE_DIR QUELMAR_FONT
 set -euo pipefail
@@ -107,8 +109,46 @@ grep -q '^typedef' "$vendor/oledfont.c" && fail "--no-typedef left a typedef in 
     fail "gcc failed on the vendor's driver: $(cat "$vendor/gcc.log")"
 check_strings_drawn "$vendor/driver" "$strings" "$work"
 
+# The vendor's header as many are, without an include guard, and ASCII from
+# a half font: the README's own example, its fonts Unifont so that the
+# pictures can be checked. The records' header brings oled.h once, and the C
+# file, compiled on its own, includes only that header.
+guardless=$work/guardless
+mkdir "$guardless"
+head -n -1 "$vendor/oled.h" | tail -n +3 >"$guardless/oled.h"
+grep -q '#ifndef' "$guardless/oled.h" && fail "the vendor's header kept its include guard"
+example=$(awk '
+    /^  ```sh$/ { inside = 1; block = ""; next }
+    inside && /^  ```$/ { inside = 0; if (block ~ /typFNT_ASC16/) print block; next }
+    inside { sub(/^  /, ""); sub(/\\$/, ""); block = block " " $0 }' "$source_dir/README.md")
+[ -n "$example" ] || fail "the README has no vendor's records example with typFNT_ASC16"
+read -ra words <<<"$example"
+[ "${words[0]}" = quelmar-font ] || fail "the README's vendor example is not quelmar-font's"
+arguments=()
+for ((i = 1; i < ${#words[@]}; ++i)); do
+    case ${words[i]} in
+    --font | --half-font) arguments+=("${words[i]}" "$font_file") && i=$((i + 1)) ;;
+    lcd_strings.txt) arguments+=("$strings") ;;
+    *) arguments+=("${words[i]}") ;;
+    esac
+done
+(cd "$guardless" && "$font" "${arguments[@]}") >"$guardless/run.log" 2>&1 ||
+    fail "the README's vendor example failed: $(cat "$guardless/run.log")"
+[ "$(grep '^#include' "$guardless/oledfont.c")" = '#include "oledfont.h"'$'\r' ] ||
+    fail "the C file includes more than its header: $(grep '^#include' "$guardless/oledfont.c")"
+[ "$(grep -c '^#include "oled.h"' "$guardless/oledfont.h")" = 1 ] ||
+    fail "the header does not include oled.h once"
+{
+    printf '#include "oledfont.h"\n'
+    driver GB16 GB16_half Index Msk
+} >"$guardless/driver.c"
+"${strict[@]}" -I"$guardless" -o "$guardless/driver" "$guardless/driver.c" \
+    "$guardless/oledfont.c" >"$guardless/gcc.log" 2>&1 ||
+    fail "gcc failed on the driver of a header without an include guard: $(cat "$guardless/gcc.log")"
+check_strings_drawn "$guardless/driver" "$strings" "$work"
+
 # The 8051 compiles the same records and drivers.
-for side in own vendor; do
+for side in own vendor guardless; do
     (cd "$work/$side" && sdcc -mmcs51 --std-c99 -c driver.c >sdcc.log 2>&1) ||
         fail "sdcc failed on the $side driver: $(cat "$work/$side/sdcc.log")"
 done

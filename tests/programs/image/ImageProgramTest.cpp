@@ -145,6 +145,20 @@ protected:
     }
 };
 
+// The C file goes where it goes without --binary, so that the header beside
+// the bytes declares arrays that something defines.
+TEST_F(ImageProgram, binaryWithoutOutputLeavesTheCFileOnStandardOutput) {
+    put("p.png", pngFile(borderPicture()));
+    const Result result =
+        run({path("p.png"), "--binary", path("out.bin"), "--header", path("out.h")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(result.output.starts_with("// Pictures for the display, written by quelmar-image."))
+        << result.output;
+    EXPECT_NE(result.output.find("unsigned char p["), std::string::npos) << result.output;
+    EXPECT_NE(read("out.h").find("extern unsigned char p["), std::string::npos) << read("out.h");
+    EXPECT_FALSE(read("out.bin").empty());
+}
+
 struct ScanRow {
     const char *name;
     const char *scan;

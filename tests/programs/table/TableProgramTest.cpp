@@ -688,18 +688,22 @@ TEST_F(OutputFileOption, headerDeclaresEveryTableWithItsLength) {
              "--header", u8(folder / "lcd_strings.h"), u8(input)});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(readAll(folder / "lcd_strings.h"), kMenuHeader);
-    EXPECT_EQ(readAll(folder / "lcd_strings.c").substr(0, 33),
-              "const unsigned short title[] = {\r");
+    // The C file includes its header first, which checks that both agree.
+    EXPECT_EQ(readAll(folder / "lcd_strings.c").substr(0, 61),
+              "#include \"lcd_strings.h\"\r\n\r\nconst unsigned short title[] = {\r");
     EXPECT_EQ(entries().size(), 3u);
 }
 
 TEST_F(OutputFileOption, headerCountsBytesAndGivesAGuardToAnyName) {
     const fs::path input = folder / "menu.txt";
     writeAll(input, "中A");
+    // On standard output, the C file includes its header from the current folder.
+    enterFolder();
     const Result result = run({"--bytes", "--ascii", "--name", "menu", "--prefix", "__code",
                                "--header", u8(folder / u8"2 菜单-v1.h"), u8(input)});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "__code unsigned char menu[] = {\r\n0xD6,0xD0,0x41,0};    //中A\r\n");
+    EXPECT_EQ(result.output, "#include \"2 菜单-v1.h\"\r\n\r\n"
+                             "__code unsigned char menu[] = {\r\n0xD6,0xD0,0x41,0};    //中A\r\n");
     const std::string header = readAll(folder / u8"2 菜单-v1.h");
     EXPECT_NE(header.find("#ifndef HEADER_2____V1_H\r\n#define HEADER_2____V1_H\r\n"),
               std::string::npos)
