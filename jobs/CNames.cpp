@@ -128,6 +128,10 @@ constexpr std::string_view kKeywords[] = {
     "xor_eq",
 };
 
+constexpr LibraryName kLibraryNames[] = {
+#include "jobs/CLibraryNames.inc"
+};
+
 constexpr std::string_view kTypeWords[] = {
     "int",   "char",   "short", "long",  "signed", "unsigned",
     "float", "double", "void",  "_Bool", "bool",
@@ -156,6 +160,18 @@ bool isKeyword(std::string_view name) {
     return std::ranges::find(kKeywords, name) != std::end(kKeywords);
 }
 
+std::span<const LibraryName> libraryNames() {
+    return kLibraryNames;
+}
+
+std::optional<std::string_view> libraryHeaderOf(std::string_view name) {
+    const auto found = std::ranges::lower_bound(kLibraryNames, name, {}, &LibraryName::name);
+    if (found == std::end(kLibraryNames) || found->name != name) {
+        return std::nullopt;
+    }
+    return found->header;
+}
+
 bool isTypeWord(std::string_view word) {
     return std::ranges::find(kTypeWords, word) != std::end(kTypeWords);
 }
@@ -165,7 +181,7 @@ std::string identifierName(const std::string &name, std::string_view what) {
         return "'" + name + "' is not a C identifier";
     }
     if (isKeyword(name)) {
-        return "'" + name + "' is a C or C++ keyword, not a name for " + std::string(what);
+        return wording::joined({"'", name, "' is a C or C++ keyword, not a name for ", what});
     }
     return {};
 }

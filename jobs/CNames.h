@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,22 @@ bool isIdentifier(std::string_view name);
 // A keyword of C (C23 included) or C++ (C++20): no array may be called so,
 // as the table must compile in either.
 bool isKeyword(std::string_view name);
+
+// An identifier the C library's standard headers declare (a function, a
+// macro, a type or an object: signal, NULL, size_t, errno), with the
+// header that declares it.
+struct LibraryName {
+    std::string_view name;
+    std::string_view header;
+};
+
+// Every such name, sorted: what gcc's and glibc's C11 headers declare with
+// -std=c11, as tools/generate_c_library_names.sh takes them, with index
+// and rindex, beyond the names that begin with an underscore.
+std::span<const LibraryName> libraryNames();
+
+// The header that declares name, when the C library declares it.
+std::optional<std::string_view> libraryHeaderOf(std::string_view name);
 
 // A word that names a type: before the table's own type it would make
 // another type ("int unsigned short"), or none.
