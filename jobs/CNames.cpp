@@ -132,6 +132,9 @@ constexpr LibraryName kLibraryNames[] = {
 #include "jobs/CLibraryNames.inc"
 };
 
+// The keywords that may stand before an array's type and still define it.
+constexpr std::string_view kPrefixKeywords[] = {"const", "volatile", "static"};
+
 constexpr std::string_view kTypeWords[] = {
     "int",   "char",   "short", "long",  "signed", "unsigned",
     "float", "double", "void",  "_Bool", "bool",
@@ -220,6 +223,13 @@ std::string prefix(const std::string &words) {
         if (isTypeWord(word)) {
             return wording::joined(
                 {"'", word, "' names a type: the prefix goes before the table's own type"});
+        }
+        if (isKeyword(word) &&
+            std::ranges::find(kPrefixKeywords, word) == std::end(kPrefixKeywords)) {
+            return wording::joined({"'", word,
+                                    "' is a C or C++ keyword that cannot stand before the arrays' "
+                                    "type: the prefix takes const, volatile, static and names "
+                                    "such as PROGMEM or __code"});
         }
     }
     return {};

@@ -51,7 +51,8 @@ std::string declaredName(const std::string &name, const std::string &header, std
 // Both, for each of the names in turn: the first refusal.
 std::string declaredNames(const std::vector<std::string> &names, const std::string &header,
                           std::string_view what);
-// C identifiers separated by single spaces, none of them a type.
+// C identifiers separated by single spaces, none of them a type and none a
+// keyword but const, volatile and static.
 std::string prefix(const std::string &words);
 // A header for a C file to include: a name the file writes in quotes, or
 // one written in angle brackets, which it keeps; printable ASCII, so that
