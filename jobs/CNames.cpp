@@ -195,6 +195,18 @@ std::string declaredName(const std::string &name, const std::string &header,
         return "'main' is the name of the C program's main function, not a name for " +
                std::string(what);
     }
+    if (name.starts_with('_')) {
+        return wording::joined({"'", name,
+                                "' begins with an underscore, which C keeps for its compiler and "
+                                "library at file scope: it is not a name for ",
+                                what});
+    }
+    if (const std::optional<std::string_view> library = libraryHeaderOf(name)) {
+        return wording::joined({"'", name, "' is declared by the C library's <", *library,
+                                ">, which a file that includes it or links with the library "
+                                "cannot also define: it is not a name for ",
+                                what});
+    }
     if (!header.empty() && name == includeGuardOf(header)) {
         return "'" + name + "' is the include guard of " + header + ", not a name for " +
                std::string(what);

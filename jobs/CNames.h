@@ -44,9 +44,12 @@ bool isTypeWord(std::string_view word);
 // - a C identifier that is no keyword of C or C++, which the file must
 //   compile in;
 std::string identifierName(const std::string &name, std::string_view what);
-// - not main, which gcc -Wall turns into an error (-Wmain) and C++ refuses,
-//   and not the include guard of the header that declares it, which the
-//   header defines to nothing. header may be empty.
+// - not main, which gcc -Wall turns into an error (-Wmain) and C++ refuses;
+//   no name that begins with an underscore, which C keeps for its compiler
+//   and library at file scope; no name the C library's headers declare,
+//   which a file that includes one of them, or links with the library,
+//   cannot also define; and not the include guard of the header that
+//   declares it, which the header defines to nothing. header may be empty.
 std::string declaredName(const std::string &name, const std::string &header, std::string_view what);
 // Both, for each of the names in turn: the first refusal.
 std::string declaredNames(const std::vector<std::string> &names, const std::string &header,
