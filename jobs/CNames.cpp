@@ -128,6 +128,13 @@ constexpr std::string_view kKeywords[] = {
     "xor_eq",
 };
 
+constexpr LibraryName kLibraryNames[] = {
+#include "jobs/CLibraryNames.inc"
+};
+
+// The keywords that may stand before an array's type and still define it.
+constexpr std::string_view kPrefixKeywords[] = {"const", "volatile", "static"};
+
 constexpr std::string_view kTypeWords[] = {
     "int",   "char",   "short", "long",  "signed", "unsigned",
     "float", "double", "void",  "_Bool", "bool",
@@ -156,6 +163,18 @@ bool isKeyword(std::string_view name) {
     return std::ranges::find(kKeywords, name) != std::end(kKeywords);
 }
 
+std::span<const LibraryName> libraryNames() {
+    return kLibraryNames;
+}
+
+std::optional<std::string_view> libraryHeaderOf(std::string_view name) {
+    const auto found = std::ranges::lower_bound(kLibraryNames, name, {}, &LibraryName::name);
+    if (found == std::end(kLibraryNames) || found->name != name) {
+        return std::nullopt;
+    }
+    return found->header;
+}
+
 bool isTypeWord(std::string_view word) {
     return std::ranges::find(kTypeWords, word) != std::end(kTypeWords);
 }
@@ -165,7 +184,7 @@ std::string identifierName(const std::string &name, std::string_view what) {
         return "'" + name + "' is not a C identifier";
     }
     if (isKeyword(name)) {
-        return "'" + name + "' is a C or C++ keyword, not a name for " + std::string(what);
+        return wording::joined({"'", name, "' is a C or C++ keyword, not a name for ", what});
     }
     return {};
 }
@@ -175,6 +194,18 @@ std::string declaredName(const std::string &name, const std::string &header,
     if (name == "main") {
         return "'main' is the name of the C program's main function, not a name for " +
                std::string(what);
+    }
+    if (name.starts_with('_')) {
+        return wording::joined({"'", name,
+                                "' begins with an underscore, which C keeps for its compiler and "
+                                "library at file scope: it is not a name for ",
+                                what});
+    }
+    if (const std::optional<std::string_view> library = libraryHeaderOf(name)) {
+        return wording::joined({"'", name, "' is declared by the C library's <", *library,
+                                ">, which a file that includes it or links with the library "
+                                "cannot also define: it is not a name for ",
+                                what});
     }
     if (!header.empty() && name == includeGuardOf(header)) {
         return "'" + name + "' is the include guard of " + header + ", not a name for " +
@@ -204,6 +235,13 @@ std::string prefix(const std::string &words) {
         if (isTypeWord(word)) {
             return wording::joined(
                 {"'", word, "' names a type: the prefix goes before the table's own type"});
+        }
+        if (isKeyword(word) &&
+            std::ranges::find(kPrefixKeywords, word) == std::end(kPrefixKeywords)) {
+            return wording::joined({"'", word,
+                                    "' is a C or C++ keyword that cannot stand before the arrays' "
+                                    "type: the prefix takes const, volatile, static and names "
+                                    "such as PROGMEM or __code"});
         }
     }
     return {};

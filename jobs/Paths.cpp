@@ -2,16 +2,6 @@
 
 namespace paths {
 
-namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kSeparators = "/\\";
-#else
-constexpr std::string_view kSeparators = "/";
-#endif
-
-} // namespace
-
 bool isAbsolute(std::string_view path) {
 #ifdef _WIN32
     return path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');

@@ -7,10 +7,18 @@
 // is touched here.
 namespace paths {
 
-// The last part of a path, after its last / (or \ on Windows, which takes
-// either): what a message names a font or a header by.
+// What separates a path's folders: / alone, and \ too on Windows. On Linux
+// a backslash is one of a file name's characters.
+#ifdef _WIN32
+inline constexpr std::string_view kSeparators = "/\\";
+#else
+inline constexpr std::string_view kSeparators = "/";
+#endif
+
+// The last part of a path, after its last separator: what a message names a
+// font or a header by.
 inline std::string_view fileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t slash = path.find_last_of(kSeparators);
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 

@@ -164,6 +164,7 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     }
     array.name = named.name;
     array.file = std::string(paths::fileNameOf(named.path));
+    array.changed = named.changed;
     array.animated = picture->frameCount > 1;
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         if (!makeFrame(settings, named, picture->frames[i], reading.firstFrame + i, array, previews,
@@ -257,8 +258,12 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
     const std::string &header = settings.cFile.header;
     if (settings.list.empty()) {
         for (const std::string &path : settings.pictures) {
-            const std::string name =
-                settings.cFile.name.empty() ? pictureNameOf(path) : settings.cFile.name;
+            if (settings.cFile.name.empty()) {
+                PictureName named = pictureNameOf(path, header);
+                pictures.push_back({std::move(named.name), path, std::move(named.changed)});
+                continue;
+            }
+            const std::string &name = settings.cFile.name;
             if (const std::string refused = c_names::declaredName(name, header, "an array");
                 !refused.empty()) {
                 failOf(messages, path, refused);

@@ -82,6 +82,8 @@ struct ImageResult {
 struct NamedPicture {
     std::string name;
     std::string path;
+    // Why the file's own name was not the array's, for the C file's head.
+    std::string changed = {};
 };
 
 // The pictures the settings name, each with its array's name: the files

@@ -93,6 +93,12 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
     for (const PictureArray &array : arrays) {
         putLine(sink, "// " + array.name + ": " + extentText(array) + ".");
     }
+    for (const PictureArray &array : arrays) {
+        if (!array.changed.empty()) {
+            putLine(sink, wording::joined({"// ", wording::shown(array.file), " gives ", array.name,
+                                           ", not its own name: ", array.changed, "."}));
+        }
+    }
     if (!includes.empty() || !ownHeader.empty()) {
         sink.ascii(kLineBreak);
         putCFileIncludes(sink, ownHeader, includes);

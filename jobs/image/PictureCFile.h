@@ -13,7 +13,8 @@
 // frameBytes bytes each, with their delays.
 struct PictureArray {
     std::string name;
-    std::string file; // the picture's file, as the head names it
+    std::string file;    // the picture's file, as the head names it
+    std::string changed; // why the file's own name was not taken, or empty
     int width = 0;
     int height = 0;
     std::size_t frameBytes = 0;

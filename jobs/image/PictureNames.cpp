@@ -11,7 +11,7 @@ bool isLetter(char c) {
 
 } // namespace
 
-std::string pictureNameOf(std::string_view path) {
+PictureName pictureNameOf(std::string_view path, const std::string &header) {
     std::string_view file = paths::fileNameOf(path);
     if (const std::size_t dot = file.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
         file = file.substr(0, dot);
@@ -20,10 +20,16 @@ std::string pictureNameOf(std::string_view path) {
     if (name.empty() || !isLetter(name.front())) {
         name.insert(0, "image_");
     }
-    if (c_names::isKeyword(name) || name == "main") {
-        name += "_image";
+    const auto refusal = [&header](const std::string &taken) {
+        std::string refused = c_names::identifierName(taken, "an array");
+        return refused.empty() ? c_names::declaredName(taken, header, "an array") : refused;
+    };
+    PictureName picture{.name = name, .changed = refusal(name)};
+    // An include guard could end in _IMAGE_H and meet the name once more.
+    for (std::string refused = picture.changed; !refused.empty(); refused = refusal(picture.name)) {
+        picture.name += "_image";
     }
-    return name;
+    return picture;
 }
 
 std::vector<std::string> namesDefinedFor(const std::string &name, bool mask) {

@@ -11,8 +11,16 @@
 //   (boot-logo gives boot_logo, 图标 gives __);
 // - a name that does not start with a letter gets image_ in front (3d gives
 //   image_3d, __ gives image___);
-// - a C or C++ keyword, or main, gets _image after it (int gives int_image).
-std::string pictureNameOf(std::string_view path);
+// - a name no C file may declare gets _image after it (int gives int_image,
+//   signal gives signal_image): a C or C++ keyword, main, a name the C
+//   library's headers declare, or header's include guard.
+struct PictureName {
+    std::string name;
+    // Why the file's own name was not taken, for the C file's head; empty
+    // when it was.
+    std::string changed;
+};
+PictureName pictureNameOf(std::string_view path, const std::string &header);
 
 // Every name the C file may define for a picture, still or animated: NAME
 // and its constants and arrays, so that two pictures' names cannot meet in

@@ -5,6 +5,7 @@
 #include "console/LayoutOptions.h"
 #include "console/OptionChecks.h"
 #include "images/Quantising.h"
+#include "jobs/CNames.h"
 #include "jobs/Hex.h"
 #include "jobs/Wording.h"
 
@@ -313,6 +314,11 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (!settings.cFile.name.empty() && (settings.pictures.size() != 1 || !settings.list.empty())) {
         return "--name names a single IMAGE; several take their files' names or --list";
+    }
+    if (const std::string refused =
+            c_names::declaredName(settings.cFile.name, settings.cFile.header, "an array");
+        !settings.cFile.name.empty() && !refused.empty()) {
+        return wording::joined({"--name: ", refused});
     }
     if (!options.sizeGiven && (options.resizeGiven || options.filterGiven)) {
         return "--resize and --filter need --size";

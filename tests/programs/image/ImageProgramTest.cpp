@@ -581,9 +581,9 @@ const ErrorRow kErrors[] = {
      usage("--name: 'int' is a C or C++ keyword, not a name for an array")},
     {"name_main",
      {"--name", "main", "@p.png"},
-     1,
-     "@p.png: error: 'main' is the name of the C program's main function, not a name for an "
-     "array\n"},
+     2,
+     usage("--name: 'main' is the name of the C program's main function, not a name for an "
+           "array")},
     {"crop_outside",
      {"--crop", "10,0,4,4", "@p.png"},
      1,
