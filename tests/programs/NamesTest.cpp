@@ -6,6 +6,7 @@
 // a type. The files that matter are compiled with gcc where there is one.
 
 #include "jobs/CNames.h"
+#include "jobs/Wording.h"
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
 #include "programs/table/TableProgram.h"
@@ -407,7 +408,7 @@ TEST_F(NamesFolder, everyCLibraryNameOfAPicturesFileCompilesBesideEveryHeader) {
           "signal.h",   "stdalign.h", "stdarg.h", "stdatomic.h",   "stdbool.h", "stddef.h",
           "stdint.h",   "stdio.h",    "stdlib.h", "stdnoreturn.h", "string.h",  "tgmath.h",
           "threads.h",  "time.h",     "uchar.h",  "wchar.h",       "wctype.h",  "strings.h"}) {
-        arguments.insert(arguments.end(), {"--include", "<" + std::string(header) + ">"});
+        arguments.insert(arguments.end(), {"--include", wording::joined({"<", header, ">"})});
     }
     arguments.insert(arguments.end(), {"--no-pictures", "-o", at("out.c")});
     const Result result = runProgram(runImageProgram, arguments);
