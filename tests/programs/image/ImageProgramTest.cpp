@@ -600,6 +600,24 @@ const ErrorRow kErrors[] = {
      {"@cut.png"},
      1,
      "@cut.png: error: the PNG picture is truncated: the file ends inside it\n"},
+    {"bmp_of_a_negative_width",
+     {"@negative.bmp"},
+     1,
+     "@negative.bmp: error: the BMP picture is damaged: a negative width\n"},
+    {"bmp_of_no_width",
+     {"@flat.bmp"},
+     1,
+     "@flat.bmp: error: the BMP picture is damaged: a picture of no pixels\n"},
+    {"png_of_no_height",
+     {"@flat.png"},
+     1,
+     "@flat.png: error: the PNG picture is damaged: a picture of no pixels\n"},
+    // The JPEG decoder's own reason, not the PNG or BMP decoder's that
+    // stb_image tried after it.
+    {"jpeg_with_a_broken_table",
+     {"@broken.jpg"},
+     1,
+     "@broken.jpg: error: the JPEG picture is damaged: bad DQT type\n"},
     {"missing_file",
      {"@none.png"},
      1,
@@ -615,6 +633,24 @@ const ErrorRow kErrors[] = {
      "@list.txt:1:1: error: expected NAME=PATH, but the line has no '='\n"},
 };
 
+// The border picture as a BMP whose header gives other sides.
+std::string withBmpSides(int width, int height) {
+    std::string bytes = bmpFile(borderPicture(), 24);
+    std::string sides;
+    putLittle32(sides, static_cast<std::uint32_t>(width));
+    putLittle32(sides, static_cast<std::uint32_t>(height));
+    return bytes.replace(18, 8, sides);
+}
+
+// A PNG whose IHDR gives other sides; its CRC is not checked by the reader.
+std::string withPngSides(std::string png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[static_cast<std::size_t>(16 + i)] = static_cast<char>(width >> (24 - 8 * i));
+        png[static_cast<std::size_t>(20 + i)] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
 class Errors : public ImageProgram, public testing::WithParamInterface<ErrorRow> {
 protected:
     std::string inFolder(const std::string &text) const { return replaced(text, "@", path("")); }
@@ -629,6 +665,12 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     put("bad.png", "no picture at all");
     put("cut.png", png.substr(0, png.size() / 2));
     put("list.txt", "logo\n");
+    put("negative.bmp", withBmpSides(-13, 7));
+    put("flat.bmp", withBmpSides(0, 7));
+    put("flat.png", withPngSides(png, 13, 0));
+    // SOI, a quantisation table of precision 4 (only 0 and 1 exist), EOI.
+    put("broken.jpg",
+        std::string("\xFF\xD8\xFF\xDB\x00\x43\x40", 7) + std::string(64, '\x01') + "\xFF\xD9");
     const auto before = listing();
     std::vector<std::string> arguments;
     for (const std::string &argument : GetParam().arguments) {
