@@ -143,6 +143,9 @@ const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOpt
         failOf(messages, named.path, readingFailureText(pictureError));
         return nullptr;
     }
+    for (std::string &note : readingNotes(own)) {
+        messages.add({named.path, {0, 0, std::move(note), Severity::note}, WholeFileForm::gcc});
+    }
     return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;
 }
 

@@ -69,6 +69,15 @@ std::string readingFailureText(const PictureError &error) {
     return "not a picture";
 }
 
+std::vector<std::string> readingNotes(const DecodedPicture &picture) {
+    std::vector<std::string> notes;
+    if (picture.trailerMissing) {
+        notes.push_back("the GIF ends after its last whole frame without its trailer byte "
+                        "(0x3B); it is read as browsers read it");
+    }
+    return notes;
+}
+
 std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry) {
     switch (error.kind) {
     case GeometryFailure::cropOutside:

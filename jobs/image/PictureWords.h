@@ -3,8 +3,10 @@
 #include "bitmap/PixelFormat.h"
 #include "images/Geometry.h"
 #include "images/PictureError.h"
+#include "images/PictureReading.h"
 
 #include <string>
+#include <vector>
 
 struct FrameRange;
 struct ImageSettings;
@@ -16,6 +18,8 @@ struct ImageSettings;
 std::string framesText(const FrameRange &frames);
 
 std::string readingFailureText(const PictureError &error);
+// What the reader read in spite of a fault, as notes.
+std::vector<std::string> readingNotes(const DecodedPicture &picture);
 std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry);
 
 // "mono, threshold 128", "rgb565, high byte first".

@@ -434,6 +434,18 @@ TEST_F(ImageProgram, takesTheFramesOfARange) {
     EXPECT_NE(read("out.c").find("spin_frame_count = 1"), std::string::npos);
 }
 
+TEST_F(ImageProgram, readsAGifWithoutItsTrailerAndSaysSo) {
+    std::string gif = threeFrameGif();
+    gif.pop_back();
+    put("spin.gif", gif);
+    const Result result = run({path("spin.gif"), "-o", path("out.c")});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, path("spin.gif") +
+                                 ": note: the GIF ends after its last whole frame without its "
+                                 "trailer byte (0x3B); it is read as browsers read it\n");
+    EXPECT_NE(read("out.c").find("spin_frame_count = 3"), std::string::npos);
+}
+
 TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
     // Alpha 255, 128, 127, 0 along a row: the mask lights the first two.
     RgbaPicture picture{4, 1, {0, 0, 0, 255, 0, 0, 0, 128, 0, 0, 0, 127, 0, 0, 0, 0}};
