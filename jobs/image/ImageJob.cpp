@@ -92,10 +92,16 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
                    std::to_string(*settings.maxHeight) + " px (--max-height)");
         return false;
     }
-    const ValueGrid values = quantise(picture, {.format = layout.format,
-                                                .threshold = settings.threshold,
-                                                .dither = settings.dither,
-                                                .bgr = settings.bgr});
+    int threshold = 0;
+    const ValueGrid values = quantise(picture,
+                                      {.format = layout.format,
+                                       .threshold = settings.threshold,
+                                       .dither = settings.dither,
+                                       .bgr = settings.bgr},
+                                      &threshold);
+    if (usesOtsusThreshold(settings)) {
+        array.thresholds.push_back(threshold);
+    }
     array.width = picture.width;
     array.height = picture.height;
     array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
@@ -167,6 +173,7 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     array.name = named.name;
     array.file = std::string(paths::fileNameOf(named.path));
     array.animated = picture->frameCount > 1;
+    array.firstFrame = reading.firstFrame;
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         if (!makeFrame(settings, named, picture->frames[i], reading.firstFrame + i, array, previews,
                        messages)) {

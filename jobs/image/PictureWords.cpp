@@ -98,6 +98,12 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
     return "the geometry failed";
 }
 
+bool usesOtsusThreshold(const ImageSettings &settings) {
+    // The ordered dithers have no threshold.
+    return settings.layout.format == PixelFormat::mono && !settings.threshold &&
+           settings.dither != Dither::bayer4 && settings.dither != Dither::bayer8;
+}
+
 std::string formatText(const ImageSettings &settings) {
     const PixelFormat format = settings.layout.format;
     std::string text(pixelFormatName(format));

@@ -22,6 +22,8 @@ std::string readingFailureText(const PictureError &error);
 std::vector<std::string> readingNotes(const DecodedPicture &picture);
 std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry);
 
+// Whether each picture is made with its own threshold, which its C file says.
+bool usesOtsusThreshold(const ImageSettings &settings);
 // "mono, threshold 128", "rgb565, high byte first".
 std::string formatText(const ImageSettings &settings);
 // The layout of the pixels in their bytes: a mono layout's words, or rows.

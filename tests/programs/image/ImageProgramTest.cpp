@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -444,6 +445,76 @@ TEST_F(ImageProgram, readsAGifWithoutItsTrailerAndSaysSo) {
                                  ": note: the GIF ends after its last whole frame without its "
                                  "trailer byte (0x3B); it is read as browsers read it\n");
     EXPECT_NE(read("out.c").find("spin_frame_count = 3"), std::string::npos);
+}
+
+struct FrameCommentRow {
+    const char *name;
+    std::vector<std::string> options;
+    std::vector<std::string> expectedLines;
+};
+
+void PrintTo(const FrameCommentRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const FrameCommentRow kFrameComments[] = {
+    {"every_frame",
+     {"--format", "rgb888"},
+     {"// frame 1, 100 ms", "// frame 2, 250 ms", "// frame 3, 70 ms"}},
+    // Counted as the file counts them, as --frames and the preview do.
+    {"a_range_past_the_first",
+     {"--format", "rgb888", "--frames", "2-3"},
+     {"// frame 2, 250 ms", "// frame 3, 70 ms"}},
+    {"the_last_alone", {"--format", "rgb888", "--frames", "3"}, {"// frame 3, 70 ms"}},
+    // Each frame its own threshold: all red splits nothing (1); blue (luma
+    // 29) from red (76) at 30; red and green (150) from white at 151.
+    {"otsus_threshold_by_each_frame",
+     {"--threshold", "auto"},
+     {"// spin: 4x2, 3 frames of 2 bytes, 6 bytes in all, Otsu's threshold by each frame.",
+      "// frame 1, 100 ms, threshold 1", "// frame 2, 250 ms, threshold 30",
+      "// frame 3, 70 ms, threshold 151"}},
+};
+
+class FrameComments : public ImageProgram, public testing::WithParamInterface<FrameCommentRow> {};
+
+TEST_P(FrameComments, numberTheFramesAsTheFileDoes) {
+    put("spin.gif", threeFrameGif());
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {path("spin.gif"), "-o", path("out.c")});
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string c = read("out.c");
+    const std::vector<std::string> lines = linesOf(c);
+    for (const std::string &line : GetParam().expectedLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << c;
+    }
+    // No frame comment but those expected.
+    const auto frameComments = std::count_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.starts_with("// frame ");
+    });
+    const auto expectedFrameComments =
+        std::count_if(GetParam().expectedLines.begin(), GetParam().expectedLines.end(),
+                      [](const std::string &l) { return l.starts_with("// frame "); });
+    EXPECT_EQ(frameComments, expectedFrameComments) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(, FrameComments, testing::ValuesIn(kFrameComments), nameOfRow);
+
+TEST_F(ImageProgram, givesTheThresholdFoundForEachPicture) {
+    // Left half black, right half white: Otsu's threshold is the first
+    // luma past black; the grey one is split between its two greys.
+    put("halves.png", pngFile(pictureOf({"KKWW", "KKWW"}, colourKey())));
+    RgbaPicture greys{2, 1, {60, 60, 60, 255, 200, 200, 200, 255}};
+    put("greys.png", pngFile(greys));
+    const Result result =
+        run({"--threshold", "auto", path("halves.png"), path("greys.png"), "-o", path("out.c")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string c = read("out.c");
+    const std::vector<std::string> lines = linesOf(c);
+    for (const char *line : {"// halves: 4x2, 2 bytes, Otsu's threshold 1.",
+                             "// greys: 2x1, 1 bytes, Otsu's threshold 61."}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << c;
+    }
 }
 
 TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
