@@ -92,7 +92,7 @@ std::string sameFiles(const std::string &input, const std::vector<std::string> &
             continue;
         }
         if (input != "-" && same(input, outputs[i])) {
-            return outputs[i] + ": is the input file too; writing it would destroy the input";
+            return outputs[i] + ": is also an input file, which writing would destroy";
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (!outputs[j].empty() && outputs[j] != "-" && sameOutput(outputs[j], outputs[i])) {

@@ -636,7 +636,8 @@ TEST_F(OutputFileOption, thatIsTheInputIsRefusedAndTheInputKept) {
         for (const char *option : {"-o", "--header"}) {
             const Result result = run({"--strings", option, u8(output), u8(input)});
             EXPECT_EQ(result.status, 1) << option << " " << u8(output);
-            EXPECT_NE(result.errors.find("is the input file too"), std::string::npos)
+            EXPECT_NE(result.errors.find("is also an input file, which writing would destroy"),
+                      std::string::npos)
                 << result.errors;
             EXPECT_EQ(readAll(input), "ok=确定\n") << option << " " << u8(output);
         }
