@@ -65,6 +65,9 @@ std::optional<Characters> readCharacters(const FontSettings &settings, JobInputs
     }
     StringsReading reading = readingOf(settings.input, settings.cFile.name);
     reading.shapeWhole = stringsOfLines;
+    // The font's strings are drawn and labelled, not tables.
+    reading.screenedFor = ScreenedFor::glyphs;
+    reading.words.named = "a string";
     reading.nothingInFile = reading.nothingInWhole = "there is nothing to draw";
     std::optional<std::vector<NamedText>> strings = readStrings(reading, inputs, messages);
     if (!strings) {
