@@ -170,8 +170,8 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
 
 std::string fontUsageError(const FontOptions &options) {
     const FontSettings &settings = options.settings;
-    if (const std::string error =
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
+    if (const std::string error = option_checks::prefixWithHeader(
+            settings.cFile.prefix, settings.cFile.header, "the glyph arrays");
         !error.empty()) {
         return error;
     }

@@ -302,8 +302,8 @@ std::string imageUsageError(const ImageOptions &options) {
     const PixelFormat format = settings.layout.format;
     const bool mono = format == PixelFormat::mono;
     const std::string formatName(pixelFormatName(format));
-    if (const std::string error =
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header);
+    if (const std::string error = option_checks::prefixWithHeader(
+            settings.cFile.prefix, settings.cFile.header, "the picture arrays");
         !error.empty()) {
         return error;
     }

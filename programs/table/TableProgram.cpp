@@ -62,10 +62,11 @@ void setUpOptions(CLI::App &app, Options &options) {
 
 int convert(const Options &options, Console &console) {
     const TableSettings &settings = options.settings;
-    if (const std::optional<int> status = checkRunOptions(
-            kProgram, console,
-            option_checks::prefixWithHeader(settings.cFile.prefix, settings.cFile.header),
-            {settings.input.path}, {options.output, settings.cFile.header})) {
+    if (const std::optional<int> status =
+            checkRunOptions(kProgram, console,
+                            option_checks::prefixWithHeader(settings.cFile.prefix,
+                                                            settings.cFile.header, "the tables"),
+                            {settings.input.path}, {options.output, settings.cFile.header})) {
         return *status;
     }
     ConsoleInputs inputs(console);
