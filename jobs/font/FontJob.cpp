@@ -238,7 +238,8 @@ bool checkGlyphs(const FontSettings &settings, const Font &font, const RenderOpt
     addGlyphErrors(drawing.full, characters.places, settings, found);
     addGlyphErrors(drawing.half, characters.places, settings, found);
     if (settings.outputs.maxWidth) {
-        checkWidths(characters.strings, font, cells, *settings.outputs.maxWidth, found);
+        checkWidths(characters.strings, settings.input.stringsFile, font, cells,
+                    *settings.outputs.maxWidth, found);
     }
     std::stable_sort(found.begin(), found.end(), byPlace);
     DiagnosticList diagnostics;

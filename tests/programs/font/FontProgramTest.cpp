@@ -1093,7 +1093,7 @@ const FailureCase kFailures[] = {
      {},
      {"--size", "16", "--max-width", "40", "--name", "lcd"},
      "中文\n中文中文\n",
-     "FILE:2:3: error: 'lcd' is 64 px wide, more than the display's 40 px (--max-width)\n",
+     "FILE:2:3: error: line 2 is 64 px wide, more than the display's 40 px (--max-width)\n",
      false},
     {"width_and_glyph_errors_in_the_order_of_the_input",
      &kGuoBiao16,
