@@ -278,6 +278,8 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
     }
     StringsReading reading;
     reading.path = settings.list;
+    // UTF-8 (or UTF-16 with its mark): quelmar-image has no --from to hint at.
+    reading.encoding = InputEncoding::utf8;
     reading.stringsFile = true;
     reading.words = {.value = "PATH", .valueNoun = "path", .named = "an array"};
     reading.nameRule = [&header](const std::string &name) {

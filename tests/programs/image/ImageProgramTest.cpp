@@ -723,6 +723,11 @@ const ErrorRow kErrors[] = {
      1,
      "@sub/p.png: error: its array p defines p, as @p.png's p does: one of them needs another "
      "name\n"},
+    // A list saved as GBK: quelmar-image has no --from to hint at.
+    {"list_that_is_not_utf8",
+     {"--list", "@gbk-list.txt"},
+     1,
+     "@gbk-list.txt:1:6: error: invalid UTF-8 at byte offset 5 (byte 0xD6)\n"},
     {"list_line_without_path",
      {"--list", "@list.txt"},
      1,
@@ -761,6 +766,7 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     put("bad.png", "no picture at all");
     put("cut.png", png.substr(0, png.size() / 2));
     put("list.txt", "logo\n");
+    put("gbk-list.txt", "logo=\xD6\xD0.png\n");
     put("negative.bmp", withBmpSides(-13, 7));
     put("flat.bmp", withBmpSides(0, 7));
     put("flat.png", withPngSides(png, 13, 0));
