@@ -85,6 +85,12 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
                " is not inside the picture of " + wording::sizeText(error.width, error.height) +
                " pixels";
     case GeometryFailure::sizeOutOfRange:
+        // The reader refuses a side of 0 as damage; a caller of the
+        // geometry's own may still give one.
+        if (error.width < 1 || error.height < 1) {
+            return "the picture is " + wording::sizeText(error.width, error.height) +
+                   ", a picture of no pixels";
+        }
         return "the picture would be " + wording::sizeText(error.width, error.height) +
                " pixels, more than can be scaled";
     case GeometryFailure::tooManyPixels:
