@@ -23,10 +23,10 @@ std::string formatName(PictureFormat format) {
     return "picture";
 }
 
-// A file's sides, as the picture core read them from its header.
+// A file's sides, as the picture core read them from its header: unsigned,
+// so that no cast turns a large side negative.
 std::string sidesText(const PictureError &error) {
-    return wording::sizeText(static_cast<std::int64_t>(error.width),
-                             static_cast<std::int64_t>(error.height));
+    return std::to_string(error.width) + "x" + std::to_string(error.height);
 }
 
 std::string cropText(const CropRectangle &crop) {
