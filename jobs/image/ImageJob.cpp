@@ -149,9 +149,6 @@ const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOpt
         failOf(messages, named.path, readingFailureText(pictureError));
         return nullptr;
     }
-    for (std::string &note : readingNotes(own)) {
-        messages.add({named.path, {0, 0, std::move(note), Severity::note}, WholeFileForm::gcc});
-    }
     return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;
 }
 
@@ -163,6 +160,10 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     const DecodedPicture *picture = decodedPicture(named, reading, inputs, decoded, own, messages);
     if (picture == nullptr) {
         return false;
+    }
+    // Said on every run, also of a picture a window decoded before.
+    for (std::string &note : readingNotes(*picture)) {
+        messages.add({named.path, {0, 0, std::move(note), Severity::note}, WholeFileForm::gcc});
     }
     if (settings.frames && settings.frames->last > picture->frameCount) {
         failOf(messages, named.path,

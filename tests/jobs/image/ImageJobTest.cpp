@@ -654,6 +654,23 @@ TEST_P(ImageJobAgain, decodesNoPictureItKeepsAndGivesWhatAFreshRunGives) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ImageJobAgain, testing::ValuesIn(kAgainRows), nameOfRow);
 
+// A GIF read without its trailer is noted on every run, also when the
+// window kept it decoded from the run before.
+TEST(ImageJobNotes, aGifWithoutItsTrailerIsNotedOnEveryRun) {
+    MemoryInputs held;
+    held.put("bars.gif", kBars.substr(0, kBars.size() - 1));
+    DecodedPictures decoded;
+    ImageSettings settings;
+    settings.pictures = {"bars.gif"};
+    const std::string note = "bars.gif: note: the GIF ends after its last whole frame without its "
+                             "trailer byte (0x3B); it is read as browsers read it\n";
+    for (int run = 0; run < 2; ++run) {
+        const ImageResult result = runJob(settings, held, &decoded);
+        EXPECT_FALSE(result.messages.failed()) << said(kProgram, result.messages);
+        EXPECT_EQ(said(kProgram, result.messages), note) << "run " << run;
+    }
+}
+
 // What a message is about, as data: its file (none: the run), its place (0
 // for a whole file), its severity and, for a whole file, how it is said.
 struct Said {
