@@ -39,7 +39,7 @@ CLI::Validator checked(std::string (*rule)(const std::string &)) {
 }
 
 OutputEncoding outputEncodingNamed(const std::string &name) {
-    return name == "gbk" ? OutputEncoding::gbk : OutputEncoding::utf8;
+    return option_checks::lowerCase(name) == "gbk" ? OutputEncoding::gbk : OutputEncoding::utf8;
 }
 
 } // namespace
@@ -82,8 +82,9 @@ void finishCFileOptions(CFileSettings &settings, const std::string &output) {
     settings.headerInclude = utf8Of(relative.empty() ? to : relative);
 }
 
-std::string cFileUsageError(const CFileSettings &settings) {
-    if (std::string error = option_checks::prefixWithHeader(settings.prefix, settings.header);
+std::string cFileUsageError(const CFileSettings &settings, std::string_view written) {
+    if (std::string error =
+            option_checks::prefixWithHeader(settings.prefix, settings.header, written);
         !error.empty()) {
         return error;
     }
@@ -99,7 +100,6 @@ void addOutputEncodingOption(CLI::App &app, CFileSettings &settings) {
            [&settings](const std::string &name) { settings.encoding = outputEncodingNamed(name); },
            "Bytes of the output: utf-8 (default) or gbk")
         ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
         ->check(checked(option_checks::encodingName));
 }
 
@@ -117,7 +117,6 @@ void addTextInputOptions(CLI::App &app, TextInputSettings &settings, const char 
            },
            "Bytes of the input: utf-8 (default) or gbk; a byte order mark decides first")
         ->type_name("ENCODING")
-        ->transform(option_checks::lowerCase)
         ->check(checked(option_checks::encodingName));
 }
 
@@ -137,14 +136,10 @@ CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &
 CLI::Option *addCheckedOption(CLI::App &app, const std::string &name,
                               const std::function<std::string(const std::string &)> &rule,
                               const std::function<void(const std::string &)> &take,
-                              const std::string &description, const std::string &typeName,
-                              std::string (*transform)(std::string)) {
-    CLI::Option *option =
-        app.add_option_function<std::string>(name, take, description)->type_name(typeName);
-    if (transform != nullptr) {
-        option->transform(transform);
-    }
-    return option->check(CLI::Validator(rule, ""));
+                              const std::string &description, const std::string &typeName) {
+    return app.add_option_function<std::string>(name, take, description)
+        ->type_name(typeName)
+        ->check(CLI::Validator(rule, ""));
 }
 
 CLI::Option *addNumberOption(CLI::App &app, const std::string &name, std::uintmax_t largest,

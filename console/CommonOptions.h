@@ -44,8 +44,9 @@ void finishCFileOptions(CFileSettings &settings, const std::string &output);
 
 // What the C file's options cannot be together: a static prefix with a
 // header, a header on standard output, or a header that the C file's
-// #include cannot name. Empty when they can.
-std::string cFileUsageError(const CFileSettings &settings);
+// #include cannot name; written is what the C file holds, as a refusal
+// says it ("the tables"). Empty when they can.
+std::string cFileUsageError(const CFileSettings &settings, std::string_view written);
 
 // --encoding: the bytes of the files written.
 void addOutputEncodingOption(CLI::App &app, CFileSettings &settings);
@@ -68,13 +69,12 @@ CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &
                            const std::string &description, const std::string &typeName);
 
 // An option whose value is checked by the rule, which gives the reason it
-// is wrong or nothing, and then set by `take`; `transform` first changes the
-// value where it is given, such as to lower case.
+// is wrong or nothing, and then set by `take`. Both see the value as given,
+// so that a refusal quotes it so; a rule that ignores case says so itself.
 CLI::Option *addCheckedOption(CLI::App &app, const std::string &name,
                               const std::function<std::string(const std::string &)> &rule,
                               const std::function<void(const std::string &)> &take,
-                              const std::string &description, const std::string &typeName,
-                              std::string (*transform)(std::string) = nullptr);
+                              const std::string &description, const std::string &typeName);
 
 // A number option, checked by option_checks::wholeNumber and refused in its
 // words; CLI11's own range check says "Value 0 not in range 0.000000 to"

@@ -2,6 +2,7 @@
 
 #include "console/CommonOptions.h"
 #include "console/OptionChecks.h"
+#include "jobs/Wording.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,7 +14,11 @@ std::string checkedScan(const std::string &name) {
 }
 
 std::string checkedBitOrder(const std::string &name) {
-    return name == "msb" || name == "lsb" ? std::string() : "'" + name + "' is neither msb nor lsb";
+    // Either case, quoted as given when it is neither.
+    const std::string lower = option_checks::lowerCase(name);
+    return lower == "msb" || lower == "lsb"
+               ? std::string()
+               : wording::joined({"'", name, "' is neither msb nor lsb"});
 }
 
 } // namespace
@@ -30,10 +35,11 @@ void addLayoutOptions(CLI::App &app, LayoutOptions &options) {
     addCheckedOption(
         app, "--bit-order", checkedBitOrder,
         [&options](const std::string &name) {
-            options.bitOrder = name == "msb" ? BitOrder::msbFirst : BitOrder::lsbFirst;
+            options.bitOrder =
+                option_checks::lowerCase(name) == "msb" ? BitOrder::msbFirst : BitOrder::lsbFirst;
         },
         "msb or lsb: the bit of a byte that holds its first pixel (default: msb for "
         "rows and row-bands, lsb for columns and pages)",
-        "ORDER", option_checks::lowerCase);
+        "ORDER");
     app.add_flag("--invert", options.invert, "A lit pixel is 0, not 1");
 }

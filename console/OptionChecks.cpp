@@ -45,8 +45,10 @@ std::string fileName(const std::string &path) {
 }
 
 std::string encodingName(const std::string &name) {
-    return name == "utf-8" || name == "gbk" ? std::string()
-                                            : "'" + name + "' is neither utf-8 nor gbk";
+    const std::string lower = lowerCase(name);
+    return lower == "utf-8" || lower == "gbk"
+               ? std::string()
+               : wording::joined({"'", name, "' is neither utf-8 nor gbk"});
 }
 
 std::string lowerCase(std::string text) {
@@ -76,15 +78,17 @@ std::string headerInclude(const std::string &include) {
     return {};
 }
 
-std::string prefixWithHeader(const std::string &prefixWords, const std::string &header) {
+std::string prefixWithHeader(const std::string &prefixWords, const std::string &header,
+                             std::string_view written) {
     if (header == "-") {
-        return "--header cannot be standard output: the tables go there";
+        return wording::joined({"--header cannot be standard output: ", written, " go there"});
     }
     if (!header.empty()) {
         for (const std::string_view word : wording::split(prefixWords, ' ')) {
             if (word == "static") {
-                return "--prefix static and --header cannot be used together: other files "
-                       "cannot use a static table";
+                return wording::joined({"--prefix static and --header cannot be used together: "
+                                        "other files cannot use ",
+                                        written, " made static"});
             }
         }
     }
@@ -95,7 +99,7 @@ InputEncoding inputEncoding(const std::string &from) {
     if (from.empty()) {
         return InputEncoding::detect;
     }
-    return from == "gbk" ? InputEncoding::gbk : InputEncoding::utf8;
+    return lowerCase(from) == "gbk" ? InputEncoding::gbk : InputEncoding::utf8;
 }
 
 std::string sameFiles(const std::string &input, const std::vector<std::string> &outputs) {
@@ -112,7 +116,7 @@ std::string sameFiles(const std::string &input, const std::vector<std::string> &
             continue;
         }
         if (input != "-" && same(input, outputs[i])) {
-            return outputs[i] + ": is the input file too; writing it would destroy the input";
+            return outputs[i] + ": is also an input file, which writing would destroy";
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (!outputs[j].empty() && outputs[j] != "-" && sameOutput(outputs[j], outputs[i])) {

@@ -13,8 +13,9 @@
 namespace option_checks {
 
 std::string fileName(const std::string &path);
+// utf-8 or gbk, in any case, as iconv takes them; refused as given.
 std::string encodingName(const std::string &name);
-// Encodings are named in any case, as iconv takes them.
+// Encodings and bit orders are named in any case.
 std::string lowerCase(std::string text);
 
 // The numbers an option takes: from least up to most, or, without most, up
@@ -29,8 +30,10 @@ struct NumberRange {
 std::string wholeNumber(std::string_view option, std::string_view value, const NumberRange &range,
                         std::uintmax_t largest, std::uintmax_t &number);
 
-// A static array cannot be declared in a header for other files.
-std::string prefixWithHeader(const std::string &prefix, const std::string &header);
+// A static array cannot be declared in a header for other files. written
+// names what the program's C file holds: "the tables", "the glyph arrays".
+std::string prefixWithHeader(const std::string &prefix, const std::string &header,
+                             std::string_view written);
 
 // The header's name as its C file's #include "NAME" gives it: a quote would
 // end it, a line break or another control character break its line, and a

@@ -209,6 +209,10 @@ bool readGifPicture(std::string_view bytes, const ReadingOptions &options, Decod
     std::optional<Control> control;
     std::size_t frame = 0;
     for (;;) {
+        if (input.at == bytes.size() && frame > 0) {
+            decoded.trailerMissing = true;
+            break;
+        }
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
             return fail(error, giflibFailure(gif->Error, input));

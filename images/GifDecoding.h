@@ -18,7 +18,9 @@
 // - a frame's delay, disposal and transparent index come from the graphic
 //   control block before it, if any (otherwise 0, keep and none).
 // The screen, and each frame's rectangle, are held to maxPixels before a
-// frame is decoded; the frames kept together to maxFramePixels. The file
-// must end with the trailer: one that stops before is truncated.
+// frame is decoded; the frames kept together to maxFramePixels. A file that
+// stops inside a frame is truncated; one that stops after a whole frame,
+// where only the one-byte trailer is missing, is read, as browsers read it,
+// and trailerMissing says so.
 bool readGifPicture(std::string_view bytes, const ReadingOptions &options, DecodedPicture *picture,
                     PictureError *error);

@@ -48,6 +48,9 @@ struct DecodedPicture {
     PictureFormat format = PictureFormat::png;
     std::vector<PictureFrame> frames; // those in the options' range, in order
     std::size_t frameCount = 0;       // every frame of the file: 1 for a still picture
+    // A GIF whose frames are whole but whose one-byte trailer is missing: read
+    // as browsers read it, and worth a note.
+    bool trailerMissing = false;
 };
 
 std::optional<PictureFormat> pictureFormatOf(std::string_view bytes);

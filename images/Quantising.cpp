@@ -58,12 +58,16 @@ int thresholdOf(const GreyPicture &grey, const Quantising &quantising) {
     return otsuThreshold(histogramOf(grey));
 }
 
-ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising) {
+ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising, int *thresholdUsed) {
     assert(ditherSuits(quantising.format, quantising.dither));
     switch (quantising.format) {
     case PixelFormat::mono: {
         const GreyPicture grey = luminanceOf(picture);
-        return monoOf(grey, thresholdOf(grey, quantising), quantising.dither);
+        const int threshold = thresholdOf(grey, quantising);
+        if (thresholdUsed != nullptr) {
+            *thresholdUsed = threshold;
+        }
+        return monoOf(grey, threshold, quantising.dither);
     }
     case PixelFormat::gray2:
     case PixelFormat::gray4:

@@ -28,7 +28,9 @@ bool ditherSuits(PixelFormat format, Dither dither);
 // - rgb332: RRRGGGBB, rgb565: RRRRRGGGGGGBBBBB, the top bits of each channel;
 //   rgb888: 0xRRGGBB. With bgr, rgb565 and rgb888 take blue where red was
 //   and red where blue was; the other formats ignore it.
-ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising);
+// thresholdUsed, if given, is set to mono's threshold (Otsu's, when found).
+ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising,
+                   int *thresholdUsed = nullptr);
 
 // One colour's value in a colour format, as quantise gives it.
 std::uint32_t colourValueOf(PixelFormat format, std::uint8_t red, std::uint8_t green,

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr const char *kNoPixels = "a picture of no pixels";
+
 struct Size {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
@@ -33,6 +35,7 @@ struct HeaderReading {
     std::optional<Size> size;
     Walk walk = Walk::unclear;
     std::string unsupported; // a kind of JPEG that stb_image does not decode
+    std::string damage;      // what the header shows broken, if the reader sees it
 };
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t at) {
@@ -225,7 +228,10 @@ HeaderReading readBmpHeader(std::string_view bytes) {
     } else {
         return reading;
     }
+    // A negative height is a bitmap stored top down; a negative width is
+    // only damage.
     if (width < 0) {
+        reading.damage = "a negative width";
         return reading;
     }
     height = height < 0 ? -height : height;
@@ -263,10 +269,34 @@ bool fail(PictureError *error, PictureError failure) {
     return false;
 }
 
+// stb_image tries its decoders in turn and keeps the last one's reason, so a
+// JPEG its JPEG decoder refuses can end with "bad png sig" or "unknown image
+// type". The format's own decoder, asked alone for the header, says its own
+// reason; past the header, the last decoder stb_image tried was the
+// format's own.
+std::string ownReason(const stbi_uc *data, int length, PictureFormat format) {
+    const char *last = stbi_failure_reason();
+    const std::string loaded = last != nullptr ? last : "";
+    stbi__context context;
+    stbi__start_mem(&context, data, length);
+    stbi__g_failure_reason = nullptr;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const int header =
+        format == PictureFormat::jpeg  ? stbi__jpeg_info(&context, &width, &height, &channels)
+        : format == PictureFormat::png ? stbi__png_info(&context, &width, &height, &channels)
+                                       : stbi__bmp_info(&context, &width, &height, &channels);
+    if (header != 0) {
+        return loaded == "unknown image type" ? std::string() : loaded;
+    }
+    const char *own = stbi_failure_reason();
+    return own != nullptr ? own : "";
+}
+
 // stb_image's reason, in its short words, sorted into a kind.
-PictureError stbFailure(PictureFormat format) {
-    const char *reason = stbi_failure_reason();
-    const std::string text = reason != nullptr ? reason : "";
+PictureError stbFailure(const stbi_uc *data, int length, PictureFormat format) {
+    const std::string text = ownReason(data, length, format);
     PictureError failure = pictureError(PictureFailure::damaged, format, text);
     const bool unsupported = text == "only 8-bit" || text == "no header height" ||
                              text == "BMP JPEG/PNG" || text == "BMP RLE" || text == "unknown BMP" ||
@@ -274,6 +304,8 @@ PictureError stbFailure(PictureFormat format) {
     if (text == "outofmem") {
         failure.kind = PictureFailure::outOfMemory;
         failure.decoderReason.clear();
+    } else if (text == "0-pixel image" || text == "0 width") {
+        failure.decoderReason = kNoPixels;
     } else if (unsupported) {
         failure.kind = PictureFailure::unsupported;
     }
@@ -295,6 +327,9 @@ bool readStbPicture(std::string_view bytes, PictureFormat format, std::uint64_t 
     const auto *data = reinterpret_cast<const stbi_uc *>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     HeaderReading reading = readHeader(bytes, format);
+    if (!reading.damage.empty()) {
+        return fail(error, pictureError(PictureFailure::damaged, format, reading.damage));
+    }
     if (!reading.size) {
         // A header the reader does not follow: stb_image may, and its size
         // is then held to the limit all the same.
@@ -305,11 +340,19 @@ bool readStbPicture(std::string_view bytes, PictureFormat format, std::uint64_t 
             if (reading.walk == Walk::truncated) {
                 return fail(error, pictureError(PictureFailure::truncated, format));
             }
-            return fail(error, stbFailure(format));
+            return fail(error, stbFailure(data, length, format));
+        }
+        if (width <= 0 || height <= 0) {
+            return fail(error, pictureError(PictureFailure::damaged, format, kNoPixels));
         }
         reading.size = Size{static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)};
     }
     const Size size = *reading.size;
+    // A side of 0 is no picture in any of the three formats: said as such,
+    // before the decoder has its own words or none for it.
+    if (size.width == 0 || size.height == 0) {
+        return fail(error, pictureError(PictureFailure::damaged, format, kNoPixels));
+    }
     if (size.width * size.height > maxPixels) {
         PictureError failure = pictureError(PictureFailure::tooManyPixels, format);
         failure.width = size.width;
@@ -332,7 +375,7 @@ bool readStbPicture(std::string_view bytes, PictureFormat format, std::uint64_t 
         const std::unique_ptr<stbi_us, StbFree> samples(
             stbi_load_16_from_memory(data, length, &width, &height, &channels, 4));
         if (!samples) {
-            return fail(error, stbFailure(format));
+            return fail(error, stbFailure(data, length, format));
         }
         const std::size_t count =
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -347,11 +390,14 @@ bool readStbPicture(std::string_view bytes, PictureFormat format, std::uint64_t 
         const std::unique_ptr<stbi_uc, StbFree> samples(
             stbi_load_from_memory(data, length, &width, &height, &channels, 4));
         if (!samples) {
-            return fail(error, stbFailure(format));
+            return fail(error, stbFailure(data, length, format));
         }
         const std::size_t count =
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
         decoded.pixels.assign(samples.get(), samples.get() + count);
+    }
+    if (width <= 0 || height <= 0) {
+        return fail(error, pictureError(PictureFailure::damaged, format, kNoPixels));
     }
     if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
         PictureError failure = pictureError(PictureFailure::tooManyPixels, format);

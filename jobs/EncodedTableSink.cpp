@@ -29,3 +29,20 @@ std::string encodedText(OutputEncoding encoding,
     sink.finish();
     return bytes;
 }
+
+void EncodedTableSink::userText(std::string_view utf8) {
+    if (encoding == OutputEncoding::utf8) {
+        ascii(utf8);
+        return;
+    }
+    std::u16string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const text_encoding::Utf8CodePoint next = text_encoding::utf8CodePointAt(utf8, at);
+        // Past U+FFFF no GBK code: '?', as for what code page 936 lacks.
+        text.push_back(next.length == 0 || next.codePoint > 0xFFFF
+                           ? u'?'
+                           : static_cast<char16_t>(next.codePoint));
+        at += next.length == 0 ? 1 : next.length;
+    }
+    characters(text);
+}

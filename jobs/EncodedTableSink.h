@@ -71,6 +71,11 @@ public:
         putPiece(text);
     }
 
+    // Text the user gave, such as a file name in a comment, as UTF-8: as it
+    // is in a UTF-8 file, and in GBK in a GBK one, '?' standing for what code
+    // page 936 lacks and for a byte that is not UTF-8.
+    void userText(std::string_view utf8);
+
     // Hands on what is left; false when any write failed.
     bool finish();
 

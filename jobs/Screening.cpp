@@ -76,16 +76,24 @@ std::string refusedName(char32_t codePoint, const std::string &code = {}) {
 
 // The words of a refusal; code is the code page's code of the character's
 // first unit.
-std::string refusal(char32_t codePoint, Refusal kind, std::uint16_t code) {
+std::string refusal(char32_t codePoint, Refusal kind, std::uint16_t code, ScreenedFor into) {
+    const bool glyphs = into == ScreenedFor::glyphs;
     switch (kind) {
     case Refusal::nul:
-        return "U+0000 cannot go in a table: a NUL code would end the zero-terminated table "
-               "early, and the firmware would lose the rest";
+        return glyphs ? "U+0000 cannot have a glyph: its code 0 ends a string of codes, and the "
+                        "firmware would lose the rest"
+                      : "U+0000 cannot go in a table: a NUL code would end the zero-terminated "
+                        "table early, and the firmware would lose the rest";
     case Refusal::loneSurrogate:
         return refusedName(codePoint) + " is half of a surrogate pair, not in code page 936";
     case Refusal::notInCodePage:
         return refusedName(codePoint) + " is not in code page 936";
     case Refusal::showsWrongly:
+        if (glyphs) {
+            return refusedName(codePoint) +
+                   " is a single-byte character: its glyph is drawn only with --ascii, in a "
+                   "half-width cell";
+        }
         return refusedName(codePoint) +
                " cannot go in a table: letters, the digits 1 to 9 and the signs "
                ":;<=>?@[\\]^_` would show wrongly on the LCD (--ascii accepts them where the "
@@ -102,7 +110,7 @@ std::string refusal(char32_t codePoint, Refusal kind, std::uint16_t code) {
 } // namespace
 
 void screenText(std::u16string_view text, std::size_t line, std::size_t column,
-                const ScreeningRules &rules, DiagnosticList &diagnostics) {
+                const ScreeningRules &rules, DiagnosticList &diagnostics, ScreenedFor screenedFor) {
     // Nearly every text passes: one quick pass proves it, and only a text with
     // something to report is walked for lines and columns.
     const PassingUnits &passing = passingUnits(rules);
@@ -122,16 +130,16 @@ void screenText(std::u16string_view text, std::size_t line, std::size_t column,
         if (diagnostics.full()) {
             diagnostics.countUnkept();
         } else {
-            diagnostics.add(
-                {at.line, at.column, refusal(at.codePoint, kind, gbkCodeOf(text[at.offset]))});
+            diagnostics.add({at.line, at.column,
+                             refusal(at.codePoint, kind, gbkCodeOf(text[at.offset]), screenedFor)});
         }
     });
 }
 
-void screenStrings(StringsFile &file, const ScreeningRules &rules) {
+void screenStrings(StringsFile &file, const ScreeningRules &rules, ScreenedFor screenedFor) {
     DiagnosticList refused;
     for (const NamedText &named : file.strings) {
-        screenText(named.text, named.line, named.textColumn, rules, refused);
+        screenText(named.text, named.line, named.textColumn, rules, refused, screenedFor);
     }
     file.diagnostics.mergeByLine(refused);
 }

@@ -27,7 +27,7 @@ std::optional<std::vector<NamedText>> readStrings(const StringsReading &reading,
         file.strings.push_back({reading.wholeName, std::move(text), 1, 1});
     }
     if (reading.screening) {
-        screenStrings(file, *reading.screening);
+        screenStrings(file, *reading.screening, reading.screenedFor);
     }
     // Shaped once screened, so that every refusal keeps the place it has in
     // the input.

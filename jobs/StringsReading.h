@@ -25,6 +25,7 @@ struct StringsReading {
     // Every character screened where the values are texts; a list file's
     // paths are not.
     std::optional<ScreeningRules> screening;
+    ScreenedFor screenedFor = ScreenedFor::table;
     // What a whole text becomes once screened, such as a text a line; it
     // stays as it is without one.
     std::function<std::vector<NamedText>(NamedText whole)> shapeWhole;

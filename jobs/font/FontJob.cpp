@@ -83,6 +83,9 @@ std::optional<Characters> readCharacters(const FontSettings &settings, JobInputs
     }
     StringsReading reading = readingOf(settings.input, settings.cFile.name);
     reading.shapeWhole = stringsOfLines;
+    // The font's strings are drawn and labelled, not tables.
+    reading.screenedFor = ScreenedFor::glyphs;
+    reading.words.named = "a string";
     reading.nothingInFile = reading.nothingInWhole = "there is nothing to draw";
     std::optional<std::vector<NamedText>> strings = readStrings(reading, inputs, messages);
     if (!strings) {
@@ -257,7 +260,8 @@ Checked checkGlyphs(const FontSettings &settings, const Font &font, const Render
     addGlyphErrors(drawing.half, characters.places, settings, found);
     const bool glyphsFailed = !found.empty();
     if (settings.outputs.maxWidth) {
-        checkWidths(characters.strings, font, cells, *settings.outputs.maxWidth, found);
+        checkWidths(characters.strings, settings.input.stringsFile, font, cells,
+                    *settings.outputs.maxWidth, found);
     }
     std::stable_sort(found.begin(), found.end(), byPlace);
     DiagnosticList diagnostics;

@@ -91,7 +91,9 @@ std::string shownName(const GlyphFileForm &form, const GlyphArray &array) {
 // Each character once with its code, the line ending in the code, never in
 // a character.
 void putPatched(EncodedTableSink &sink, const GlyphCFileHead &head) {
-    sink.ascii("// Glyphs patched by hand from " + head.patchFile + ":");
+    sink.ascii("// Glyphs patched by hand from ");
+    sink.userText(wording::shown(head.patchFile));
+    sink.ascii(":");
     for (std::size_t i = 0; i < head.patched.size(); ++i) {
         const std::u16string_view character = std::u16string_view(head.patched).substr(i, 1);
         const auto code = gbkCodeOf(character[0]);

@@ -51,7 +51,7 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
 
 // Each string must fit the display: the first character past its edge is
 // where the string is refused.
-void checkWidths(const std::vector<NamedText> &strings, const Font &font,
+void checkWidths(const std::vector<NamedText> &strings, bool stringsFile, const Font &font,
                  const RenderOptions &cells, std::size_t maxWidth, std::vector<Diagnostic> &found) {
     for (const NamedText &string : strings) {
         std::size_t width = 0;
@@ -64,8 +64,10 @@ void checkWidths(const std::vector<NamedText> &strings, const Font &font,
             }
         }
         if (past) {
+            const std::string subject = stringsFile ? wording::joined({"'", string.name, "'"})
+                                                    : "line " + std::to_string(string.line);
             found.push_back({string.line, string.textColumn + *past,
-                             "'" + string.name + "' is " + std::to_string(width) +
+                             subject + " is " + std::to_string(width) +
                                  " px wide, more than the display's " + std::to_string(maxWidth) +
                                  " px (--max-width)"});
         }

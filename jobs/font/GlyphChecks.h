@@ -22,6 +22,7 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
                   const RenderOptions &cells, std::vector<Diagnostic> &found);
 
 // Each string must fit the display: the first character past its edge is
-// where the string is refused.
-void checkWidths(const std::vector<NamedText> &strings, const Font &font,
+// where the string is refused, called by its name in a strings file and by
+// its line in a plain text, whose lines all bear -n's name.
+void checkWidths(const std::vector<NamedText> &strings, bool stringsFile, const Font &font,
                  const RenderOptions &cells, std::size_t maxWidth, std::vector<Diagnostic> &found);

@@ -170,8 +170,14 @@ std::string glyphFailureText(const GlyphError &error) {
         if (error.misfit.below > 0) {
             add(rowsText(error.misfit.below) + " below it");
         }
+        // A Chinese font's Latin letters are often wider than half its
+        // size: a font of the half cell's size is the remedy.
+        const bool singleByte = error.character.gbCode <= 0xFF && !error.fromHalfFont;
         return glyph + " does not fit its " + wording::sizeText(error.cellWidth, error.cellHeight) +
-               " cell: " + misfit;
+               " cell: " + misfit +
+               (singleByte ? "; --half-font draws single-byte characters from a font of the "
+                             "half cell's size"
+                           : "");
     }
     case GlyphFailure::cannotLoad:
         return "cannot load " + glyph + ": " + error.freeTypeReason;

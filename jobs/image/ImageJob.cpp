@@ -93,10 +93,16 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
                    std::to_string(*settings.maxHeight) + " px (--max-height)");
         return false;
     }
-    const ValueGrid values = quantise(picture, {.format = layout.format,
-                                                .threshold = settings.threshold,
-                                                .dither = settings.dither,
-                                                .bgr = settings.bgr});
+    int threshold = 0;
+    const ValueGrid values = quantise(picture,
+                                      {.format = layout.format,
+                                       .threshold = settings.threshold,
+                                       .dither = settings.dither,
+                                       .bgr = settings.bgr},
+                                      &threshold);
+    if (usesOtsusThreshold(settings)) {
+        array.thresholds.push_back(threshold);
+    }
     array.width = picture.width;
     array.height = picture.height;
     array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
@@ -156,6 +162,10 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     if (picture == nullptr) {
         return false;
     }
+    // Said on every run, also of a picture a window decoded before.
+    for (std::string &note : readingNotes(*picture)) {
+        messages.add({named.path, {0, 0, std::move(note), Severity::note}, WholeFileForm::gcc});
+    }
     if (settings.frames && settings.frames->last > picture->frameCount) {
         failOf(messages, named.path,
                "--frames " + framesText(*settings.frames) + " goes past its last frame: it has " +
@@ -166,6 +176,7 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     array.file = std::string(paths::fileNameOf(named.path));
     array.changed = named.changed;
     array.animated = picture->frameCount > 1;
+    array.firstFrame = reading.firstFrame;
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         if (!makeFrame(settings, named, picture->frames[i], reading.firstFrame + i, array, previews,
                        messages)) {
@@ -275,6 +286,8 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
     }
     StringsReading reading;
     reading.path = settings.list;
+    // UTF-8 (or UTF-16 with its mark): quelmar-image has no --from to hint at.
+    reading.encoding = InputEncoding::utf8;
     reading.stringsFile = true;
     reading.words = {.value = "PATH", .valueNoun = "path", .named = "an array"};
     reading.nameRule = [&header](const std::string &name) {

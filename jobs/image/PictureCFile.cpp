@@ -52,9 +52,15 @@ void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                            .width = widthOf(type)};
     RowComment delay;
     if (array.animated) {
-        delay = [&array](EncodedTableSink &to, std::size_t frame) {
-            putLine(to, "// frame " + std::to_string(frame + 1) + ", " +
-                            std::to_string(array.delaysMs[frame]) + " ms");
+        // Numbered as the file numbers its frames, as --frames and the
+        // preview do.
+        delay = [&array, pictures](EncodedTableSink &to, std::size_t frame) {
+            std::string line = "// frame " + std::to_string(array.firstFrame + frame) + ", " +
+                               std::to_string(array.delaysMs[frame]) + " ms";
+            if (pictures && frame < array.thresholds.size()) {
+                line += ", threshold " + std::to_string(array.thresholds[frame]);
+            }
+            putLine(to, line);
         };
     }
     writeByteArray(sink, prefix, frames, delay);
@@ -71,6 +77,11 @@ std::string extentText(const PictureArray &array) {
     }
     if (!array.mask.empty()) {
         text += ", and as many in its mask";
+    }
+    // An animation's thresholds, one a frame, stand by its frames.
+    if (!array.thresholds.empty()) {
+        text += array.animated ? ", Otsu's threshold by each frame"
+                               : ", Otsu's threshold " + std::to_string(array.thresholds.front());
     }
     return text;
 }

@@ -19,10 +19,12 @@ struct PictureArray {
     int height = 0;
     std::size_t frameBytes = 0;
     bool animated = false;
+    std::size_t firstFrame = 1;      // the number of the first frame kept, counted from 1
     std::vector<std::uint8_t> bytes; // every frame, one after another
     std::vector<std::uint8_t> mask;  // the same frames' masks, or none
     std::vector<unsigned long> delaysMs;
     std::vector<PixelGrid> pictures; // a drawing a frame for the comments, or none
+    std::vector<int> thresholds;     // Otsu's threshold found for each frame, or none
 
     std::size_t frames() const { return frameBytes == 0 ? 0 : bytes.size() / frameBytes; }
 };

@@ -23,10 +23,10 @@ std::string formatName(PictureFormat format) {
     return "picture";
 }
 
-// A file's sides, as the picture core read them from its header.
+// A file's sides, as the picture core read them from its header: unsigned,
+// so that no cast turns a large side negative.
 std::string sidesText(const PictureError &error) {
-    return wording::sizeText(static_cast<std::int64_t>(error.width),
-                             static_cast<std::int64_t>(error.height));
+    return std::to_string(error.width) + "x" + std::to_string(error.height);
 }
 
 std::string cropText(const CropRectangle &crop) {
@@ -69,6 +69,15 @@ std::string readingFailureText(const PictureError &error) {
     return "not a picture";
 }
 
+std::vector<std::string> readingNotes(const DecodedPicture &picture) {
+    std::vector<std::string> notes;
+    if (picture.trailerMissing) {
+        notes.push_back("the GIF ends after its last whole frame without its trailer byte "
+                        "(0x3B); it is read as browsers read it");
+    }
+    return notes;
+}
+
 std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry) {
     switch (error.kind) {
     case GeometryFailure::cropOutside:
@@ -76,6 +85,12 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
                " is not inside the picture of " + wording::sizeText(error.width, error.height) +
                " pixels";
     case GeometryFailure::sizeOutOfRange:
+        // The reader refuses a side of 0 as damage; a caller of the
+        // geometry's own may still give one.
+        if (error.width < 1 || error.height < 1) {
+            return "the picture is " + wording::sizeText(error.width, error.height) +
+                   ", a picture of no pixels";
+        }
         return "the picture would be " + wording::sizeText(error.width, error.height) +
                " pixels, more than can be scaled";
     case GeometryFailure::tooManyPixels:
@@ -87,6 +102,12 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
         return "out of memory";
     }
     return "the geometry failed";
+}
+
+bool usesOtsusThreshold(const ImageSettings &settings) {
+    // The ordered dithers have no threshold.
+    return settings.layout.format == PixelFormat::mono && !settings.threshold &&
+           settings.dither != Dither::bayer4 && settings.dither != Dither::bayer8;
 }
 
 std::string formatText(const ImageSettings &settings) {

@@ -3,8 +3,10 @@
 #include "bitmap/PixelFormat.h"
 #include "images/Geometry.h"
 #include "images/PictureError.h"
+#include "images/PictureReading.h"
 
 #include <string>
+#include <vector>
 
 struct FrameRange;
 struct ImageSettings;
@@ -16,8 +18,12 @@ struct ImageSettings;
 std::string framesText(const FrameRange &frames);
 
 std::string readingFailureText(const PictureError &error);
+// What the reader read in spite of a fault, as notes.
+std::vector<std::string> readingNotes(const DecodedPicture &picture);
 std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry);
 
+// Whether each picture is made with its own threshold, which its C file says.
+bool usesOtsusThreshold(const ImageSettings &settings);
 // "mono, threshold 128", "rgb565, high byte first".
 std::string formatText(const ImageSettings &settings);
 // The layout of the pixels in their bytes: a mono layout's words, or rows.

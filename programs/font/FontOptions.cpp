@@ -194,7 +194,8 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
 
 std::string fontUsageError(const FontOptions &options) {
     const FontSettings &settings = options.settings;
-    if (const std::string error = cFileUsageError(settings.cFile); !error.empty()) {
+    if (const std::string error = cFileUsageError(settings.cFile, "the glyph arrays");
+        !error.empty()) {
         return error;
     }
     if (settings.allGb2312 && !options.characterList.empty()) {

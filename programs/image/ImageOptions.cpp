@@ -303,7 +303,8 @@ std::string imageUsageError(const ImageOptions &options) {
     const PixelFormat format = settings.layout.format;
     const bool mono = format == PixelFormat::mono;
     const std::string formatName(pixelFormatName(format));
-    if (const std::string error = cFileUsageError(settings.cFile); !error.empty()) {
+    if (const std::string error = cFileUsageError(settings.cFile, "the picture arrays");
+        !error.empty()) {
         return error;
     }
     if (!settings.list.empty() && !settings.pictures.empty()) {

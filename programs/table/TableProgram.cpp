@@ -64,7 +64,7 @@ void setUpOptions(CLI::App &app, Options &options) {
 int convert(const Options &options, Console &console) {
     const TableSettings &settings = options.settings;
     if (const std::optional<int> status =
-            checkRunOptions(kProgram, console, cFileUsageError(settings.cFile),
+            checkRunOptions(kProgram, console, cFileUsageError(settings.cFile, "the tables"),
                             {settings.input.path}, {options.output, settings.cFile.header})) {
         return *status;
     }

@@ -26,7 +26,7 @@ void PrintTo(const SameCase &row, std::ostream *out) {
 }
 
 const std::string kTwice = ": is named for two outputs: give each its own file";
-const std::string kInput = ": is the input file too; writing it would destroy the input";
+const std::string kInput = ": is also an input file, which writing would destroy";
 
 const SameCase kSames[] = {
     {"new_file_and_its_dot_slash_spelling", "-", {"new.c", "./new.c"}, "./new.c" + kTwice, false},

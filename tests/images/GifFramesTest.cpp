@@ -184,6 +184,11 @@ PictureError expectedError(PictureFailure kind, std::uint64_t width = 0, std::ui
     return error;
 }
 
+std::string withoutLastByte(std::string file) {
+    file.pop_back();
+    return file;
+}
+
 std::vector<GifErrorCase> gifErrorCases() {
     const std::string whole = disposalsGif();
     // The first frame's image data starts after the header (13 bytes), the
@@ -203,8 +208,10 @@ std::vector<GifErrorCase> gifErrorCases() {
          whole.substr(0, 9),
          {},
          expectedError(PictureFailure::truncated)},
-        {"no_trailer",
-         gifFile(4, 3, kPalette, {{0, 0, 1, 1, {R}}}, false),
+        // Without its trailer and the last frame's block terminator before
+        // it: the frame is not whole.
+        {"cut_before_the_last_frames_terminator",
+         withoutLastByte(gifFile(4, 3, kPalette, {{0, 0, 1, 1, {R}}}, false)),
          {},
          expectedError(PictureFailure::truncated)},
         {"screen_over_the_limit",
@@ -251,5 +258,40 @@ TEST(GifFrameLimit, countsOnlyTheFramesKept) {
     ASSERT_TRUE(readPicture(disposalsGif(), options, &decoded, nullptr));
     EXPECT_EQ(decoded.frames.size(), 3u);
 }
+
+struct TrailerCase {
+    const char *name;
+    std::string file;
+    std::size_t expectedFrames;
+    bool expectedTrailerMissing;
+};
+
+void PrintTo(const TrailerCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+std::vector<TrailerCase> trailerCases() {
+    return {
+        {"one_frame_with_its_trailer", gifFile(4, 3, kPalette, {{0, 0, 1, 1, {R}}}), 1, false},
+        {"one_frame_without_its_trailer", gifFile(4, 3, kPalette, {{0, 0, 1, 1, {R}}}, false), 1,
+         true},
+        {"four_frames_without_their_trailer", withoutLastByte(disposalsGif()), 4, true},
+    };
+}
+
+class GifTrailerTest : public testing::TestWithParam<TrailerCase> {};
+
+// Browsers and Pillow show a GIF whose frames are whole without its last
+// byte; the reader does too, and says the trailer is missing.
+TEST_P(GifTrailerTest, wholeFramesAreReadWithoutTheTrailer) {
+    const TrailerCase &row = GetParam();
+    DecodedPicture decoded;
+    PictureError error;
+    ASSERT_TRUE(readPicture(row.file, {}, &decoded, &error)) << error.decoderReason;
+    EXPECT_EQ(decoded.frames.size(), row.expectedFrames);
+    EXPECT_EQ(decoded.trailerMissing, row.expectedTrailerMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gif, GifTrailerTest, testing::ValuesIn(trailerCases()), nameOfRow);
 
 } // namespace

@@ -267,6 +267,26 @@ std::vector<RefusalCase> refusalCases() {
         {"plain_pbm_pixel_of_2", "P1 2 1 0 2", kDefaultMaxPixels,
          pictureError(PictureFailure::damaged, PictureFormat::pnm,
                       "a PBM pixel that is neither 0 nor 1")},
+        {"bmp_of_a_negative_width", bmpHeaderOnly(-13, 7), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp, "a negative width")},
+        {"bmp_of_no_width", bmpHeaderOnly(0, 7), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp, "a picture of no pixels")},
+        {"bmp_of_no_height", bmpHeaderOnly(13, 0), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp, "a picture of no pixels")},
+        {"png_of_no_width", pngHeaderOnly(0, 7), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::png, "a picture of no pixels")},
+        {"jpeg_of_no_width", jpegHeaderOnly(0, 7), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::jpeg, "a picture of no pixels")},
+        // stb_image tries its PNG and BMP decoders too: the reason is the
+        // JPEG decoder's, not theirs.
+        {"jpeg_of_a_table_of_precision_4",
+         bytesOf({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0x40}) + std::string(64, '\x01') +
+             bytesOf({0xFF, 0xD9}),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::jpeg, "bad DQT type")},
+        {"bmp_of_an_unknown_header_size", bmpHeaderOnly(13, 7).replace(14, 1, 1, '\x14'),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::unsupported, PictureFormat::bmp, "unknown BMP")},
         // Arithmetic coding: a SOF9 frame header, which stb_image does not decode.
         {"arithmetic_coded_jpeg",
          bytesOf({0xFF, 0xD8, 0xFF, 0xC9, 0, 11, 8, 0, 7, 0, 13, 1, 1, 0x11, 0}), kDefaultMaxPixels,

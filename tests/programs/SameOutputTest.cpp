@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTwice = ": is named for two outputs: give each its own file";
-const std::string kInput = ": is the input file too; writing it would destroy the input";
+const std::string kInput = ": is also an input file, which writing would destroy";
 
 struct ProgramRow {
     const char *program;

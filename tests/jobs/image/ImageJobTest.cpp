@@ -3,6 +3,7 @@
 // the pictures a window keeps not decoded again, and the messages as data.
 
 #include "jobs/image/ImageJob.h"
+#include "jobs/image/PictureWords.h"
 #include "programs/image/ImageProgram.h"
 #include "tests/images/PictureFiles.h"
 #include "tests/jobs/CountingInputs.h"
@@ -28,6 +29,36 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+struct GeometryWordsCase {
+    const char *name;
+    std::int64_t width;
+    std::int64_t height;
+    std::string expected;
+};
+
+void PrintTo(const GeometryWordsCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const GeometryWordsCase kGeometryWords[] = {
+    {"no_width", 0, 7, "the picture is 0x7, a picture of no pixels"},
+    {"no_height", 13, 0, "the picture is 13x0, a picture of no pixels"},
+    {"too_wide_to_scale", 70000, 7, "the picture would be 70000x7 pixels, more than can be scaled"},
+};
+
+class GeometryWords : public testing::TestWithParam<GeometryWordsCase> {};
+
+// A side of 0 is no picture, never "more than can be scaled".
+TEST_P(GeometryWords, sayWhatIsWrongWithTheSize) {
+    GeometryError error;
+    error.kind = GeometryFailure::sizeOutOfRange;
+    error.width = GetParam().width;
+    error.height = GetParam().height;
+    EXPECT_EQ(geometryFailureText(error, {}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeometryWords, testing::ValuesIn(kGeometryWords), nameOfRow);
 
 constexpr std::string_view kProgram = "quelmar-image";
 
@@ -622,6 +653,23 @@ TEST_P(ImageJobAgain, decodesNoPictureItKeepsAndGivesWhatAFreshRunGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ImageJobAgain, testing::ValuesIn(kAgainRows), nameOfRow);
+
+// A GIF read without its trailer is noted on every run, also when the
+// window kept it decoded from the run before.
+TEST(ImageJobNotes, aGifWithoutItsTrailerIsNotedOnEveryRun) {
+    MemoryInputs held;
+    held.put("bars.gif", kBars.substr(0, kBars.size() - 1));
+    DecodedPictures decoded;
+    ImageSettings settings;
+    settings.pictures = {"bars.gif"};
+    const std::string note = "bars.gif: note: the GIF ends after its last whole frame without its "
+                             "trailer byte (0x3B); it is read as browsers read it\n";
+    for (int run = 0; run < 2; ++run) {
+        const ImageResult result = runJob(settings, held, &decoded);
+        EXPECT_FALSE(result.messages.failed()) << said(kProgram, result.messages);
+        EXPECT_EQ(said(kProgram, result.messages), note) << "run " << run;
+    }
+}
 
 // What a message is about, as data: its file (none: the run), its place (0
 // for a whole file), its severity and, for a whole file, how it is said.

@@ -1050,16 +1050,35 @@ const FailureCase kFailures[] = {
      "FILE:1:2: error: 'A' (U+0041) has no glyph in guob16.pcf.gz\n"
      "FILE:2:2: error: '喆' (U+5586) has no glyph in guob16.pcf.gz\n",
      false},
-    // The BDF's BBX of W is 13 pixels wide, of A 9 (pcf2bdf).
+    // The BDF's BBX of W is 13 pixels wide, of A 9 (pcf2bdf); M and m
+    // are too wide as well.
     {"glyph_wider_than_its_half_cell",
      &kWenQuanYi16,
      {},
      {"--size", "16", "--ascii"},
      "中W\nA",
      "FILE:1:2: error: " + kWenQuanYi +
-         ": the glyph of U+0057 W (GB 57) does not fit its 8x16 cell: 13 pixels wide\n"
+         ": the glyph of U+0057 W (GB 57) does not fit its 8x16 cell: 13 pixels wide; "
+         "--half-font draws single-byte characters from a font of the half cell's size\n"
          "FILE:2:1: error: " +
-         kWenQuanYi + ": the glyph of U+0041 A (GB 41) does not fit its 8x16 cell: 9 pixels wide\n",
+         kWenQuanYi +
+         ": the glyph of U+0041 A (GB 41) does not fit its 8x16 cell: 9 pixels wide; "
+         "--half-font draws single-byte characters from a font of the half cell's size\n",
+     false},
+    {"single_byte_character_without_ascii",
+     &kUnifontPcf,
+     {},
+     {"--size", "16"},
+     "中U",
+     "FILE:1:2: error: 'U' (U+0055) is a single-byte character: its glyph is drawn only with "
+     "--ascii, in a half-width cell\n",
+     false},
+    {"string_named_by_a_keyword",
+     &kUnifontPcf,
+     {},
+     {"--size", "16", "--strings"},
+     "int=中\n",
+     "FILE:1:1: error: 'int' is a C or C++ keyword, not a name for a string\n",
      false},
     {"string_wider_than_the_display",
      &kUnifontPcf,
@@ -1074,7 +1093,7 @@ const FailureCase kFailures[] = {
      {},
      {"--size", "16", "--max-width", "40", "--name", "lcd"},
      "中文\n中文中文\n",
-     "FILE:2:3: error: 'lcd' is 64 px wide, more than the display's 40 px (--max-width)\n",
+     "FILE:2:3: error: line 2 is 64 px wide, more than the display's 40 px (--max-width)\n",
      false},
     {"width_and_glyph_errors_in_the_order_of_the_input",
      &kGuoBiao16,
@@ -1223,7 +1242,18 @@ TEST_P(RefusedInput, isRefusedAsQuelmarTableRefusesIt) {
         runFont(joined(joined({"--font", kUnifontPcf.path, "--size", "16"}, GetParam().options),
                        {"-o", u8(folder / "lcd_font.c"), u8(input)}));
     EXPECT_EQ(font.status, 1);
-    EXPECT_EQ(font.errors, replaced(table.errors, "quelmar-table:", "quelmar-font:"));
+    // At the same places, each in its program's words: the font's glyphs
+    // and strings are no tables.
+    const auto places = [](const std::string &errors, std::string_view program) {
+        std::vector<std::string> found;
+        for (const std::string &line : linesOf(replaced(errors, std::string(program), "PROGRAM"))) {
+            found.push_back(line.substr(0, line.find(" error: ")));
+        }
+        return found;
+    };
+    EXPECT_EQ(places(font.errors, "quelmar-font:"), places(table.errors, "quelmar-table:"))
+        << font.errors << table.errors;
+    EXPECT_EQ(font.errors.find("table"), std::string::npos) << font.errors;
     EXPECT_EQ(entries(), 1u);
 }
 
@@ -1275,7 +1305,14 @@ const UsageCase kUsageErrors[] = {
     {"no_font", {"--size", "16"}, "--font is required"},
     {"static_prefix_with_header",
      {"--font", "FONT", "--size", "16", "--prefix", "static const", "--header", "OUT"},
-     "--prefix static and --header cannot be used together"},
+     "--prefix static and --header cannot be used together: other files cannot use the glyph "
+     "arrays made static"},
+    {"header_to_standard_output",
+     {"--font", "FONT", "--size", "16", "--header", "-"},
+     "--header cannot be standard output: the glyph arrays go there"},
+    {"bit_order_quoted_as_given",
+     {"--font", "FONT", "--size", "16", "--bit-order", "MIDDLE"},
+     "--bit-order: 'MIDDLE' is neither msb nor lsb"},
     {"unknown_scan",
      {"--font", "FONT", "--size", "16", "--scan", "diagonal"},
      "'diagonal' is none of rows, columns, pages, row-bands"},

@@ -235,6 +235,30 @@ TEST_F(GlyphPatchCopy, blockCopiedFromTheCFileIsAPatch) {
     EXPECT_EQ(written.bytes, packedRows(picture, false));
 }
 
+// A GBK file has its file names in GBK too, the patch file's as the font's.
+TEST_F(GlyphPatchCopy, fileNamesOfTheHeadAreInTheFilesEncoding) {
+    if (!present(kUnifontPcf)) {
+        GTEST_SKIP() << missingText(kUnifontPcf);
+    }
+    const Result first = runFont({"--font", kUnifontPcf.path, "--size", "16"}, "中");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::size_t start = first.output.find("// 中 0xD6D0\r\n");
+    const std::size_t end = first.output.find("\r\n{", start);
+    ASSERT_NE(end, std::string::npos) << first.output;
+    writeAll(folder / u8"字形.txt", first.output.substr(start, end + 2 - start));
+    fs::copy_file(kUnifontPcf.path, folder / u8"字体.pcf.gz");
+
+    const Result patched = runFont({"--font", u8(folder / u8"字体.pcf.gz"), "--size", "16",
+                                    "--patch", u8(folder / u8"字形.txt"), "--encoding", "gbk"},
+                                   "中");
+    ASSERT_EQ(patched.status, 0) << patched.errors;
+    EXPECT_NE(patched.output.find("// Font: \xD7\xD6\xCC\xE5.pcf.gz"), std::string::npos)
+        << patched.output;
+    EXPECT_NE(patched.output.find("// Glyphs patched by hand from \xD7\xD6\xD0\xCE.txt: \xD6\xD0"),
+              std::string::npos)
+        << patched.output;
+}
+
 // With --all-gb2312 --binary, the font image holds the patched cell: 啊,
 // GB B0A1, is zone 16's first, after 15 zones of 94 cells.
 TEST_F(GlyphPatchCopy, fontImageHoldsThePatchedCell) {

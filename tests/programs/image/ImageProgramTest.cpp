@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -448,6 +449,88 @@ TEST_F(ImageProgram, takesTheFramesOfARange) {
     EXPECT_NE(read("out.c").find("spin_frame_count = 1"), std::string::npos);
 }
 
+TEST_F(ImageProgram, readsAGifWithoutItsTrailerAndSaysSo) {
+    std::string gif = threeFrameGif();
+    gif.pop_back();
+    put("spin.gif", gif);
+    const Result result = run({path("spin.gif"), "-o", path("out.c")});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, path("spin.gif") +
+                                 ": note: the GIF ends after its last whole frame without its "
+                                 "trailer byte (0x3B); it is read as browsers read it\n");
+    EXPECT_NE(read("out.c").find("spin_frame_count = 3"), std::string::npos);
+}
+
+struct FrameCommentRow {
+    const char *name;
+    std::vector<std::string> options;
+    std::vector<std::string> expectedLines;
+};
+
+void PrintTo(const FrameCommentRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const FrameCommentRow kFrameComments[] = {
+    {"every_frame",
+     {"--format", "rgb888"},
+     {"// frame 1, 100 ms", "// frame 2, 250 ms", "// frame 3, 70 ms"}},
+    // Counted as the file counts them, as --frames and the preview do.
+    {"a_range_past_the_first",
+     {"--format", "rgb888", "--frames", "2-3"},
+     {"// frame 2, 250 ms", "// frame 3, 70 ms"}},
+    {"the_last_alone", {"--format", "rgb888", "--frames", "3"}, {"// frame 3, 70 ms"}},
+    // Each frame its own threshold: all red splits nothing (1); blue (luma
+    // 29) from red (76) at 30; red and green (150) from white at 151.
+    {"otsus_threshold_by_each_frame",
+     {"--threshold", "auto"},
+     {"// spin: 4x2, 3 frames of 2 bytes, 6 bytes in all, Otsu's threshold by each frame.",
+      "// frame 1, 100 ms, threshold 1", "// frame 2, 250 ms, threshold 30",
+      "// frame 3, 70 ms, threshold 151"}},
+};
+
+class FrameComments : public ImageProgram, public testing::WithParamInterface<FrameCommentRow> {};
+
+TEST_P(FrameComments, numberTheFramesAsTheFileDoes) {
+    put("spin.gif", threeFrameGif());
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {path("spin.gif"), "-o", path("out.c")});
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string c = read("out.c");
+    const std::vector<std::string> lines = linesOf(c);
+    for (const std::string &line : GetParam().expectedLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << c;
+    }
+    // No frame comment but those expected.
+    const auto frameComments = std::count_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.starts_with("// frame ");
+    });
+    const auto expectedFrameComments =
+        std::count_if(GetParam().expectedLines.begin(), GetParam().expectedLines.end(),
+                      [](const std::string &l) { return l.starts_with("// frame "); });
+    EXPECT_EQ(frameComments, expectedFrameComments) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(, FrameComments, testing::ValuesIn(kFrameComments), nameOfRow);
+
+TEST_F(ImageProgram, givesTheThresholdFoundForEachPicture) {
+    // Left half black, right half white: Otsu's threshold is the first
+    // luma past black; the grey one is split between its two greys.
+    put("halves.png", pngFile(pictureOf({"KKWW", "KKWW"}, colourKey())));
+    RgbaPicture greys{2, 1, {60, 60, 60, 255, 200, 200, 200, 255}};
+    put("greys.png", pngFile(greys));
+    const Result result =
+        run({"--threshold", "auto", path("halves.png"), path("greys.png"), "-o", path("out.c")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string c = read("out.c");
+    const std::vector<std::string> lines = linesOf(c);
+    for (const char *line : {"// halves: 4x2, 2 bytes, Otsu's threshold 1.",
+                             "// greys: 2x1, 1 bytes, Otsu's threshold 61."}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << c;
+    }
+}
+
 TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
     // Alpha 255, 128, 127, 0 along a row: the mask lights the first two.
     RgbaPicture picture{4, 1, {0, 0, 0, 255, 0, 0, 0, 128, 0, 0, 0, 127, 0, 0, 0, 0}};
@@ -567,6 +650,19 @@ const ErrorRow kErrors[] = {
      2,
      usage("--swap-bytes and --bytes need --format rgb565")},
     {"bgr_mono", {"--bgr", "@p.png"}, 2, usage("--bgr needs --format rgb565 or rgb888")},
+    {"static_prefix_with_the_header",
+     {"--prefix", "static const", "@p.png"},
+     2,
+     usage("--prefix static and --header cannot be used together: other files cannot use the "
+           "picture arrays made static")},
+    {"bit_order_quoted_as_given",
+     {"--bit-order", "LSBX", "@p.png"},
+     2,
+     usage("--bit-order: 'LSBX' is neither msb nor lsb")},
+    {"bit_order_in_capitals_is_taken_and_then_crop_refused",
+     {"--bit-order", "LSB", "--crop", "10,0,4,4", "@p.png"},
+     1,
+     "@p.png: error: --crop 10,0,4,4 is not inside the picture of 13x7 pixels\n"},
     {"mask_colour",
      {"--mask", "--format", "rgb565", "@p.png"},
      2,
@@ -614,6 +710,24 @@ const ErrorRow kErrors[] = {
      {"@cut.png"},
      1,
      "@cut.png: error: the PNG picture is truncated: the file ends inside it\n"},
+    {"bmp_of_a_negative_width",
+     {"@negative.bmp"},
+     1,
+     "@negative.bmp: error: the BMP picture is damaged: a negative width\n"},
+    {"bmp_of_no_width",
+     {"@flat.bmp"},
+     1,
+     "@flat.bmp: error: the BMP picture is damaged: a picture of no pixels\n"},
+    {"png_of_no_height",
+     {"@flat.png"},
+     1,
+     "@flat.png: error: the PNG picture is damaged: a picture of no pixels\n"},
+    // The JPEG decoder's own reason, not the PNG or BMP decoder's that
+    // stb_image tried after it.
+    {"jpeg_with_a_broken_table",
+     {"@broken.jpg"},
+     1,
+     "@broken.jpg: error: the JPEG picture is damaged: bad DQT type\n"},
     {"missing_file",
      {"@none.png"},
      1,
@@ -623,11 +737,34 @@ const ErrorRow kErrors[] = {
      1,
      "@sub/p.png: error: its array p defines p, as @p.png's p does: one of them needs another "
      "name\n"},
+    // A list saved as GBK: quelmar-image has no --from to hint at.
+    {"list_that_is_not_utf8",
+     {"--list", "@gbk-list.txt"},
+     1,
+     "@gbk-list.txt:1:6: error: invalid UTF-8 at byte offset 5 (byte 0xD6)\n"},
     {"list_line_without_path",
      {"--list", "@list.txt"},
      1,
      "@list.txt:1:1: error: expected NAME=PATH, but the line has no '='\n"},
 };
+
+// The border picture as a BMP whose header gives other sides.
+std::string withBmpSides(int width, int height) {
+    std::string bytes = bmpFile(borderPicture(), 24);
+    std::string sides;
+    putLittle32(sides, static_cast<std::uint32_t>(width));
+    putLittle32(sides, static_cast<std::uint32_t>(height));
+    return bytes.replace(18, 8, sides);
+}
+
+// A PNG whose IHDR gives other sides; its CRC is not checked by the reader.
+std::string withPngSides(std::string png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[static_cast<std::size_t>(16 + i)] = static_cast<char>(width >> (24 - 8 * i));
+        png[static_cast<std::size_t>(20 + i)] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    return png;
+}
 
 class Errors : public ImageProgram, public testing::WithParamInterface<ErrorRow> {
 protected:
@@ -643,6 +780,13 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     put("bad.png", "no picture at all");
     put("cut.png", png.substr(0, png.size() / 2));
     put("list.txt", "logo\n");
+    put("gbk-list.txt", "logo=\xD6\xD0.png\n");
+    put("negative.bmp", withBmpSides(-13, 7));
+    put("flat.bmp", withBmpSides(0, 7));
+    put("flat.png", withPngSides(png, 13, 0));
+    // SOI, a quantisation table of precision 4 (only 0 and 1 exist), EOI.
+    put("broken.jpg",
+        std::string("\xFF\xD8\xFF\xDB\x00\x43\x40", 7) + std::string(64, '\x01') + "\xFF\xD9");
     const auto before = listing();
     std::vector<std::string> arguments;
     for (const std::string &argument : GetParam().arguments) {

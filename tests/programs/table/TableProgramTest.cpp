@@ -468,13 +468,23 @@ const UsageCase kUsageErrors[] = {
     {"prefix_bool", {"--prefix", "_Bool"}, "'_Bool' names a type"},
     {"static_with_header",
      {"--prefix", "static const", "--header", "t.h"},
-     "--prefix static and --header cannot be used together"},
+     "--prefix static and --header cannot be used together: other files cannot use the tables "
+     "made static"},
     {"empty_output", {"-o", ""}, "the file name is empty"},
     {"empty_header", {"--header", ""}, "the file name is empty"},
-    {"header_to_standard_output", {"--header", "-"}, "--header cannot be standard output"},
+    {"header_to_standard_output",
+     {"--header", "-"},
+     "--header cannot be standard output: the tables go there"},
     {"output_twice", {"-o", "a.c", "-o", "b.c"}, "--output is given more than once"},
     {"output_without_value", {"-o"}, "--output needs a value"},
     {"unknown_input_encoding", {"--from", "latin1"}, "'latin1' is neither utf-8 nor gbk"},
+    // Taken in any case, and quoted as given, not as lower-cased.
+    {"input_encoding_quoted_as_given",
+     {"--from", "Latin1"},
+     "--from: 'Latin1' is neither utf-8 nor gbk"},
+    {"output_encoding_quoted_as_given",
+     {"--encoding", "UTF8"},
+     "--encoding: 'UTF8' is neither utf-8 nor gbk"},
 };
 
 class UsageError : public testing::TestWithParam<UsageCase> {};
@@ -636,7 +646,8 @@ TEST_F(OutputFileOption, thatIsTheInputIsRefusedAndTheInputKept) {
         for (const char *option : {"-o", "--header"}) {
             const Result result = run({"--strings", option, u8(output), u8(input)});
             EXPECT_EQ(result.status, 1) << option << " " << u8(output);
-            EXPECT_NE(result.errors.find("is the input file too"), std::string::npos)
+            EXPECT_NE(result.errors.find("is also an input file, which writing would destroy"),
+                      std::string::npos)
                 << result.errors;
             EXPECT_EQ(readAll(input), "ok=确定\n") << option << " " << u8(output);
         }
