@@ -70,11 +70,14 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
                std::size_t number, PictureArray &array, std::vector<PreviewPicture> &previews,
                JobMessages &messages) {
     const PixelLayout &layout = settings.layout;
+    // The box is held to --max-pixels as the picture is.
+    PictureGeometry geometry = settings.geometry;
+    geometry.maxPixels = settings.maxPixels;
     PreparedPicture prepared;
     GeometryError geometryError;
-    if (!preparePicture(frame.picture, settings.geometry, settings.background, settings.mask,
-                        &prepared, &geometryError)) {
-        failOf(messages, named.path, geometryFailureText(geometryError, settings.geometry));
+    if (!preparePicture(frame.picture, geometry, settings.background, settings.mask, &prepared,
+                        &geometryError)) {
+        failOf(messages, named.path, geometryFailureText(geometryError, geometry));
         return false;
     }
     const RgbPicture &picture = prepared.picture;
