@@ -43,11 +43,14 @@ std::vector<NamedConstant> constantsOf(const PictureArray &array) {
 void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
                std::span<const std::uint8_t> bytes, bool pictures) {
+    RowPicture picture;
+    if (pictures && !array.pictures.empty()) {
+        picture = [&array](std::size_t frame) { return array.pictures[frame]; };
+    }
     const ByteArray frames{.name = name,
                            .rowBytes = array.frameBytes,
                            .bytes = bytes,
-                           .pictures = pictures ? std::span<const PixelGrid>(array.pictures)
-                                                : std::span<const PixelGrid>(),
+                           .picture = std::move(picture),
                            .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
                            .width = widthOf(type)};
     RowComment delay;
