@@ -1,5 +1,6 @@
 #include "jobs/image/PictureCFile.h"
 
+#include "bitmap/Packing.h"
 #include "conversion/TableLayout.h"
 #include "jobs/ByteArrays.h"
 #include "jobs/Declarations.h"
@@ -44,8 +45,11 @@ void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
                std::span<const std::uint8_t> bytes, bool pictures) {
     RowPicture picture;
-    if (pictures && !array.pictures.empty()) {
-        picture = [&array](std::size_t frame) { return array.pictures[frame]; };
+    if (pictures && array.drawnIn) {
+        picture = [&array, bytes](std::size_t frame) {
+            return unpackGlyph(bytes.subspan(frame * array.frameBytes, array.frameBytes),
+                               *array.drawnIn, array.width, array.height);
+        };
     }
     const ByteArray frames{.name = name,
                            .rowBytes = array.frameBytes,
@@ -67,12 +71,12 @@ std::string extentText(const PictureArray &array) {
     std::string text = wording::sizeText(array.width, array.height) + ", ";
     if (array.animated) {
         text += wording::counted(array.frames(), "frame") + " of " +
-                std::to_string(array.frameBytes) + " bytes, " + std::to_string(array.bytes.size()) +
-                " bytes in all";
+                std::to_string(array.frameBytes) + " bytes, " +
+                std::to_string(array.frameBytes * array.frames()) + " bytes in all";
     } else {
         text += std::to_string(array.frameBytes) + " bytes";
     }
-    if (!array.mask.empty()) {
+    if (array.masked) {
         text += ", and as many in its mask";
     }
     return text;
@@ -80,10 +84,10 @@ std::string extentText(const PictureArray &array) {
 
 } // namespace
 
-void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes) {
+                       const std::vector<std::string> &includes, const ArrayWithBytes &withBytes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string from = "// From ";
     for (std::size_t i = 0; i < head.files.size(); ++i) {
@@ -100,7 +104,12 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
         sink.ascii(kLineBreak);
         putIncludes(sink, includes);
     }
-    for (const PictureArray &array : arrays) {
+    for (std::size_t at = 0; at < arrays.size(); ++at) {
+        const PictureArray *whole = withBytes ? withBytes(at) : &arrays[at];
+        if (whole == nullptr) {
+            return false;
+        }
+        const PictureArray &array = *whole;
         sink.ascii(kLineBreak);
         putConstants(sink, constantsOf(array));
         if (array.animated) {
@@ -114,11 +123,12 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
         }
         putFrames(sink, prefix, type, array, array.animated ? array.name + "_frames" : array.name,
                   array.bytes, true);
-        if (!array.mask.empty()) {
+        if (array.masked) {
             putFrames(sink, prefix, ArrayType::bytes, array, array.name + "_mask", array.mask,
                       false);
         }
     }
+    return true;
 }
 
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
@@ -140,7 +150,7 @@ void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
         } else {
             putExternArray(sink, prefix, typeOf(type), array.name, {elements});
         }
-        if (!array.mask.empty()) {
+        if (array.masked) {
             std::vector<std::size_t> dimensions{array.frameBytes};
             if (array.animated) {
                 dimensions.insert(dimensions.begin(), array.frames());

@@ -1,30 +1,44 @@
 #pragma once
 
-#include "bitmap/PixelGrid.h"
+#include "bitmap/Layout.h"
 #include "jobs/EncodedTableSink.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // One picture's arrays: a still picture's bytes, or an animation's frames of
-// frameBytes bytes each, with their delays.
+// frameBytes bytes each, with their delays. What the files say of it stands
+// beside the bytes, so that the bytes may be kept elsewhere until written.
 struct PictureArray {
     std::string name;
     std::string file; // the picture's file, as the head names it
     int width = 0;
     int height = 0;
     std::size_t frameBytes = 0;
+    std::size_t frameCount = 0;
     bool animated = false;
+    bool masked = false;
+    // Mono frames small enough to draw: each drawn in a comment above its
+    // bytes, unpacked from them in this layout as it is written.
+    std::optional<Layout> drawnIn;
     std::vector<std::uint8_t> bytes; // every frame, one after another
     std::vector<std::uint8_t> mask;  // the same frames' masks, or none
     std::vector<unsigned long> delaysMs;
-    std::vector<PixelGrid> pictures; // a drawing a frame for the comments, or none
 
-    std::size_t frames() const { return frameBytes == 0 ? 0 : bytes.size() / frameBytes; }
+    std::size_t frames() const { return frameCount; }
+    // The frames' bytes, and as many again for the mask.
+    std::size_t dataBytes() const { return frameBytes * frameCount * (masked ? 2 : 1); }
 };
+
+// Array i with its bytes, held until the next call: the array itself, or
+// one whose bytes are read back from where they were kept. Null when they
+// cannot be read back.
+using ArrayWithBytes = std::function<const PictureArray *(std::size_t i)>;
 
 // What the C file's head says: where the pictures came from and how they
 // were made.
@@ -39,11 +53,14 @@ struct PictureCFileHead {
 // char.
 enum class ArrayType { bytes, shorts };
 
-// The C file, its lines ending in CR LF as the other programs' do.
-void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+// The C file, its lines ending in CR LF as the other programs' do. Each
+// array's bytes come from withBytes, one array at a time, or from the arrays
+// themselves without it; false when some could not be read back.
+bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes);
+                       const std::vector<std::string> &includes,
+                       const ArrayWithBytes &withBytes = {});
 
 // The header declaring every constant and array extern.
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
