@@ -133,8 +133,23 @@ private:
     FT_StreamRec stream{};
 };
 
+// Room for `needed` bytes in `plain`, grown by doubling as a string grows but
+// along the halvings of `most`: left to itself, a string just past half the
+// most would double to about twice it, and copy, to hold the byte that
+// proves a bomb too large.
+void makeRoom(std::string &plain, std::size_t needed, std::size_t most) {
+    if (needed <= plain.capacity()) {
+        return;
+    }
+    std::size_t room = most;
+    while (room / 2 >= needed && room / 2 >= kChunk) {
+        room = room - room / 2;
+    }
+    plain.reserve(room);
+}
+
 // One layer, read front to back into memory; one byte past the budget
-// proves it too large without reading any further.
+// proves it too large without reading any further, and no more is held.
 bool unpackLayer(Compression compression, std::string &bytes, std::size_t budget,
                  std::size_t largest, FontError *error) {
     // FreeType counts in unsigned long, 32 bits on Windows.
@@ -154,6 +169,7 @@ bool unpackLayer(Compression compression, std::string &bytes, std::size_t budget
         for (;;) {
             const std::size_t wanted = std::min(kChunk, budget + 1 - plain.size());
             const std::size_t at = plain.size();
+            makeRoom(plain, at + wanted, budget + 1);
             plain.resize(at + wanted);
             const std::size_t got = stream.read(at, plain.data() + at, wanted);
             plain.resize(at + got);

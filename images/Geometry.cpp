@@ -226,12 +226,17 @@ bool checkGeometry(int width, int height, const PictureGeometry &geometry, Geome
     if (box.width < 1 || box.height < 1 || box.width > kMaxBoxSide || box.height > kMaxBoxSide) {
         return fail(error, sizeOutOfRange(box.width, box.height));
     }
-    if (static_cast<std::uint64_t>(box.width) * static_cast<std::uint64_t>(box.height) >
-        geometry.maxPixels) {
-        GeometryError failure = geometryError(GeometryFailure::tooManyPixels);
+    // The box's pixels are known before any is made: past what memory may
+    // hold, the picture is refused here, not by the kernel later.
+    const std::uint64_t boxPixels =
+        static_cast<std::uint64_t>(box.width) * static_cast<std::uint64_t>(box.height);
+    if (boxPixels > geometry.maxPixels || boxPixels > kMostPicturePixels) {
+        const bool ofMaxPixels = geometry.maxPixels <= kMostPicturePixels;
+        GeometryError failure = geometryError(ofMaxPixels ? GeometryFailure::tooManyPixels
+                                                          : GeometryFailure::pastMostPixels);
         failure.width = box.width;
         failure.height = box.height;
-        failure.limit = geometry.maxPixels;
+        failure.limit = ofMaxPixels ? geometry.maxPixels : kMostPicturePixels;
         return fail(error, failure);
     }
     // The area filter counts in steps of 1/m of a source pixel, up to m n.

@@ -84,6 +84,7 @@ enum class GeometryFailure {
                     // kMaxGeometrySide: width x height is the one; or a scaled side
                     // times the picture's over 2^62
     tooManyPixels,  // the box, width x height, is over limit pixels
+    pastMostPixels, // the box, width x height, is over limit = kMostPicturePixels
     outOfMemory,
 };
 

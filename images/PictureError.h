@@ -15,6 +15,7 @@ enum class PictureFailure {
     damaged,        // the decoder found it broken: decoderReason says how
     unsupported,    // a kind of the format the decoder does not read: decoderReason
     tooManyPixels,  // width x height is over limit, refused before decoding
+    pastMostPixels, // width x height is over limit = kMostPicturePixels, refused the same way
     framesTooLarge, // frames frames of width x height together are over limit pixels
     noFrames,       // a GIF without a single frame
     outOfMemory,

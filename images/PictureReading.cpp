@@ -4,6 +4,7 @@
 #include "images/PnmDecoding.h"
 #include "images/StbDecoding.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -60,14 +61,25 @@ bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedP
         }
         return false;
     }
+    // Past what memory may hold, whatever the options allow.
+    ReadingOptions held = options;
+    held.maxPixels = std::min(options.maxPixels, kMostPicturePixels);
+    held.maxFramePixels = std::min(options.maxFramePixels, 4 * kMostPicturePixels);
     try {
         DecodedPicture decoded;
         decoded.format = *format;
+        PictureError failure;
         const bool read = *format == PictureFormat::gif
-                              ? readGifPicture(bytes, options, &decoded, error)
-                              : readStill(bytes, *format, options, decoded, error);
+                              ? readGifPicture(bytes, held, &decoded, &failure)
+                              : readStill(bytes, *format, held, decoded, &failure);
         if (read) {
             *picture = std::move(decoded);
+        } else if (error != nullptr) {
+            if (failure.kind == PictureFailure::tooManyPixels &&
+                held.maxPixels < options.maxPixels) {
+                failure.kind = PictureFailure::pastMostPixels;
+            }
+            *error = std::move(failure);
         }
         return read;
     } catch (const std::bad_alloc &) {

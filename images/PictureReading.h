@@ -13,8 +13,10 @@
 // Reads a picture from the bytes of its file, in these steps:
 // - the format from its first bytes (pictureFormatOf);
 // - its size from its header, by the reader's own reading of it, and a
-//   picture of more than maxPixels refused before anything is decoded (a
-//   GIF's screen, and each frame's rectangle, count);
+//   picture of more than maxPixels, or of more than kMostPicturePixels
+//   whatever maxPixels says, refused before anything is decoded (a GIF's
+//   screen, and each frame's rectangle, count; its frames together are held
+//   to 4 times kMostPicturePixels the same way);
 // - its structure walked, so that a file that ends early is told truncated
 //   (PNG: to IEND; JPEG: to EOI; BMP: the rows its header promises; GIF and
 //   PNM as they are read);

@@ -103,8 +103,8 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
         if (comment) {
             comment(sink, row);
         }
-        if (row < array.pictures.size()) {
-            putPictureComment(sink, array.pictures[row]);
+        if (array.picture) {
+            putPictureComment(sink, array.picture(row));
         }
         if (records) {
             open.clear();

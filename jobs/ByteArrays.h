@@ -24,12 +24,17 @@ enum class ByteArrayShape {
     records,
 };
 
+// A row's picture for its comment, made as the row is written (unpacked from
+// its bytes), so that no row's picture is held beside the bytes; a grid of
+// no pixels draws nothing.
+using RowPicture = std::function<PixelGrid(std::size_t row)>;
+
 // An array for a C file, cut into rows of rowBytes bytes.
 struct ByteArray {
     std::string_view name;
     std::size_t rowBytes = 0;
     std::span<const std::uint8_t> bytes; // whole rows
-    std::span<const PixelGrid> pictures; // the first rows' pictures: one a row, or none
+    RowPicture picture;                  // each row's, or none
     ByteArrayShape shape = ByteArrayShape::rows;
     ElementWidth width = ElementWidth::bits8;
     std::string_view type = {}; // of the elements, the width's unsigned type when none

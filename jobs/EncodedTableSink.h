@@ -79,6 +79,10 @@ public:
     // Hands on what is left; false when any write failed.
     bool finish();
 
+    // Stops the text where what it lays out cannot be had: nothing more is
+    // handed on, and finish() is false.
+    void fail() { failed = true; }
+
 private:
     static constexpr std::size_t kChunk = 256 * 1024;
     // Room always left past the limit: more than an entry or a piece needs,

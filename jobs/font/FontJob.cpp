@@ -176,13 +176,15 @@ const Font *openFont(const std::string &path, long face, int size, JobInputs &in
                         messages);
 }
 
+// No picture is kept: the C file's comments and the preview unpack each
+// glyph from its bytes as they draw it.
 bool draw(const Font &font, std::u16string characters, std::string baseName, bool half,
-          const RenderOptions &cells, bool pictures, Drawn &drawn, std::string *error) {
+          const RenderOptions &cells, Drawn &drawn, std::string *error) {
     const std::vector<GlyphCharacter> glyphs = glyphCharacters(characters);
     // Every error kept: blank cells drop the missing glyphs' errors and must
     // still see the rest, and a text's errors are shown by place, not by code.
     RenderOptions render = cells;
-    render.keepPictures = pictures;
+    render.keepPictures = false;
     render.errorsKept = std::numeric_limits<std::size_t>::max();
     RenderedGlyphs rendered;
     if (!renderGlyphs(font, glyphs, render, &rendered) &&
@@ -200,9 +202,11 @@ bool draw(const Font &font, std::u16string characters, std::string baseName, boo
     drawn.array.half = half;
     drawn.array.characters = std::move(characters);
     const CellSize cell = cellOf(half ? kHalfCode : kFullCode, font.sizePx(), render);
+    drawn.array.cellWidth = cell.width;
+    drawn.array.cellHeight = cell.height;
+    drawn.array.layout = render.layout;
     drawn.array.bytesPerGlyph = bytesPerGlyph(render.layout.scan, cell.width, cell.height);
     drawn.array.bytes = std::move(rendered.bytes);
-    drawn.array.pictures = std::move(rendered.pictures);
     return true;
 }
 
@@ -228,13 +232,10 @@ bool drawGlyphs(const FontSettings &settings, const Font &font, const RenderOpti
     for (const char16_t unit : characters) {
         (isDoubleByte(gbkCodeOf(unit)) ? fullCharacters : halfCharacters).push_back(unit);
     }
-    // Pictures only for what shows them: a font image alone needs none.
-    const bool pictures =
-        (settings.outputs.cFile && settings.outputs.pictures) || settings.outputs.preview;
     const std::string &name = settings.cFile.name;
     std::string error;
-    if (!draw(font, fullCharacters, name, false, cells, pictures, drawing.full, &error) ||
-        !draw(font, halfCharacters, name + "_half", true, cells, pictures, drawing.half, &error)) {
+    if (!draw(font, fullCharacters, name, false, cells, drawing.full, &error) ||
+        !draw(font, halfCharacters, name + "_half", true, cells, drawing.half, &error)) {
         messages.fail(error);
         return false;
     }
@@ -380,11 +381,6 @@ void writeFiles(const FontSettings &settings, const Font &font, const RenderOpti
             glyphs->arrays.push_back(std::move(drawn->array));
         }
     }
-    if (!settings.outputs.pictures) {
-        for (GlyphArray &array : glyphs->arrays) {
-            array.pictures.clear();
-        }
-    }
     files->cFile = settings.cFile;
     files->form = {.prefix = files->cFile.prefix,
                    .includes = settings.cFile.includes,
@@ -393,7 +389,8 @@ void writeFiles(const FontSettings &settings, const Font &font, const RenderOpti
                    .halfRecordType = settings.halfRecordTypeOrDefault(),
                    .typedefs = settings.typedefs,
                    .header = settings.cFile.header,
-                   .headerInclude = headerIncludeOf(settings.cFile)};
+                   .headerInclude = headerIncludeOf(settings.cFile),
+                   .pictures = settings.outputs.pictures};
     files->glyphs = glyphs;
     result.glyphs = std::move(glyphs);
     const std::shared_ptr<const GlyphFiles> held = std::move(files);

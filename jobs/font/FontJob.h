@@ -66,9 +66,9 @@ private:
     std::map<std::tuple<std::string, long, int>, Font> kept;
 };
 
-// The glyphs as drawn, double-byte characters' first, each with its picture
-// where one was drawn, and the strings they were drawn for: what a window
-// shows.
+// The glyphs as drawn, double-byte characters' first, each picture unpacked
+// from its bytes as it is shown, and the strings they were drawn for: what a
+// window shows.
 struct DrawnGlyphs {
     std::vector<GlyphArray> arrays;
     std::vector<NamedText> strings;

@@ -9,26 +9,34 @@
 
 namespace {
 
-// The preview's size from the glyphs' widths alone, before a line is built.
+// Where a character's glyph is: its array and its index there.
+struct GlyphAt {
+    const GlyphArray *array = nullptr;
+    std::size_t index = 0;
+};
+
+// The preview's size from the cells alone, before a glyph is unpacked or a
+// line built.
 GlyphPreviewExtent glyphPreviewExtentOf(const std::vector<NamedText> &strings,
                                         const std::map<char16_t, const PixelGrid *> &labelGlyphs,
-                                        const std::map<char16_t, const PixelGrid *> &pictures) {
+                                        const std::map<char16_t, GlyphAt> &glyphs) {
     GlyphPreviewExtent extent{.lines = strings.size()};
-    const auto add = [&](const PixelGrid &glyph, std::size_t &width) {
-        width += static_cast<std::size_t>(glyph.width);
-        extent.glyphHeight = std::max(extent.glyphHeight, static_cast<std::size_t>(glyph.height));
+    const auto add = [&](int glyphWidth, int glyphHeight, std::size_t &width) {
+        width += static_cast<std::size_t>(glyphWidth);
+        extent.glyphHeight = std::max(extent.glyphHeight, static_cast<std::size_t>(glyphHeight));
     };
     for (const NamedText &string : strings) {
         std::size_t labelWidth = 0;
         for (const char c : string.name) {
             if (const auto glyph = labelGlyphs.find(static_cast<char16_t>(c));
                 glyph != labelGlyphs.end()) {
-                add(*glyph->second, labelWidth);
+                add(glyph->second->width, glyph->second->height, labelWidth);
             }
         }
         std::size_t cellsWidth = 0;
         for (const char16_t unit : string.text) {
-            add(*pictures.at(unit), cellsWidth);
+            const GlyphArray &array = *glyphs.at(unit).array;
+            add(array.cellWidth, array.cellHeight, cellsWidth);
         }
         extent.labelWidth = std::max(extent.labelWidth, labelWidth);
         extent.cellsWidth = std::max(extent.cellsWidth, cellsWidth);
@@ -42,15 +50,18 @@ GlyphPreviewExtent glyphPreviewExtentOf(const std::vector<NamedText> &strings,
 // font's own half-width glyphs; a label character the font lacks is left out.
 // The lines refer to those glyphs, and are built only once the size is known
 // to fit: the labels are drawn first, as a font may lack them all, but they
-// are the few characters of the names, however many strings there are. With
+// are the few characters of the names, however many strings there are. Only
+// then are the glyphs the strings show unpacked from their bytes, each once:
+// no more of them than the preview has cells, so what they hold is bounded by
+// the preview's own most pixels, whatever the number of glyphs drawn. With
 // --max-width each row is the display, its edge drawn however short the strings.
 bool glyphPreviewOf(const std::vector<NamedText> &strings, const Font &font, const Drawn &full,
                     const Drawn &half, const BitmapOutputs &outputs, const RenderOptions &cells,
                     std::string &png, std::string *error) {
-    std::map<char16_t, const PixelGrid *> pictures;
+    std::map<char16_t, GlyphAt> glyphs;
     for (const Drawn *drawn : {&full, &half}) {
-        for (std::size_t i = 0; i < drawn->array.pictures.size(); ++i) {
-            pictures[drawn->array.characters[i]] = &drawn->array.pictures[i];
+        for (std::size_t i = 0; i < drawn->array.characters.size(); ++i) {
+            glyphs[drawn->array.characters[i]] = {&drawn->array, i};
         }
     }
     std::u16string labelCharacters;
@@ -66,11 +77,20 @@ bool glyphPreviewOf(const std::vector<NamedText> &strings, const Font &font, con
     const GlyphPreviewStyle style{.scale = outputs.previewScale,
                                   .displayWidth = outputs.maxWidth,
                                   .rowsAsWideAsTheDisplay = true};
-    if (!glyphPreviewFits(glyphPreviewExtentOf(strings, labelCells, pictures), style, error)) {
+    if (!glyphPreviewFits(glyphPreviewExtentOf(strings, labelCells, glyphs), style, error)) {
         return false;
     }
+    std::map<char16_t, PixelGrid> pictures;
     std::vector<GlyphPreviewLine> lines;
     try {
+        for (const NamedText &string : strings) {
+            for (const char16_t unit : string.text) {
+                if (!pictures.contains(unit)) {
+                    const GlyphAt &at = glyphs.at(unit);
+                    pictures.emplace(unit, at.array->picture(at.index));
+                }
+            }
+        }
         lines.reserve(strings.size());
         for (const NamedText &string : strings) {
             GlyphPreviewLine line;
@@ -81,7 +101,7 @@ bool glyphPreviewOf(const std::vector<NamedText> &strings, const Font &font, con
                 }
             }
             for (const char16_t unit : string.text) {
-                line.cells.push_back(pictures.at(unit));
+                line.cells.push_back(&pictures.at(unit));
             }
             lines.push_back(std::move(line));
         }

@@ -1,5 +1,6 @@
 #include "jobs/font/GlyphCFile.h"
 
+#include "bitmap/Packing.h"
 #include "conversion/CodeValue.h"
 #include "conversion/TableLayout.h"
 #include "conversion/TextEncoding.h"
@@ -145,12 +146,20 @@ std::string recordKey(const GlyphArray &array, std::size_t i) {
     return key;
 }
 
+// Each glyph's comment picture, made from its bytes as it is written.
+RowPicture picturesOf(const GlyphFileForm &form, const GlyphArray &array) {
+    if (!form.pictures) {
+        return {};
+    }
+    return [&array](std::size_t i) { return array.picture(i); };
+}
+
 void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphArray &array) {
     const std::string name = array.baseName;
     const ByteArray records{.name = name,
                             .rowBytes = array.bytesPerGlyph,
                             .bytes = array.bytes,
-                            .pictures = array.pictures,
+                            .picture = picturesOf(form, array),
                             .shape = ByteArrayShape::records,
                             .type = recordTypeOf(form, array)};
     writeByteArray(
@@ -177,12 +186,17 @@ void putIndexAndGlyphs(EncodedTableSink &sink, const GlyphFileForm &form, const 
     const ByteArray bytes{.name = glyphs,
                           .rowBytes = array.bytesPerGlyph,
                           .bytes = array.bytes,
-                          .pictures = array.pictures};
+                          .picture = picturesOf(form, array)};
     writeByteArray(sink, form.prefix, bytes,
                    [&array](EncodedTableSink &to, std::size_t i) { putCharacter(to, array, i); });
 }
 
 } // namespace
+
+PixelGrid GlyphArray::picture(std::size_t i) const {
+    return unpackGlyph(std::span(bytes).subspan(i * bytesPerGlyph, bytesPerGlyph), layout,
+                       cellWidth, cellHeight);
+}
 
 void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const GlyphFileForm &form,
                      const std::vector<GlyphArray> &arrays) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap/Layout.h"
 #include "bitmap/PixelGrid.h"
 #include "jobs/EncodedTableSink.h"
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 // One array of glyphs as the C file holds it: the characters in index order,
-// and each glyph's bytes and picture.
+// and each glyph's bytes. A glyph's picture is unpacked from its bytes when
+// it is wanted, never held beside them: GB2312's glyphs in 256 px cells are
+// 60 MB of bytes, and would be 480 MB more as pictures.
 struct GlyphArray {
     // NAME or NAME_half: the base of the index NAME_index beside NAME_count
     // and NAME_glyphs, or of the records NAME[].
@@ -19,9 +22,15 @@ struct GlyphArray {
     // The single-byte characters' own, in half cells.
     bool half = false;
     std::u16string characters; // ascending by code
+    // Every glyph's cell, and the layout its bytes are packed in.
+    int cellWidth = 0;
+    int cellHeight = 0;
+    Layout layout;
     std::size_t bytesPerGlyph = 0;
     std::vector<std::uint8_t> bytes; // characters.size() * bytesPerGlyph
-    std::vector<PixelGrid> pictures; // one a glyph, or none
+
+    // Glyph i as its bytes hold it.
+    PixelGrid picture(std::size_t i) const;
 };
 
 // A font as the head names it: its file, family and terms.
@@ -63,6 +72,7 @@ struct GlyphFileForm {
     bool typedefs = true;       // the records' types are defined, in the header if there is one
     std::string header;         // the header beside the C file, or empty for none
     std::string headerInclude;  // the header as the C file includes it
+    bool pictures = true;       // each glyph drawn in a comment above its bytes
 };
 
 // The C file of a font: its head, its header (or without one the headers of

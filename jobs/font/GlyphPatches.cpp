@@ -228,9 +228,6 @@ std::vector<std::size_t> applyGlyphPatches(const GlyphPatches &patches, const La
         }
         packGlyph(patch->second.picture, layout,
                   std::span(array.bytes).subspan(i * array.bytesPerGlyph, array.bytesPerGlyph));
-        if (i < array.pictures.size()) {
-            array.pictures[i] = patch->second.picture;
-        }
         patched.push_back(i);
     }
     return patched;

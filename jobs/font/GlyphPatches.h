@@ -37,7 +37,7 @@ bool readGlyphPatches(std::u16string_view text,
                       GlyphPatches &patches, DiagnosticList &errors);
 
 // Puts each patched glyph of the array in place of the font's: its bytes
-// packed in the layout, and its picture where the array keeps pictures.
-// Gives the indexes patched, ascending.
+// packed in the layout, which its picture is then unpacked from. Gives the
+// indexes patched, ascending.
 std::vector<std::size_t> applyGlyphPatches(const GlyphPatches &patches, const Layout &layout,
                                            GlyphArray &array);

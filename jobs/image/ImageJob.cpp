@@ -66,17 +66,24 @@ void appendPacked(const ValueGrid &values, const PixelLayout &layout,
 }
 
 // One frame through the geometry, the format and the packing; its preview
-// read back from the bytes it packed.
+// read back from the bytes it packed. A frame decoded for this run alone
+// (letGo) is let go once prepared, before the format's values are made.
 bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const PictureFrame &frame,
-               std::size_t number, PictureArray &array, std::vector<PreviewPicture> &previews,
-               JobMessages &messages) {
+               RgbaPicture *letGo, std::size_t number, PictureArray &array,
+               std::vector<PreviewPicture> &previews, JobMessages &messages) {
     const PixelLayout &layout = settings.layout;
+    // The box is held to --max-pixels as the picture is.
+    PictureGeometry geometry = settings.geometry;
+    geometry.maxPixels = settings.maxPixels;
     PreparedPicture prepared;
     GeometryError geometryError;
-    if (!preparePicture(frame.picture, settings.geometry, settings.background, settings.mask,
-                        &prepared, &geometryError)) {
-        failOf(messages, named.path, geometryFailureText(geometryError, settings.geometry));
+    if (!preparePicture(frame.picture, geometry, settings.background, settings.mask, &prepared,
+                        &geometryError)) {
+        failOf(messages, named.path, geometryFailureText(geometryError, geometry));
         return false;
+    }
+    if (letGo != nullptr) {
+        *letGo = RgbaPicture();
     }
     const RgbPicture &picture = prepared.picture;
     const auto width = static_cast<std::size_t>(picture.width);
@@ -106,6 +113,8 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     array.width = picture.width;
     array.height = picture.height;
     array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
+    ++array.frameCount;
+    array.masked = settings.mask;
     const std::size_t start = array.bytes.size();
     appendPacked(values, layout, array.bytes);
     if (settings.mask) {
@@ -113,9 +122,10 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
         maskLayout.layout.invert = false;
         appendPacked(valuesOf(prepared.mask), maskLayout, array.mask);
     }
+    // Mono bytes are a glyph's: its drawing is unpacked from them as written.
     if (layout.format == PixelFormat::mono && settings.outputs.pictures &&
         picture.width <= kLargestDrawnSide && picture.height <= kLargestDrawnSide) {
-        array.pictures.push_back(litPixels(values));
+        array.drawnIn = layout.layout;
     }
     array.delaysMs.push_back(static_cast<unsigned long>(frame.delay) * 10);
     if (settings.outputs.preview) {
@@ -178,46 +188,59 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     array.animated = picture->frameCount > 1;
     array.firstFrame = reading.firstFrame;
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
-        if (!makeFrame(settings, named, picture->frames[i], reading.firstFrame + i, array, previews,
-                       messages)) {
-            return false;
-        }
         // A picture decoded for this run alone is let go frame by frame.
-        if (picture == &own) {
-            own.frames[i].picture = RgbaPicture();
+        RgbaPicture *letGo = picture == &own ? &own.frames[i].picture : nullptr;
+        if (!makeFrame(settings, named, picture->frames[i], letGo, reading.firstFrame + i, array,
+                       previews, messages)) {
+            return false;
         }
     }
     return true;
 }
 
-// Every picture's bytes and then its mask, one picture after another.
-std::string binaryOf(const std::vector<PictureArray> &arrays) {
-    std::size_t size = 0;
-    for (const PictureArray &array : arrays) {
-        size += array.bytes.size() + array.mask.size();
-    }
-    std::string bytes;
-    bytes.reserve(size);
-    for (const PictureArray &array : arrays) {
-        bytes.append(array.bytes.begin(), array.bytes.end());
-        bytes.append(array.mask.begin(), array.mask.end());
-    }
-    return bytes;
-}
-
-// What the C file and the header are laid out from, held by both layouts.
+// What the C file and the header are laid out from, held by both layouts:
+// the arrays, and where their bytes were kept, if not in them.
 struct PictureFiles {
     PictureCFileHead head;
     ArrayType type = ArrayType::bytes;
     CFileSettings cFile;
     std::vector<PictureArray> arrays;
+    std::shared_ptr<PictureKeeper> keeper;
+    PictureArray fetched; // the one array whose bytes are back from the keeper
+
+    const PictureArray *withBytes(std::size_t i) {
+        if (!keeper) {
+            return &arrays[i];
+        }
+        fetched = arrays[i];
+        if (!keeper->fetch(i, fetched)) {
+            return nullptr;
+        }
+        return &fetched;
+    }
 };
 
-void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
-                ImageResult &result) {
-    if (settings.outputs.binary) {
-        result.binary = binaryOf(arrays);
+// Every picture's bytes and then its mask, one picture after another.
+bool binaryOf(PictureFiles &files, std::string &bytes) {
+    std::size_t size = 0;
+    for (const PictureArray &array : files.arrays) {
+        size += array.dataBytes();
     }
+    bytes.reserve(size);
+    for (std::size_t i = 0; i < files.arrays.size(); ++i) {
+        const PictureArray *array = files.withBytes(i);
+        if (array == nullptr) {
+            return false;
+        }
+        bytes.append(array->bytes.begin(), array->bytes.end());
+        bytes.append(array->mask.begin(), array->mask.end());
+    }
+    files.fetched = PictureArray();
+    return true;
+}
+
+void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
+                std::shared_ptr<PictureKeeper> keeper, ImageResult &result) {
     auto files = std::make_shared<PictureFiles>();
     files->head = {
         .files = {}, .format = formatText(settings), .layout = pictureLayoutText(settings.layout)};
@@ -229,12 +252,22 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                       : ArrayType::bytes;
     files->cFile = settings.cFile;
     files->arrays = std::move(arrays);
-    const std::shared_ptr<const PictureFiles> held = std::move(files);
+    files->keeper = std::move(keeper);
+    if (settings.outputs.binary && !binaryOf(*files, result.binary)) {
+        result.messages.fail("the pictures' bytes, kept until written, cannot be read back");
+        return;
+    }
+    const std::shared_ptr<PictureFiles> held = std::move(files);
     if (settings.outputs.cFile) {
         result.cFile = {held->cFile.encoding, [held](EncodedTableSink &sink) {
-                            writePictureCFile(sink, held->head, held->cFile.prefix, held->type,
-                                              held->arrays, held->cFile.includes,
-                                              headerIncludeOf(held->cFile));
+                            const bool whole = writePictureCFile(
+                                sink, held->head, held->cFile.prefix, held->type, held->arrays,
+                                held->cFile.includes, headerIncludeOf(held->cFile),
+                                [&held](std::size_t i) { return held->withBytes(i); });
+                            held->fetched = PictureArray();
+                            if (!whole) {
+                                sink.fail();
+                            }
                         }};
     }
     if (!held->cFile.header.empty()) {
@@ -305,8 +338,11 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
     return pictures;
 }
 
-ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
-                       JobInputs &inputs, DecodedPictures *decoded) {
+namespace {
+
+ImageResult makeAll(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
+                    JobInputs &inputs, DecodedPictures *decoded,
+                    std::shared_ptr<PictureKeeper> keeper) {
     ImageResult result;
     if (!namesAreOnce(pictures, settings.mask, result.messages)) {
         return result;
@@ -318,13 +354,16 @@ ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPic
                          result.messages)) {
             return result;
         }
-        total += arrays[i].bytes.size() + arrays[i].mask.size();
+        total += arrays[i].dataBytes();
         if (settings.outputs.maxBytes && total > *settings.outputs.maxBytes) {
             failOf(result.messages, pictures[i].path,
                    "the picture data comes to " + std::to_string(total) +
                        " bytes with this picture, more than --max-bytes " +
                        std::to_string(*settings.outputs.maxBytes));
             return result;
+        }
+        if (keeper) {
+            keeper->keep(i, arrays[i]);
         }
     }
     if (settings.outputs.preview) {
@@ -335,6 +374,18 @@ ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPic
             return result;
         }
     }
-    writeFiles(settings, std::move(arrays), result);
+    writeFiles(settings, std::move(arrays), std::move(keeper), result);
     return result;
+}
+
+} // namespace
+
+ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
+                       JobInputs &inputs, DecodedPictures *decoded) {
+    return makeAll(settings, pictures, inputs, decoded, nullptr);
+}
+
+ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
+                       JobInputs &inputs, std::shared_ptr<PictureKeeper> keeper) {
+    return makeAll(settings, pictures, inputs, nullptr, std::move(keeper));
 }

@@ -12,9 +12,12 @@
 #include "jobs/JobInputs.h"
 #include "jobs/JobSettings.h"
 
+#include "jobs/image/PictureCFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,9 +94,32 @@ struct NamedPicture {
 std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &settings,
                                                       JobInputs &inputs, JobMessages &messages);
 
+// Where a run keeps each picture's bytes from when it is made until its files
+// are written. The C file's head gives every array's size before the first
+// array, so the bytes of every picture wait for the last one; a keeper may
+// hold them out of memory (a console run, in a temporary file), so that
+// memory holds one picture at a time however many there are. Without one,
+// they stay in the arrays, in memory, as a window keeps them.
+class PictureKeeper {
+public:
+    virtual ~PictureKeeper() = default;
+    // Array i, just made: may take its bytes and mask away, leaving what the
+    // files say of it.
+    virtual void keep(std::size_t i, PictureArray &array) = 0;
+    // Array i's bytes and mask put back, into a copy of it; false when they
+    // cannot be read back.
+    virtual bool fetch(std::size_t i, PictureArray &array) = 0;
+};
+
 // Two pictures that would define one name in the C file are refused before
 // any is read; then the job stops at the first picture that cannot be read
 // or made, with its message. Without `decoded`, each picture is decoded and
 // let go in turn.
 ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
                        JobInputs &inputs, DecodedPictures *decoded = nullptr);
+
+// The same, each picture's bytes given to the keeper as soon as the picture
+// is made, and fetched from it one picture at a time as the files are
+// written; the keeper lives as long as the result's layouts.
+ImageResult makeImages(const ImageSettings &settings, const std::vector<NamedPicture> &pictures,
+                       JobInputs &inputs, std::shared_ptr<PictureKeeper> keeper);

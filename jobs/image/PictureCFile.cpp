@@ -1,5 +1,6 @@
 #include "jobs/image/PictureCFile.h"
 
+#include "bitmap/Packing.h"
 #include "conversion/TableLayout.h"
 #include "jobs/ByteArrays.h"
 #include "jobs/Declarations.h"
@@ -43,11 +44,17 @@ std::vector<NamedConstant> constantsOf(const PictureArray &array) {
 void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
                std::span<const std::uint8_t> bytes, bool pictures) {
+    RowPicture picture;
+    if (pictures && array.drawnIn) {
+        picture = [&array, bytes](std::size_t frame) {
+            return unpackGlyph(bytes.subspan(frame * array.frameBytes, array.frameBytes),
+                               *array.drawnIn, array.width, array.height);
+        };
+    }
     const ByteArray frames{.name = name,
                            .rowBytes = array.frameBytes,
                            .bytes = bytes,
-                           .pictures = pictures ? std::span<const PixelGrid>(array.pictures)
-                                                : std::span<const PixelGrid>(),
+                           .picture = std::move(picture),
                            .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
                            .width = widthOf(type)};
     RowComment delay;
@@ -70,12 +77,12 @@ std::string extentText(const PictureArray &array) {
     std::string text = wording::sizeText(array.width, array.height) + ", ";
     if (array.animated) {
         text += wording::counted(array.frames(), "frame") + " of " +
-                std::to_string(array.frameBytes) + " bytes, " + std::to_string(array.bytes.size()) +
-                " bytes in all";
+                std::to_string(array.frameBytes) + " bytes, " +
+                std::to_string(array.frameBytes * array.frames()) + " bytes in all";
     } else {
         text += std::to_string(array.frameBytes) + " bytes";
     }
-    if (!array.mask.empty()) {
+    if (array.masked) {
         text += ", and as many in its mask";
     }
     // An animation's thresholds, one a frame, stand by its frames.
@@ -88,10 +95,11 @@ std::string extentText(const PictureArray &array) {
 
 } // namespace
 
-void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes, std::string_view ownHeader) {
+                       const std::vector<std::string> &includes, std::string_view ownHeader,
+                       const ArrayWithBytes &withBytes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string from = "// From ";
     for (std::size_t i = 0; i < head.files.size(); ++i) {
@@ -114,7 +122,12 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
         sink.ascii(kLineBreak);
         putCFileIncludes(sink, ownHeader, includes);
     }
-    for (const PictureArray &array : arrays) {
+    for (std::size_t at = 0; at < arrays.size(); ++at) {
+        const PictureArray *whole = withBytes ? withBytes(at) : &arrays[at];
+        if (whole == nullptr) {
+            return false;
+        }
+        const PictureArray &array = *whole;
         sink.ascii(kLineBreak);
         // Defined twice, the enum would not compile.
         if (ownHeader.empty()) {
@@ -131,11 +144,12 @@ void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
         }
         putFrames(sink, prefix, type, array, array.animated ? array.name + "_frames" : array.name,
                   array.bytes, true);
-        if (!array.mask.empty()) {
+        if (array.masked) {
             putFrames(sink, prefix, ArrayType::bytes, array, array.name + "_mask", array.mask,
                       false);
         }
     }
+    return true;
 }
 
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
@@ -157,7 +171,7 @@ void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
         } else {
             putExternArray(sink, prefix, typeOf(type), array.name, {elements});
         }
-        if (!array.mask.empty()) {
+        if (array.masked) {
             std::vector<std::size_t> dimensions{array.frameBytes};
             if (array.animated) {
                 dimensions.insert(dimensions.begin(), array.frames());

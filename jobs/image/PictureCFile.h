@@ -1,16 +1,19 @@
 #pragma once
 
-#include "bitmap/PixelGrid.h"
+#include "bitmap/Layout.h"
 #include "jobs/EncodedTableSink.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // One picture's arrays: a still picture's bytes, or an animation's frames of
-// frameBytes bytes each, with their delays.
+// frameBytes bytes each, with their delays. What the files say of it stands
+// beside the bytes, so that the bytes may be kept elsewhere until written.
 struct PictureArray {
     std::string name;
     std::string file;    // the picture's file, as the head names it
@@ -18,16 +21,27 @@ struct PictureArray {
     int width = 0;
     int height = 0;
     std::size_t frameBytes = 0;
+    std::size_t frameCount = 0;
     bool animated = false;
-    std::size_t firstFrame = 1;      // the number of the first frame kept, counted from 1
+    std::size_t firstFrame = 1; // the number of the first frame kept, counted from 1
+    bool masked = false;
+    // Mono frames small enough to draw: each drawn in a comment above its
+    // bytes, unpacked from them in this layout as it is written.
+    std::optional<Layout> drawnIn;
     std::vector<std::uint8_t> bytes; // every frame, one after another
     std::vector<std::uint8_t> mask;  // the same frames' masks, or none
     std::vector<unsigned long> delaysMs;
-    std::vector<PixelGrid> pictures; // a drawing a frame for the comments, or none
-    std::vector<int> thresholds;     // Otsu's threshold found for each frame, or none
+    std::vector<int> thresholds; // Otsu's threshold found for each frame, or none
 
-    std::size_t frames() const { return frameBytes == 0 ? 0 : bytes.size() / frameBytes; }
+    std::size_t frames() const { return frameCount; }
+    // The frames' bytes, and as many again for the mask.
+    std::size_t dataBytes() const { return frameBytes * frameCount * (masked ? 2 : 1); }
 };
+
+// Array i with its bytes, held until the next call: the array itself, or
+// one whose bytes are read back from where they were kept. Null when they
+// cannot be read back.
+using ArrayWithBytes = std::function<const PictureArray *(std::size_t i)>;
 
 // What the C file's head says: where the pictures came from and how they
 // were made.
@@ -45,11 +59,14 @@ enum class ArrayType { bytes, shorts };
 // The C file, its lines ending in CR LF as the other programs' do. It
 // includes its own header where it has one (ownHeader, as the #include names
 // it), which brings the headers of --include and the constants; without one
-// it includes those headers and gives the constants itself.
-void writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+// it includes those headers and gives the constants itself. Each array's
+// bytes come from withBytes, one array at a time, or from the arrays
+// themselves without it; false when some could not be read back.
+bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes, std::string_view ownHeader = {});
+                       const std::vector<std::string> &includes, std::string_view ownHeader = {},
+                       const ArrayWithBytes &withBytes = {});
 
 // The header declaring every constant and array extern.
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,

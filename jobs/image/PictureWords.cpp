@@ -57,6 +57,10 @@ std::string readingFailureText(const PictureError &error) {
     case PictureFailure::tooManyPixels:
         return "the picture is " + sidesText(error) + ", more than the " +
                std::to_string(error.limit) + " pixels of --max-pixels";
+    case PictureFailure::pastMostPixels:
+        return "the picture is " + sidesText(error) + ", more than the " +
+               std::to_string(error.limit) +
+               " pixels a picture may have in memory, whatever --max-pixels allows";
     case PictureFailure::framesTooLarge:
         return "its " + std::to_string(error.frames) + " frames of " + sidesText(error) +
                " are more than " + std::to_string(error.limit) +
@@ -98,6 +102,12 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
                (geometry.size ? wording::sizeText(geometry.size->width, geometry.size->height)
                               : std::string()) +
                " is more than the " + std::to_string(error.limit) + " pixels of --max-pixels";
+    case GeometryFailure::pastMostPixels:
+        return "--size " +
+               (geometry.size ? wording::sizeText(geometry.size->width, geometry.size->height)
+                              : std::string()) +
+               " is more than the " + std::to_string(error.limit) +
+               " pixels a picture may have in memory, whatever --max-pixels allows";
     case GeometryFailure::outOfMemory:
         return "out of memory";
     }

@@ -7,6 +7,7 @@
 #include "console/OptionChecks.h"
 #include "console/RunSteps.h"
 #include "programs/image/ImageOptions.h"
+#include "programs/image/ScratchPictures.h"
 
 #include <CLI/CLI.hpp>
 
@@ -56,7 +57,9 @@ int convert(const ImageOptions &options, Console &console) {
     if (!checkListedPictures(options, *pictures, console)) {
         return 1;
     }
-    ImageResult result = makeImages(options.settings, *pictures, inputs);
+    // Every picture's bytes wait for the last picture, in a temporary file.
+    ImageResult result =
+        makeImages(options.settings, *pictures, inputs, std::make_shared<ScratchPictures>());
     return finishBitmapRun(console, kProgram, options, std::move(result));
 }
 

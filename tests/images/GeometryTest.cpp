@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -353,6 +354,12 @@ std::vector<GeometryErrorCase> geometryErrorCases() {
          boxError(GeometryFailure::sizeOutOfRange, 65536, 1)},
         {"box_over_the_pixel_limit", boxed(10, 10, 99),
          boxError(GeometryFailure::tooManyPixels, 10, 10, 99)},
+        {"box_past_what_memory_may_hold_whatever_the_limit",
+         boxed(65535, 65535, std::numeric_limits<std::uint64_t>::max()),
+         boxError(GeometryFailure::pastMostPixels, 65535, 65535, kMostPicturePixels)},
+        {"box_past_what_memory_may_hold_under_a_larger_limit",
+         boxed(16384, 16384, std::uint64_t{1} << 30),
+         boxError(GeometryFailure::pastMostPixels, 16384, 16384, kMostPicturePixels)},
     };
 }
 

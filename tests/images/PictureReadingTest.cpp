@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -233,6 +234,15 @@ std::vector<RefusalCase> refusalCases() {
         {"ppm_header_of_100000_by_100000", "P6 100000 100000 255\n", kDefaultMaxPixels,
          refusal(PictureFailure::tooManyPixels, PictureFormat::pnm, 100000, 100000,
                  kDefaultMaxPixels)},
+        // Whatever the limit, more than memory may hold is refused from the header.
+        {"png_header_past_what_memory_may_hold", pngHeaderOnly(65535, 65535),
+         std::numeric_limits<std::uint64_t>::max(),
+         refusal(PictureFailure::pastMostPixels, PictureFormat::png, 65535, 65535,
+                 kMostPicturePixels)},
+        {"ppm_header_past_what_memory_may_hold", "P6 100000 100000 255\n",
+         std::numeric_limits<std::uint64_t>::max(),
+         refusal(PictureFailure::pastMostPixels, PictureFormat::pnm, 100000, 100000,
+                 kMostPicturePixels)},
         {"bmp_one_pixel_over_a_low_limit", bmp, 90,
          refusal(PictureFailure::tooManyPixels, PictureFormat::bmp, 13, 7, 90)},
         {"ppm_one_pixel_over_a_low_limit", ppm, 90,

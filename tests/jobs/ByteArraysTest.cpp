@@ -129,14 +129,15 @@ class Arrays : public testing::TestWithParam<ArrayCase> {};
 TEST_P(Arrays, writtenAsTheCFilesHoldThem) {
     const ArrayCase &row = GetParam();
     const std::vector<std::uint8_t> bytes = counting(row.bytes);
-    const std::vector<PixelGrid> pictures(row.pictures, arrow());
-    const ByteArray array{.name = "logo",
-                          .rowBytes = row.rowBytes,
-                          .bytes = bytes,
-                          .pictures = pictures,
-                          .shape = row.shape,
-                          .width = row.width,
-                          .type = row.type};
+    const std::size_t pictures = row.pictures;
+    const ByteArray array{
+        .name = "logo",
+        .rowBytes = row.rowBytes,
+        .bytes = bytes,
+        .picture = [pictures](std::size_t i) { return i < pictures ? arrow() : PixelGrid(); },
+        .shape = row.shape,
+        .width = row.width,
+        .type = row.type};
     RowComment comment;
     if (row.rowComments) {
         comment = [](EncodedTableSink &sink, std::size_t i) {

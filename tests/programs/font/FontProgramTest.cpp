@@ -1018,6 +1018,9 @@ struct FailureCase {
     std::string_view input;
     std::string errors; // FILE stands for the input's path, FONT for the font's
     bool reasonFollows; // the system's or FreeType's reason ends the message
+    // font.bin's bytes, made by the test, where fontBytes cannot hold them;
+    // BIN in the options and the errors stands for its path.
+    std::string (*makeFontBytes)() = nullptr;
 };
 
 void PrintTo(const FailureCase &row, std::ostream *out) {
@@ -1025,6 +1028,40 @@ void PrintTo(const FailureCase &row, std::ostream *out) {
 }
 
 const std::string kWenQuanYi(kWenQuanYi16.path);
+
+// A gzip file that unpacks to a MiB past the cap on what a font may unpack
+// to: a bomb, refused at the cap.
+std::string gzipPastTheCap() {
+    std::string file("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    // One fixed-code block: the literal 0, then lengths of 258 at distance 1.
+    std::uint64_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t code, int width, bool reversed) {
+        for (int i = 0; i < width; ++i) {
+            const int bit = reversed ? width - 1 - i : i;
+            bits |= std::uint64_t{(code >> bit) & 1u} << count;
+            if (++count == 8) {
+                file += static_cast<char>(bits);
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    put(1, 1, false); // BFINAL
+    put(1, 2, false); // the fixed codes
+    put(0x30, 8, true);
+    const std::size_t zeros = kLargestUnpackedFont + (std::size_t{1} << 20);
+    for (std::size_t written = 1; written + 258 <= zeros; written += 258) {
+        put(0xC5, 8, true);
+        put(0, 5, true);
+    }
+    put(0, 7, true); // end of block
+    if (count != 0) {
+        file += static_cast<char>(bits);
+    }
+    // No checksum or size: the unpacking stops at the cap, before the trailer.
+    return file + std::string(8, '\0');
+}
 
 const FailureCase kFailures[] = {
     {"missing_glyph_at_its_first_place",
@@ -1154,6 +1191,22 @@ const FailureCase kFailures[] = {
      "中",
      "quelmar-font: FONT: no 12 px bitmaps: the font's sizes are 16 px\n",
      false},
+    {"font_that_unpacks_past_the_cap",
+     nullptr,
+     {},
+     {"--size", "16"},
+     "中",
+     "quelmar-font: FONT: cannot decompress: it unpacks to more than 256 MiB\n",
+     false,
+     gzipPastTheCap},
+    {"half_font_that_unpacks_past_the_cap",
+     &kUnifontPcf,
+     {},
+     {"--size", "16", "--ascii", "--half-font", "BIN"},
+     "中A",
+     "quelmar-font: BIN: cannot decompress: it unpacks to more than 256 MiB\n",
+     false,
+     gzipPastTheCap},
     {"gb2312_font_for_a_gbk_only_character_with_gb2312",
      &kGuoBiao16,
      {},
@@ -1170,22 +1223,31 @@ TEST_P(Failure, saysWhereAndWhyAndWritesNothing) {
     if (const auto why = absent({row.font})) {
         GTEST_SKIP() << *why;
     }
-    std::string font = row.font != nullptr ? row.font->path : u8(folder / "font.bin");
+    const std::string bin = u8(folder / "font.bin");
+    std::string font = row.font != nullptr ? row.font->path : bin;
     std::size_t files = 2;
-    if (row.font == nullptr && row.fontBytes) {
+    if (row.makeFontBytes != nullptr) {
+        writeAll(folder / "font.bin", row.makeFontBytes());
+        ++files;
+    } else if (row.font == nullptr && row.fontBytes) {
         writeAll(folder / "font.bin", *row.fontBytes);
         ++files;
+    }
+    std::vector<std::string> options = row.options;
+    for (std::string &option : options) {
+        option = replaced(option, "BIN", bin);
     }
     const fs::path input = folder / "lcd_strings.txt";
     const fs::path output = folder / "lcd_font.c";
     const fs::path header = folder / "lcd_font.h";
     writeAll(input, row.input);
     writeAll(output, "earlier\n");
-    const Result result = runFont(joined(joined({"--font", font}, row.options),
+    const Result result = runFont(joined(joined({"--font", font}, options),
                                          {"-o", u8(output), "--header", u8(header), u8(input)}));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "");
-    const std::string expected = replaced(replaced(row.errors, "FILE", u8(input)), "FONT", font);
+    const std::string expected =
+        replaced(replaced(replaced(row.errors, "BIN", bin), "FILE", u8(input)), "FONT", font);
     if (row.reasonFollows) {
         EXPECT_EQ(result.errors.substr(0, expected.size()), expected);
         EXPECT_GT(result.errors.size(), expected.size() + 1) << result.errors;

@@ -705,6 +705,16 @@ const ErrorRow kErrors[] = {
      {"--max-pixels", "90", "@p.png"},
      1,
      "@p.png: error: the picture is 13x7, more than the 90 pixels of --max-pixels\n"},
+    {"box_over_max_pixels",
+     {"--max-pixels", "99", "--size", "10x10", "@p.png"},
+     1,
+     "@p.png: error: --size 10x10 is more than the 99 pixels of --max-pixels\n"},
+    // Known before any of the box is allocated, and refused there.
+    {"box_past_what_memory_may_hold",
+     {"--max-pixels", "18446744073709551615", "--size", "65535x65535", "@p.png"},
+     1,
+     "@p.png: error: --size 65535x65535 is more than the 134217728 pixels a picture may have in "
+     "memory, whatever --max-pixels allows\n"},
     {"no_picture", {"@bad.png"}, 1, "@bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
     {"truncated",
      {"@cut.png"},
