@@ -39,9 +39,6 @@ public:
 // Inputs held in memory, each under its name.
 class MemoryInputs : public JobInputs {
 public:
-    MemoryInputs() = default;
-    explicit MemoryInputs(std::map<std::string, std::string> inputs) : held(std::move(inputs)) {}
-
     void put(const std::string &name, std::string bytes) { held[name] = std::move(bytes); }
 
     std::optional<std::string> readPieces(const std::string &name,
