@@ -5,6 +5,7 @@
 #include "conversion/CodeValue.h"
 #include "conversion/Module1.h"
 
+#include "tests/support/HostCommand.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -41,25 +42,6 @@ std::string expectedEntries(std::u16string_view text) {
         entries += std::string(hex.begin(), hex.end()) + "\n";
     }
     return entries + "0\n";
-}
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult run(const std::string &command) {
-    CommandResult result;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.output.append(buffer, got);
-    }
-    result.status = pclose(pipe);
-    return result;
 }
 
 struct TextCase {
@@ -104,10 +86,10 @@ void expectHostCompilerKeepsEveryCode(const std::string &compiler, const fs::pat
                                       const fs::path &directory, std::u16string_view text) {
     ASSERT_FALSE(compiler.empty()) << "compiler not installed";
     const fs::path program = directory / "table";
-    const CommandResult built =
-        run(compiler + " -std=c11 -o " + program.string() + " " + source.string());
+    const HostCommandResult built =
+        runHostCommand(compiler + " -std=c11 -o " + program.string() + " " + source.string());
     ASSERT_EQ(built.status, 0) << built.output;
-    const CommandResult ran = run(program.string());
+    const HostCommandResult ran = runHostCommand(program.string());
     ASSERT_EQ(ran.status, 0);
     EXPECT_EQ(ran.output, expectedEntries(text) + "kept\n");
 }
@@ -129,8 +111,8 @@ TEST_P(GbkSource, sdccKeepsEveryCodeAndTheLineAfter) {
     const std::string sdcc = QUELMAR_SDCC;
     ASSERT_FALSE(sdcc.empty()) << "sdcc not installed";
     writeSource("", "unsigned char line_after_table[3];\nvoid main(void) {}\n");
-    const CommandResult built = run("cd " + folder.string() + " && " + sdcc +
-                                    " -mmcs51 --model-large -S table.c -o table.asm");
+    const HostCommandResult built = runHostCommand(
+        "cd " + folder.string() + " && " + sdcc + " -mmcs51 --model-large -S table.c -o table.asm");
     ASSERT_EQ(built.status, 0) << built.output;
     std::ostringstream read;
     read << std::ifstream(folder / "table.asm").rdbuf();

@@ -7,6 +7,7 @@
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
 #include "programs/table/TableProgram.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
@@ -25,25 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult command(const std::string &line) {
-    CommandResult result;
-    FILE *pipe = popen((line + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.output.append(buffer, got);
-    }
-    result.status = pclose(pipe);
-    return result;
-}
 
 // A 9x3 arrow as plain PBM, for quelmar-image.
 constexpr std::string_view kArrow = "P1\n9 3\n000010000\n111111111\n000010000\n";
@@ -153,11 +135,11 @@ protected:
                                     GetParam().user + "\n}\n");
         const std::string program = (folder / "user").string();
         const std::string source = (folder / "out.c").string();
-        const CommandResult built =
-            command(compiler + " " + options + " -Wall -Wextra -Werror -I" + folder.string() +
-                    " -o " + program + " " + (folder / user).string() + " " + source);
+        const HostCommandResult built = runHostCommand(
+            compiler + " " + options + " -Wall -Wextra -Werror -I" + folder.string() + " -o " +
+            program + " " + (folder / user).string() + " " + source);
         ASSERT_EQ(built.status, 0) << built.output << readAll(folder / "out.c").substr(0, 2000);
-        const CommandResult ran = command(program);
+        const HostCommandResult ran = runHostCommand(program);
         EXPECT_EQ(ran.status, 0) << ran.output;
     }
 };

@@ -5,6 +5,7 @@
 #include "jobs/font/FontJob.h"
 #include "programs/font/FontProgram.h"
 #include "tests/jobs/CountingInputs.h"
+#include "tests/jobs/ProgramsFiles.h"
 #include "tests/jobs/SaidMessages.h"
 #include "tests/support/InFolder.h"
 #include "tests/support/ProgramRun.h"
@@ -286,14 +287,8 @@ TEST_P(FontJob, givesTheProgramsBytesAndMessagesWithoutACommandLine) {
     const FontResult job = makeGlyphs(settings, inputs);
     EXPECT_EQ(said(kProgram, job.messages), program.errors);
     EXPECT_EQ(job.messages.failed(), program.status != 0);
-    // Each file asked for is there to compare when the run went well.
-    EXPECT_EQ(job.cFile.bytes().empty() || (row.header && job.header.bytes().empty()) ||
-                  (row.preview && job.previewPng.empty()) || (row.binary && job.binary.empty()),
-              program.status != 0);
-    EXPECT_EQ(job.cFile.bytes(), readAll(folder / "lcd.c"));
-    EXPECT_EQ(job.header.bytes(), readAll(folder / "lcd.h"));
-    EXPECT_EQ(job.previewPng, readAll(folder / "lcd.png"));
-    EXPECT_EQ(job.binary, readAll(folder / "lcd.bin"));
+    expectTheProgramsFiles(job, program.status, {row.header, row.preview, row.binary},
+                           folder / "lcd");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FontJob, testing::ValuesIn(kSameRows), nameOfRow);

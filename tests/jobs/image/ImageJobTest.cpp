@@ -7,6 +7,7 @@
 #include "programs/image/ImageProgram.h"
 #include "tests/images/PictureFiles.h"
 #include "tests/jobs/CountingInputs.h"
+#include "tests/jobs/ProgramsFiles.h"
 #include "tests/jobs/SaidMessages.h"
 #include "tests/jobs/image/PngFile.h"
 #include "tests/support/InFolder.h"
@@ -391,14 +392,8 @@ TEST_P(ImageJob, givesTheProgramsBytesAndMessagesWithoutACommandLine) {
     const ImageResult job = runJob(settings, inputs);
     EXPECT_EQ(said(kProgram, job.messages), program.errors);
     EXPECT_EQ(job.messages.failed(), program.status != 0);
-    // Each file asked for is there to compare when the run went well.
-    EXPECT_EQ(job.cFile.bytes().empty() || (row.header && job.header.bytes().empty()) ||
-                  (row.preview && job.previewPng.empty()) || (row.binary && job.binary.empty()),
-              program.status != 0);
-    EXPECT_EQ(job.cFile.bytes(), readAll(folder / "pictures.c"));
-    EXPECT_EQ(job.header.bytes(), readAll(folder / "pictures.h"));
-    EXPECT_EQ(job.previewPng, readAll(folder / "pictures.png"));
-    EXPECT_EQ(job.binary, readAll(folder / "pictures.bin"));
+    expectTheProgramsFiles(job, program.status, {row.header, row.preview, row.binary},
+                           folder / "pictures");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ImageJob, testing::ValuesIn(kSameRows), nameOfRow);
