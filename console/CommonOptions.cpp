@@ -65,6 +65,17 @@ CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string
         ->type_name("HEADER")
         ->allow_extra_args(false)
         ->check(checked(c_names::includeName));
+    app.add_option_function<std::string>(
+           "--line-ends",
+           [&settings](const std::string &ends) {
+               settings.lineEnds =
+                   option_checks::lowerCase(ends) == "lf" ? LineEnds::lf : LineEnds::crlf;
+           },
+           kSystemLineEnds == LineEnds::lf
+               ? "Line ends of the C file and the header: lf (default) or crlf"
+               : "Line ends of the C file and the header: lf or crlf (default)")
+        ->type_name("ENDS")
+        ->check(checked(option_checks::lineEndsName));
     return name;
 }
 

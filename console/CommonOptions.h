@@ -32,8 +32,8 @@ struct CFileOptionTexts {
     const char *named;
 };
 
-// The C file's group, -o, --header, -n, --prefix and --include, in that
-// order; returns -n, which a program may exclude from others.
+// The C file's group, -o, --header, -n, --prefix, --include and
+// --line-ends, in that order; returns -n, which a program may exclude from others.
 CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string &output,
                              const CFileOptionTexts &texts);
 

@@ -51,6 +51,13 @@ std::string encodingName(const std::string &name) {
                : wording::joined({"'", name, "' is neither utf-8 nor gbk"});
 }
 
+std::string lineEndsName(const std::string &name) {
+    const std::string lower = lowerCase(name);
+    return lower == "lf" || lower == "crlf"
+               ? std::string()
+               : wording::joined({"'", name, "' is neither lf nor crlf"});
+}
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

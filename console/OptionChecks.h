@@ -15,6 +15,8 @@ namespace option_checks {
 std::string fileName(const std::string &path);
 // utf-8 or gbk, in any case, as iconv takes them; refused as given.
 std::string encodingName(const std::string &name);
+// lf or crlf, in any case.
+std::string lineEndsName(const std::string &name);
 // Encodings and bit orders are named in any case.
 std::string lowerCase(std::string text);
 

@@ -4,30 +4,28 @@
 
 namespace {
 
-// Writes what `put` lays out into the file and finishes it, leaving it to be
+// Writes the text into the file and finishes it, leaving it to be
 // committed; false with the message when anything failed.
-bool writeEncodedFile(OutputFile &file, OutputEncoding encoding, const OutputFiles::WriteText &put,
-                      std::string *error) {
-    EncodedTableSink sink(encoding,
+bool writeEncodedFile(OutputFile &file, const LaidOutText &text, std::string *error) {
+    EncodedTableSink sink(text.encoding, text.lineEnds,
                           [&](std::string_view bytes) { return file.write(bytes, error); });
-    put(sink);
+    text.layOut(sink);
     return sink.finish() && file.finish(error);
 }
 
 } // namespace
 
-void OutputFiles::add(std::string path, OutputEncoding encoding, WriteText write) {
-    planned.push_back({std::move(path), encoding, std::move(write), {}});
+void OutputFiles::add(std::string path, LaidOutText text) {
+    planned.push_back({std::move(path), std::move(text), {}});
 }
 
 void OutputFiles::add(std::string path, std::string bytes) {
-    planned.push_back({std::move(path), OutputEncoding::utf8, {}, std::move(bytes)});
+    planned.push_back({std::move(path), {}, std::move(bytes)});
 }
 
-void OutputFiles::addStandardOutput(Console &output, OutputEncoding encoding, WriteText write) {
+void OutputFiles::addStandardOutput(Console &output, LaidOutText text) {
     console = &output;
-    consoleEncoding = encoding;
-    consoleText = std::move(write);
+    consoleText = std::move(text);
 }
 
 bool OutputFiles::write(std::string *error) {
@@ -41,8 +39,8 @@ bool OutputFiles::write(std::string *error) {
     for (std::size_t i = 0; i < planned.size(); ++i) {
         const Planned &plan = planned[i];
         OutputFile &file = *files[i];
-        const bool written = plan.write ? writeEncodedFile(file, plan.encoding, plan.write, error)
-                                        : file.write(plan.bytes, error) && file.finish(error);
+        const bool written = plan.text ? writeEncodedFile(file, plan.text, error)
+                                       : file.write(plan.bytes, error) && file.finish(error);
         if (!written) {
             return false;
         }
@@ -55,10 +53,10 @@ bool OutputFiles::writeStandardOutput(std::string *error) const {
         return true;
     }
     std::string reason;
-    EncodedTableSink sink(consoleEncoding, [&](std::string_view bytes) {
+    EncodedTableSink sink(consoleText.encoding, consoleText.lineEnds, [&](std::string_view bytes) {
         return console->writeOutput(bytes, &reason);
     });
-    consoleText(sink);
+    consoleText.layOut(sink);
     if (!sink.finish()) {
         if (error != nullptr) {
             *error = "cannot write to standard output: " + reason;

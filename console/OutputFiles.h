@@ -3,7 +3,6 @@
 #include "console/OutputFile.h"
 #include "jobs/EncodedTableSink.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,20 +21,17 @@ class Console;
 // the set in place may come from different runs: no lock is taken.
 class OutputFiles {
 public:
-    // What writes a text into the sink that encodes it.
-    using WriteText = std::function<void(EncodedTableSink &)>;
-
     OutputFiles() = default;
     OutputFiles(const OutputFiles &) = delete;
     OutputFiles &operator=(const OutputFiles &) = delete;
 
     // A file whose text is laid out and encoded as it is written.
-    void add(std::string path, OutputEncoding encoding, WriteText write);
+    void add(std::string path, LaidOutText text);
     // A file of bytes made beforehand, such as a picture.
     void add(std::string path, std::string bytes);
     // Text for standard output, written after the files, before any is put
     // in place.
-    void addStandardOutput(Console &console, OutputEncoding encoding, WriteText write);
+    void addStandardOutput(Console &console, LaidOutText text);
 
     // The whole round; false with the first failure's whole message, such
     // as "out/lcd.c: cannot write: ..." or "cannot write to standard
@@ -45,8 +41,7 @@ public:
 private:
     struct Planned {
         std::string path;
-        OutputEncoding encoding = OutputEncoding::utf8;
-        WriteText write; // empty for bytes
+        LaidOutText text; // empty for bytes
         std::string bytes;
     };
 
@@ -55,6 +50,5 @@ private:
     std::vector<Planned> planned;
     std::vector<std::unique_ptr<OutputFile>> files; // the planned ones, once open
     Console *console = nullptr;
-    OutputEncoding consoleEncoding = OutputEncoding::utf8;
-    WriteText consoleText;
+    LaidOutText consoleText;
 };

@@ -38,12 +38,12 @@ int finishRun(Console &console, std::string_view program, const JobMessages &mes
     }
     OutputFiles written;
     if (outputs.cFile && (outputs.output.empty() || outputs.output == "-")) {
-        written.addStandardOutput(console, files.cFile.encoding, std::move(files.cFile.layOut));
+        written.addStandardOutput(console, std::move(files.cFile));
     } else if (outputs.cFile) {
-        written.add(outputs.output, files.cFile.encoding, std::move(files.cFile.layOut));
+        written.add(outputs.output, std::move(files.cFile));
     }
     if (!outputs.header.empty()) {
-        written.add(outputs.header, files.header.encoding, std::move(files.header.layOut));
+        written.add(outputs.header, std::move(files.header));
     }
     for (auto [path, bytes] :
          {std::pair(&outputs.binary, &files.binary), std::pair(&outputs.preview, &files.preview)}) {

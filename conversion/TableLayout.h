@@ -13,6 +13,7 @@
 // as 0x, its hexadecimal digits and a comma) and the characters of comments.
 namespace table_layout {
 
+// The window's line break, as a Windows edit box and clipboard have it.
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kCommentStart = "    //";
 inline constexpr std::string_view kTerminator = "0};";
@@ -39,7 +40,7 @@ void putComment(Sink &sink, std::u16string_view characters, CodeValue lastCode) 
     if (joinsNextLine(characters, lastCode)) {
         sink.characters(kSpliceGuard);
     }
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 template <typename Sink> void putEntries(Sink &sink, CodeValue code, TableEntries entries) {
@@ -83,7 +84,7 @@ void layOut(std::u16string_view text, const TableFormat &format, Sink &sink) {
     sink.ascii(format.entries == TableEntries::bytes ? "unsigned char " : "unsigned short ");
     sink.ascii(format.name);
     sink.ascii("[] = {");
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
     // The kind of entries is fixed for the whole table: chosen once, not per character.
     if (format.entries == TableEntries::bytes) {
         putLines<Sink, TableEntries::bytes>(text, sink);

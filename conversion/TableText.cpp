@@ -15,6 +15,7 @@ public:
     std::size_t length = 0;
 
     void ascii(std::string_view piece) { length += piece.size(); }
+    void lineBreak() { ascii(table_layout::kLineBreak); }
     void entry(std::uint16_t bits) { length += 3 + hexLength(static_cast<CodeValue>(bits)); }
     void characters(std::u16string_view text) { length += text.size(); }
 };
@@ -31,6 +32,7 @@ public:
         char16_t *at = room(piece.size());
         std::copy(piece.begin(), piece.end(), at);
     }
+    void lineBreak() { ascii(table_layout::kLineBreak); }
     void entry(std::uint16_t bits) {
         const auto code = static_cast<CodeValue>(bits);
         // Room for the longest entry is the common case: one check, no count.

@@ -1,6 +1,5 @@
 #include "jobs/ByteArrays.h"
 
-#include "conversion/TableLayout.h"
 #include "jobs/Declarations.h"
 #include "jobs/Hex.h"
 
@@ -10,8 +9,6 @@
 // overlap at -O3 in "," + std::string, and in assigning a literal.
 
 namespace {
-
-using table_layout::kLineBreak;
 
 constexpr std::size_t kBytesPerLine = 16;
 
@@ -38,7 +35,7 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
         if (k != 0 && k % perLine == 0) {
             line += ',';
             sink.ascii(line);
-            sink.ascii(kLineBreak);
+            sink.lineBreak();
             line = indent;
         } else if (k != 0) {
             line += ',';
@@ -50,7 +47,7 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
     }
     line += close;
     sink.ascii(line);
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 // A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
@@ -62,7 +59,7 @@ void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
             row.push_back(picture.lit(x, y) ? '#' : '.');
         }
         sink.ascii(row);
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
 }
 
@@ -94,7 +91,7 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
     }
     line += "] = {";
     sink.ascii(line);
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
     const bool braced = array.shape != ByteArrayShape::flat;
     const bool records = array.shape == ByteArrayShape::records;
     const std::string_view close = records ? "}}," : braced ? "}," : ",";
@@ -116,5 +113,5 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
                close);
     }
     sink.ascii("};");
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }

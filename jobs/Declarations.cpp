@@ -7,15 +7,13 @@
 
 namespace {
 
-using table_layout::kLineBreak;
-
 // A comment shows the start of a long text: enough to know the table by.
 constexpr std::size_t kShownCharacters = 64;
 
 void putLines(EncodedTableSink &sink, const std::vector<std::string> &lines) {
     for (const std::string &line : lines) {
         sink.ascii(line);
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
 }
 
@@ -46,7 +44,7 @@ void putConstants(EncodedTableSink &sink, const std::vector<NamedConstant> &cons
             (i == 0 ? " " : ", ") + constants[i].name + " = " + std::to_string(constants[i].value);
     }
     sink.ascii(line + " };");
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string_view type,
@@ -59,13 +57,13 @@ void putExternArray(EncodedTableSink &sink, std::string_view prefix, std::string
         line += ']';
     }
     sink.ascii(line + ";");
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 void putIncludes(EncodedTableSink &sink, const std::vector<std::string> &includes) {
     for (const std::string &header : includes) {
         sink.ascii(header.starts_with('<') ? "#include " + header : "#include \"" + header + "\"");
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
 }
 
@@ -92,7 +90,7 @@ void beginHeader(EncodedTableSink &sink, std::string_view headerPath, std::strin
     putLines(sink, {"// " + std::string(comment), "#ifndef " + guard, "#define " + guard, ""});
     if (!includes.empty()) {
         putIncludes(sink, includes);
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
     putLines(sink, {"#ifdef __cplusplus", "extern \"C\" {", "#endif"});
 }
@@ -109,7 +107,7 @@ void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std:
     const std::string_view type =
         entries == TableEntries::bytes ? "unsigned char" : "unsigned short";
     for (const DeclaredTable &table : tables) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         const std::u16string_view shown = table.text.substr(0, kShownCharacters);
         sink.ascii("// ");
         sink.characters(shown);
@@ -119,7 +117,7 @@ void writeDeclarations(EncodedTableSink &sink, std::string_view headerPath, std:
                    table_layout::joinsNextLine(shown, CodeOf(shown, shown.size()))) {
             sink.characters(table_layout::kSpliceGuard);
         }
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putExternArray(sink, prefix, type, table.name, {table.elements});
     }
     endHeader(sink);

@@ -2,9 +2,10 @@
 
 #include <new>
 
-EncodedTableSink::EncodedTableSink(OutputEncoding outputEncoding, Writer writer)
-    : encoding(outputEncoding), write(std::move(writer)), buffer(kChunk + kSlack),
-      end(buffer.data()), limit(buffer.data() + kChunk) {}
+EncodedTableSink::EncodedTableSink(OutputEncoding outputEncoding, LineEnds lineEndsOf,
+                                   Writer writer)
+    : encoding(outputEncoding), lineEnds(lineEndsOf), write(std::move(writer)),
+      buffer(kChunk + kSlack), end(buffer.data()), limit(buffer.data() + kChunk) {}
 
 bool EncodedTableSink::finish() {
     handOn();
@@ -18,10 +19,10 @@ void EncodedTableSink::handOn() {
     end = buffer.data();
 }
 
-std::string encodedText(OutputEncoding encoding,
+std::string encodedText(OutputEncoding encoding, LineEnds lineEnds,
                         const std::function<void(EncodedTableSink &)> &put) {
     std::string bytes;
-    EncodedTableSink sink(encoding, [&bytes](std::string_view piece) {
+    EncodedTableSink sink(encoding, lineEnds, [&bytes](std::string_view piece) {
         bytes += piece;
         return true;
     });

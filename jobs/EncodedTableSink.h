@@ -14,6 +14,15 @@
 
 enum class OutputEncoding { utf8, gbk };
 
+// How a written file's lines end: as the system's own text files do unless
+// the user chooses, so that diff and an editor see the file as theirs.
+enum class LineEnds { lf, crlf };
+#ifdef _WIN32
+inline constexpr LineEnds kSystemLineEnds = LineEnds::crlf;
+#else
+inline constexpr LineEnds kSystemLineEnds = LineEnds::lf;
+#endif
+
 // A table layout sink that encodes as it goes and hands the bytes on in
 // chunks of about 256 KiB, so memory stays flat however long the table; a
 // chunk always ends between two characters. After a write fails, nothing
@@ -22,7 +31,7 @@ class EncodedTableSink {
 public:
     using Writer = std::function<bool(std::string_view bytes)>;
 
-    EncodedTableSink(OutputEncoding encoding, Writer write);
+    EncodedTableSink(OutputEncoding encoding, LineEnds lineEnds, Writer write);
 
     // Inline: the layout calls these once or twice a character.
     void ascii(std::string_view piece) {
@@ -35,6 +44,8 @@ public:
         std::memcpy(end, piece.data(), piece.size());
         end += piece.size();
     }
+
+    void lineBreak() { ascii(lineEnds == LineEnds::lf ? std::string_view("\n") : "\r\n"); }
 
     void entry(std::uint16_t bits) {
         makeRoom();
@@ -139,6 +150,7 @@ private:
     void handOn();
 
     OutputEncoding encoding;
+    LineEnds lineEnds;
     Writer write;
     std::vector<char> buffer;
     char *end;
@@ -147,7 +159,7 @@ private:
 };
 
 // The text that `put` lays out, as bytes in the encoding.
-std::string encodedText(OutputEncoding encoding,
+std::string encodedText(OutputEncoding encoding, LineEnds lineEnds,
                         const std::function<void(EncodedTableSink &)> &put);
 
 // A file's text as its layout, which holds what it lays out: laid out and
@@ -155,8 +167,11 @@ std::string encodedText(OutputEncoding encoding,
 // memory, or made whole by bytes(). Empty for no file.
 struct LaidOutText {
     OutputEncoding encoding = OutputEncoding::utf8;
+    LineEnds lineEnds = kSystemLineEnds;
     std::function<void(EncodedTableSink &)> layOut;
 
     explicit operator bool() const { return static_cast<bool>(layOut); }
-    std::string bytes() const { return layOut ? encodedText(encoding, layOut) : std::string(); }
+    std::string bytes() const {
+        return layOut ? encodedText(encoding, lineEnds, layOut) : std::string();
+    }
 };

@@ -33,6 +33,7 @@ struct CFileSettings {
     // folder. Empty takes the header's file name, for a C file beside it.
     std::string headerInclude;
     OutputEncoding encoding = OutputEncoding::utf8;
+    LineEnds lineEnds = kSystemLineEnds;
 };
 
 // A C file's settings with their defaults and the given name.

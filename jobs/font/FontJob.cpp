@@ -395,12 +395,13 @@ void writeFiles(const FontSettings &settings, const Font &font, const RenderOpti
     result.glyphs = std::move(glyphs);
     const std::shared_ptr<const GlyphFiles> held = std::move(files);
     if (settings.outputs.cFile) {
-        result.cFile = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+        result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
                             writeGlyphCFile(sink, held->head, held->form, held->glyphs->arrays);
                         }};
     }
     if (!held->cFile.header.empty()) {
-        result.header = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+        result.header = {held->cFile.encoding, held->cFile.lineEnds,
+                         [held](EncodedTableSink &sink) {
                              writeGlyphHeader(sink, held->form, held->glyphs->arrays);
                          }};
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-using table_layout::kLineBreak;
-
 std::string headerIncludeOf(const GlyphFileForm &form) {
     return form.headerInclude.empty() ? std::string(paths::fileNameOf(form.header))
                                       : form.headerInclude;
@@ -44,7 +42,7 @@ void putTextComment(EncodedTableSink &sink, std::string_view label, std::string_
         if (!line.empty() && table_layout::joinsNextLine(line, CodeOf(line, line.size()))) {
             sink.characters(table_layout::kSpliceGuard);
         }
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         first = false;
         start = end + 1;
         if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
@@ -77,7 +75,7 @@ void putCharacter(EncodedTableSink &sink, const GlyphArray &array, std::size_t i
     sink.ascii("// ");
     sink.characters(character);
     sink.ascii(" 0x" + hexDigits(code));
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 const std::string &recordTypeOf(const GlyphFileForm &form, const GlyphArray &array) {
@@ -102,7 +100,7 @@ void putPatched(EncodedTableSink &sink, const GlyphCFileHead &head) {
         sink.characters(character);
         sink.ascii(" 0x" + hexDigits(code) + (i + 1 == head.patched.size() ? "." : ","));
     }
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 // typedef struct { unsigned char code[2]; unsigned char bits[32]; } font_record;
@@ -116,7 +114,7 @@ void putRecordTypes(EncodedTableSink &sink, const GlyphFileForm &form,
         const std::string bits = "bits[" + std::to_string(array.bytesPerGlyph) + "]";
         sink.ascii("typedef struct { unsigned char " + code + "; unsigned char " + bits + "; } " +
                    recordTypeOf(form, array) + ";");
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
 }
 
@@ -171,17 +169,17 @@ void putRecords(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphAr
 // The count is the header's where the C file includes one: defined twice,
 // the enum would not compile.
 void putIndexAndGlyphs(EncodedTableSink &sink, const GlyphFileForm &form, const GlyphArray &array) {
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
     const std::string index = indexName(array);
     const TableFormat format{.name = index, .prefix = form.prefix};
     table_layout::layOut(array.characters, format, sink);
     if (array.characters.size() % table_layout::kEntriesPerLine == 0) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
     if (form.header.empty()) {
         putConstants(sink, {{countName(array), array.characters.size()}});
     }
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
     const std::string glyphs = glyphsName(array);
     const ByteArray bytes{.name = glyphs,
                           .rowBytes = array.bytesPerGlyph,
@@ -201,7 +199,7 @@ PixelGrid GlyphArray::picture(std::size_t i) const {
 void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const GlyphFileForm &form,
                      const std::vector<GlyphArray> &arrays) {
     sink.ascii("// Glyphs for the LCD, written by quelmar-font.");
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
     putTextComment(sink,
                    "Font: ", head.fontFile + (head.family.empty() ? "" : " (" + head.family + ")"));
     if (!head.copyright.empty()) {
@@ -225,7 +223,7 @@ void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const G
         }
     }
     sink.ascii("// Cells: " + head.cells + "; layout: " + head.layout + ".");
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
     if (!head.patched.empty()) {
         putPatched(sink, head);
     }
@@ -233,14 +231,14 @@ void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const G
         const std::size_t total = array.bytesPerGlyph * array.characters.size();
         sink.ascii("// " + shownName(form, array) + ": " + std::to_string(array.bytesPerGlyph) +
                    " bytes a glyph, " + std::to_string(total) + " bytes in all.");
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
     }
     // The headers first, before anything declared: PROGMEM, or the
     // driver's own record types, come from them, through the file's own
     // header where it has one, which includes each once.
     const bool ownHeader = !form.header.empty();
     if (!form.includes.empty() || ownHeader) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putCFileIncludes(sink, ownHeader ? headerIncludeOf(form) : std::string(), form.includes);
     }
     if (form.form == GlyphForm::index) {
@@ -250,12 +248,12 @@ void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const G
         return;
     }
     if (!ownHeader) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putRecordTypes(sink, form, arrays);
         putRecordCounts(sink, arrays);
     }
     for (const GlyphArray &array : arrays) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putRecords(sink, form, array);
     }
 }
@@ -266,17 +264,17 @@ void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
                 "The glyphs written by quelmar-font, for the files that use them.", form.includes);
     const std::string_view prefix = form.prefix;
     if (form.form == GlyphForm::records) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putRecordTypes(sink, form, arrays);
         putRecordCounts(sink, arrays);
         for (const GlyphArray &array : arrays) {
             const std::size_t count = array.characters.size();
-            sink.ascii(kLineBreak);
+            sink.lineBreak();
             sink.ascii("// " + wording::counted(count, "glyph") + " of " +
                        std::to_string(array.bytesPerGlyph) + " bytes in " + array.baseName +
                        ", each in a record after its " + (array.half ? "code" : "two GBK bytes") +
                        ", ascending.");
-            sink.ascii(kLineBreak);
+            sink.lineBreak();
             putExternArray(sink, prefix, recordTypeOf(form, array), array.baseName, {count});
         }
         endHeader(sink);
@@ -284,11 +282,11 @@ void writeGlyphHeader(EncodedTableSink &sink, const GlyphFileForm &form,
     }
     for (const GlyphArray &array : arrays) {
         const std::size_t count = array.characters.size();
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         sink.ascii("// " + wording::counted(count, "glyph") + " of " +
                    std::to_string(array.bytesPerGlyph) + " bytes, found by binary search in " +
                    indexName(array) + ".");
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putConstants(sink, {{countName(array), count}});
         putExternArray(sink, prefix, "unsigned short", indexName(array), {count + 1});
         putExternArray(sink, prefix, "unsigned char", glyphsName(array),

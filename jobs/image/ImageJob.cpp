@@ -259,7 +259,7 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
     }
     const std::shared_ptr<PictureFiles> held = std::move(files);
     if (settings.outputs.cFile) {
-        result.cFile = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+        result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
                             const bool whole = writePictureCFile(
                                 sink, held->head, held->cFile.prefix, held->type, held->arrays,
                                 held->cFile.includes, headerIncludeOf(held->cFile),
@@ -271,7 +271,8 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                         }};
     }
     if (!held->cFile.header.empty()) {
-        result.header = {held->cFile.encoding, [held](EncodedTableSink &sink) {
+        result.header = {held->cFile.encoding, held->cFile.lineEnds,
+                         [held](EncodedTableSink &sink) {
                              writePictureHeader(sink, held->cFile.header, held->cFile.prefix,
                                                 held->type, held->arrays, held->cFile.includes);
                          }};

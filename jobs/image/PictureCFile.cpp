@@ -1,7 +1,6 @@
 #include "jobs/image/PictureCFile.h"
 
 #include "bitmap/Packing.h"
-#include "conversion/TableLayout.h"
 #include "jobs/ByteArrays.h"
 #include "jobs/Declarations.h"
 #include "jobs/Wording.h"
@@ -10,11 +9,9 @@
 
 namespace {
 
-using table_layout::kLineBreak;
-
 void putLine(EncodedTableSink &sink, const std::string &line) {
     sink.ascii(line);
-    sink.ascii(kLineBreak);
+    sink.lineBreak();
 }
 
 ElementWidth widthOf(ArrayType type) {
@@ -119,7 +116,7 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
         }
     }
     if (!includes.empty() || !ownHeader.empty()) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putCFileIncludes(sink, ownHeader, includes);
     }
     for (std::size_t at = 0; at < arrays.size(); ++at) {
@@ -128,7 +125,7 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
             return false;
         }
         const PictureArray &array = *whole;
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         // Defined twice, the enum would not compile.
         if (ownHeader.empty()) {
             putConstants(sink, constantsOf(array));
@@ -159,7 +156,7 @@ void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
     beginHeader(sink, headerPath,
                 "The pictures written by quelmar-image, for the files that use them.", includes);
     for (const PictureArray &array : arrays) {
-        sink.ascii(kLineBreak);
+        sink.lineBreak();
         putLine(sink, "// " + array.name + ": " + extentText(array) + ".");
         putConstants(sink, constantsOf(array));
         const std::size_t elements = elementsOf(type, array.frameBytes);

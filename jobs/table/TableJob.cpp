@@ -28,11 +28,11 @@ void writeTables(const std::vector<Table> &tables, const TableSettings &settings
     const std::string ownHeader = headerIncludeOf(settings.cFile);
     if (!ownHeader.empty() || !settings.cFile.includes.empty()) {
         putCFileIncludes(sink, ownHeader, settings.cFile.includes);
-        sink.ascii(table_layout::kLineBreak);
+        sink.lineBreak();
     }
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (i != 0) {
-            sink.ascii(table_layout::kLineBreak);
+            sink.lineBreak();
         }
         const TableFormat format{
             .name = tables[i].name, .prefix = settings.cFile.prefix, .entries = settings.entries};
@@ -40,7 +40,7 @@ void writeTables(const std::vector<Table> &tables, const TableSettings &settings
         // A table whose last line is full ends in its terminator: the line
         // still ends, so a file never stops in the middle of a line.
         if (tables[i].characters.size() % table_layout::kEntriesPerLine == 0) {
-            sink.ascii(table_layout::kLineBreak);
+            sink.lineBreak();
         }
     }
 }
@@ -123,12 +123,12 @@ TableResult makeTables(const TableSettings &settings, JobInputs &inputs) {
     // Held by both layouts, which outlive this call.
     const auto tables = std::make_shared<const std::vector<Table>>(std::move(*read));
     const auto kept = std::make_shared<const TableSettings>(settings);
-    result.cFile = {settings.cFile.encoding,
+    result.cFile = {settings.cFile.encoding, settings.cFile.lineEnds,
                     [tables, kept](EncodedTableSink &sink) { writeTables(*tables, *kept, sink); }};
     if (!settings.cFile.header.empty()) {
-        result.header = {settings.cFile.encoding, [tables, kept](EncodedTableSink &sink) {
-                             writeHeader(*tables, *kept, sink);
-                         }};
+        result.header = {
+            settings.cFile.encoding, settings.cFile.lineEnds,
+            [tables, kept](EncodedTableSink &sink) { writeHeader(*tables, *kept, sink); }};
     }
     return result;
 }

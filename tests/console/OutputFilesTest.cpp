@@ -71,20 +71,21 @@ TEST_P(OutputFilesRound, replacesEveryFileOrNone) {
     std::string error;
     try {
         OutputFiles files;
-        files.add(table, OutputEncoding::utf8, [&](EncodedTableSink &sink) {
-            laidOut = true;
-            sink.ascii(kTable);
-            if (trouble == Trouble::firstLayoutThrows) {
-                throw std::bad_alloc();
-            }
-        });
+        files.add(table, {OutputEncoding::utf8, LineEnds::lf, [&](EncodedTableSink &sink) {
+                              laidOut = true;
+                              sink.ascii(kTable);
+                              if (trouble == Trouble::firstLayoutThrows) {
+                                  throw std::bad_alloc();
+                              }
+                          }});
         files.add(header, std::string(kHeader));
-        files.addStandardOutput(console, OutputEncoding::utf8, [&](EncodedTableSink &sink) {
-            sink.ascii(kStandard);
-            if (trouble == Trouble::standardOutputLayoutThrows) {
-                throw std::bad_alloc();
-            }
-        });
+        files.addStandardOutput(console,
+                                {OutputEncoding::utf8, LineEnds::lf, [&](EncodedTableSink &sink) {
+                                     sink.ascii(kStandard);
+                                     if (trouble == Trouble::standardOutputLayoutThrows) {
+                                         throw std::bad_alloc();
+                                     }
+                                 }});
         written = files.write(&error);
     } catch (const std::bad_alloc &) {
         thrown = true;

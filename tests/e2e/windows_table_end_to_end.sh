@@ -69,8 +69,9 @@ if [ -f "$unifont" ]; then
 fi
 
 # quelmar-image.exe on a picture with a Chinese name: worked-picture.txt is
-# what quelmar-image writes on Linux for this PBM, its bytes 0x81,0x42,0x24,0x18
-# the four rows of lit pixels below.
+# what quelmar-image writes on Linux for this PBM with --line-ends crlf,
+# Windows' default, its bytes 0x81,0x42,0x24,0x18 the four rows of lit pixels
+# below.
 picture=$work/Quelmar/quelmar-image.exe
 printf 'P1\n8 4\n1 0 0 0 0 0 0 1\n0 1 0 0 0 0 1 0\n0 0 1 0 0 1 0 0\n0 0 0 1 1 0 0 0\n' \
     >"$work/图标.pbm"
@@ -82,6 +83,10 @@ piped=$("$wine" "$picture" "$(windows_path "$work/图标.pbm")" </dev/null | xxd
     </dev/null || fail "quelmar-image.exe's -o to a Chinese file name failed"
 [ "$(xxd -p "$work/图片.c")" = "$expected_picture" ] ||
     fail "quelmar-image.exe's -o wrote: $(xxd -p "$work/图片.c")"
+lf_picture=$("$wine" "$picture" --line-ends lf "$(windows_path "$work/图标.pbm")" </dev/null |
+    xxd -p) || fail "quelmar-image.exe --line-ends lf failed"
+[ "$lf_picture" = "$(tr -d '\r' <"$here/worked-picture.txt" | xxd -p)" ] ||
+    fail "quelmar-image.exe --line-ends lf wrote: $lf_picture"
 
 printf 'not a picture' >"$work/坏图.png"
 status=0

@@ -11,10 +11,10 @@
 
 namespace {
 
-// What a layout writes, as UTF-8 bytes.
+// What a layout writes, as UTF-8 bytes with CR LF line ends.
 template <typename Put> std::string written(Put put) {
     std::string bytes;
-    EncodedTableSink sink(OutputEncoding::utf8, [&bytes](std::string_view piece) {
+    EncodedTableSink sink(OutputEncoding::utf8, LineEnds::crlf, [&bytes](std::string_view piece) {
         bytes += piece;
         return true;
     });

@@ -1,6 +1,7 @@
-// --include in each of the three programs, in-process: the lines it puts in
-// the C file and in the header, and the values it refuses. The three share
-// the option, so one table runs every case through every program.
+// The C file's options in each of the three programs, in-process: the lines
+// --include puts in the C file and in the header, the header's place, the
+// line ends, and the values each refuses. The three share the options, so
+// one table runs every case through every program.
 
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
@@ -154,7 +155,7 @@ TEST_P(Include, comesAfterTheHeadCommentBeforeAnythingDeclaredWithoutAHeader) {
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string source = readAll(folder / "out.c");
     for (const std::string &line : row.lines) {
-        EXPECT_NE(source.find(line + "\r\n"), std::string::npos) << line;
+        EXPECT_NE(source.find(line + systemLineEnds("\r\n")), std::string::npos) << line;
     }
     const std::vector<std::string> lines = linesOf(source);
     const std::size_t at = firstInclude(lines);
@@ -411,5 +412,99 @@ INSTANTIATE_TEST_SUITE_P(Headers, RefusedHeader,
                          testing::Combine(testing::ValuesIn(kPrograms),
                                           testing::ValuesIn(kRefusedHeaders)),
                          nameOfRow);
+
+// ---------------------------------------------------------------------------
+// Line ends: the system's unless chosen, in the C file, the header and on
+// standard output alike.
+
+struct LineEndsRow {
+    const char *name;
+    std::vector<std::string> options;
+    bool crlf;
+};
+
+void PrintTo(const LineEndsRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+#ifdef _WIN32
+constexpr bool kSystemIsCrlf = true;
+#else
+constexpr bool kSystemIsCrlf = false;
+#endif
+
+const LineEndsRow kLineEnds[] = {
+    {"system_by_default", {}, kSystemIsCrlf},
+    {"lf", {"--line-ends", "lf"}, false},
+    {"crlf", {"--line-ends", "crlf"}, true},
+    {"named_in_capitals", {"--line-ends", "CRLF"}, true},
+};
+
+// Every line ends alike: each LF after a CR with CR LF, and no CR at all
+// with LF, so that not one line is left in the other form.
+void expectLineEnds(const std::string &text, bool crlf, const char *what) {
+    ASSERT_TRUE(text.ends_with('\n')) << what;
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++lines;
+            EXPECT_EQ(i > 0 && text[i - 1] == '\r', crlf) << what << ", line " << lines;
+        } else if (text[i] == '\r') {
+            ASSERT_TRUE(crlf && i + 1 < text.size() && text[i + 1] == '\n')
+                << what << ": a CR that ends no line, after line " << lines;
+        }
+    }
+    EXPECT_GE(lines, 2u) << what;
+}
+
+class LineEnds : public ProgramFolder,
+                 public testing::WithParamInterface<std::tuple<ProgramRow, LineEndsRow>> {};
+
+TEST_P(LineEnds, endEveryLineOfEveryTextWritten) {
+    const auto &[program, row] = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    const Result files = run(program, row.options);
+    ASSERT_EQ(files.status, 0) << files.errors;
+    expectLineEnds(readAll(folder / "out.c"), row.crlf, "the C file");
+    expectLineEnds(readAll(folder / "out.h"), row.crlf, "the header");
+    const Result standard = runWith(program, row.options, {});
+    ASSERT_EQ(standard.status, 0) << standard.errors;
+    expectLineEnds(standard.output, row.crlf, "standard output");
+    // Nothing else differs: the text is the window's form with other ends.
+    const Result crlf = runWith(program, {"--line-ends", "crlf"}, {});
+    ASSERT_EQ(crlf.status, 0) << crlf.errors;
+    std::string lf = crlf.output;
+    std::erase(lf, '\r');
+    std::string given = standard.output;
+    std::erase(given, '\r');
+    EXPECT_EQ(given, lf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineEnds,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kLineEnds)),
+                         nameOfRow);
+
+class RefusedLineEnds : public ProgramFolder, public testing::WithParamInterface<ProgramRow> {};
+
+TEST_P(RefusedLineEnds, exitsWithTwoSaysWhyAndWritesNothing) {
+    const ProgramRow &program = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    for (const char *value : {"cr", "", "lf crlf", "unix"}) {
+        const Result result = run(program, {"--line-ends", value});
+        EXPECT_EQ(result.status, 2) << value;
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.errors, std::string(program.program) + ": --line-ends: '" + value +
+                                     "' is neither lf nor crlf\nRun '" + program.program +
+                                     " --help' for more information.\n");
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedLineEnds, testing::ValuesIn(kPrograms), nameOfRow);
 
 } // namespace

@@ -347,7 +347,8 @@ TEST_P(BackslashName, isPartOfThePicturesNameOnLinux) {
         runProgram(runImageProgram, {"quelmar-image", at(row.file), "-o", at("out.c")});
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string source = readAll(folder / "out.c");
-    EXPECT_NE(source.find("// From " + std::string(row.file) + ".\r\n"), std::string::npos)
+    EXPECT_NE(source.find(systemLineEnds("// From " + std::string(row.file) + ".\r\n")),
+              std::string::npos)
         << source;
     EXPECT_NE(source.find("unsigned char " + std::string(row.array) + "[6] = {"), std::string::npos)
         << source;

@@ -48,7 +48,7 @@ cd "$work"
 "$table" --strings --ascii --prefix "const PROGMEM" --include "<avr/pgmspace.h>" \
     -o strings.c --header strings.h "$strings"
 # The C file includes its header, which brings <avr/pgmspace.h>.
-[ "$(head -1 strings.c)" = '#include "strings.h"'$'\r' ] ||
+[ "$(head -1 strings.c)" = '#include "strings.h"' ] ||
     fail "strings.c does not begin with its header's include: $(head -1 strings.c)"
 grep -q '^#include <avr/pgmspace.h>' strings.h ||
     fail "strings.h does not include <avr/pgmspace.h>"

@@ -25,6 +25,18 @@ inline std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
+// A text written here with CR LF line ends, as this system's programs write
+// it: CR LF on Windows, LF elsewhere.
+inline std::string systemLineEnds(std::string_view crlfText) {
+    std::string text(crlfText);
+#ifndef _WIN32
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; ++at) {
+        text.erase(at, 1);
+    }
+#endif
+    return text;
+}
+
 // The text with every placeholder in it replaced.
 inline std::string replaced(std::string text, std::string_view placeholder, const std::string &by) {
     for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;

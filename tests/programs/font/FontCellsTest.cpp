@@ -7,6 +7,7 @@
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -507,11 +508,13 @@ TEST_P(CharacterLists, drawEveryListedCharacterOnce) {
     }
     const Result result = runFont(arguments, "standard input is not read");
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.output.find("unsigned short font_half_index[] = {\r\n" + row.index),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find(systemLineEnds("unsigned short font_half_index[] = {\r\n" + row.index)),
+        std::string::npos)
         << result.output;
     if (row.options.back() != "--0x2F") {
-        EXPECT_NE(result.output.find("unsigned short font_index[] = {\r\n0xCEC4,0xD6D0,0};"),
+        EXPECT_NE(result.output.find(
+                      systemLineEnds("unsigned short font_index[] = {\r\n0xCEC4,0xD6D0,0};")),
                   std::string::npos)
             << result.output;
     }
@@ -537,7 +540,8 @@ TEST(TwoFontHead, namesBothFontsAndTheHalfFontsCopyright) {
                              "// Copyright: Copyright (c) 1987, 1988 Sony Corp.\r\n"
                              "// Cells: 16x16 (8x16 for single-byte characters); layout: rows, "
                              "msb first, a lit pixel is 1.\r\n";
-    EXPECT_EQ(result.output.substr(0, head.size()), head);
+    const std::string expected = systemLineEnds(head);
+    EXPECT_EQ(result.output.substr(0, expected.size()), expected);
 }
 
 class BdfHead : public ScratchFolder {};
@@ -570,7 +574,8 @@ TEST_F(BdfHead, ofABdfWithoutAFamilyNamesTheFileAlone) {
                        "ENDFONT\n");
     const Result result = runFont({"--font", u8(font), "--size", "16", "--ascii"}, "A");
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.output.find("\r\n// Font: x.bdf\r\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(systemLineEnds("\r\n// Font: x.bdf\r\n")), std::string::npos)
+        << result.output;
 }
 
 // ---------------------------------------------------------------------------

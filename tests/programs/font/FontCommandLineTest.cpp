@@ -254,7 +254,8 @@ TEST_P(FontArrayName, cannotMeetMainOrTheIncludeGuard) {
     const Result result = runFont(arguments, "中");
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string header = readAll(folder / GetParam().header);
-    EXPECT_NE(header.find("#define " + std::string(GetParam().guard) + "\r\n"), std::string::npos)
+    EXPECT_NE(header.find(systemLineEnds("#define " + std::string(GetParam().guard) + "\r\n")),
+              std::string::npos)
         << header;
     EXPECT_NE(header.find(GetParam().declared), std::string::npos) << header;
 }

@@ -484,8 +484,8 @@ TEST_P(Index, isTheTableOfQuelmarTableUnique) {
                                  std::string(row.fullInput));
     ASSERT_EQ(full.status, 0) << full.errors;
     EXPECT_EQ(tablePart(font.output, "font_index"), full.output);
-    EXPECT_NE(font.output.find(full.output +
-                               "enum { font_count = " + std::to_string(row.fullCount) + " };\r\n"),
+    EXPECT_NE(font.output.find(systemLineEnds(full.output + "enum { font_count = " +
+                                              std::to_string(row.fullCount) + " };\r\n")),
               std::string::npos)
         << font.output;
 
@@ -498,8 +498,8 @@ TEST_P(Index, isTheTableOfQuelmarTableUnique) {
                  std::string(row.halfInput));
     ASSERT_EQ(half.status, 0) << half.errors;
     EXPECT_EQ(tablePart(font.output, "font_half_index"), half.output);
-    EXPECT_NE(font.output.find(half.output + "enum { font_half_count = " +
-                               std::to_string(row.halfCount) + " };\r\n"),
+    EXPECT_NE(font.output.find(systemLineEnds(half.output + "enum { font_half_count = " +
+                                              std::to_string(row.halfCount) + " };\r\n")),
               std::string::npos)
         << font.output;
 }
@@ -667,7 +667,7 @@ TEST_P(LayoutOption, packsTheHexSourcesPixelsAsTheManualOrdersThem) {
     EXPECT_EQ(array->glyphs.front().bytes, packed(cell, row.scan, row.msb, row.invert));
     // The picture shows the glyph, not its bytes.
     EXPECT_EQ(array->glyphs.front().picture, pictureOf(cell));
-    EXPECT_NE(result.output.find("; layout: " + std::string(row.layout) + ".\r\n"),
+    EXPECT_NE(result.output.find(systemLineEnds("; layout: " + std::string(row.layout) + ".\r\n")),
               std::string::npos)
         << result.output;
 }
@@ -703,7 +703,8 @@ TEST(Head, namesUnifontsFileFamilyAndCopyrightAsItsBdfPropertiesGiveThem) {
         "// font_half_glyphs: 16 bytes a glyph, 48 bytes in all.\r\n"
         "\r\n"
         "unsigned short font_index[] = {\r\n";
-    EXPECT_EQ(result.output.substr(0, head.size()), head);
+    const std::string expected = systemLineEnds(head);
+    EXPECT_EQ(result.output.substr(0, expected.size()), expected);
 }
 
 TEST(Head, givesAnOpenTypeFontsCopyrightLicenceAndItsUrl) {
@@ -790,7 +791,7 @@ TEST_P(CellSize, setsTheCellsAndTheBytesOfEachGlyph) {
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.output.find("// Cells: " + row.cells + "; layout: "), std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find(row.sizes), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(systemLineEnds(row.sizes)), std::string::npos) << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CellSize, testing::ValuesIn(kCells), nameOfRow);
@@ -847,8 +848,10 @@ TEST_F(Files, noPicturesLeavesTheCommentWithCharacterAndCodeAlone) {
     const Result result =
         runFont({"--font", kUnifontPcf.path, "--size", "16", "--ascii", "--no-pictures"}, "中A");
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.output.find("// 中 0xD6D0\r\n{0x"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("// A 0x41\r\n{0x"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(systemLineEnds("// 中 0xD6D0\r\n{0x")), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(systemLineEnds("// A 0x41\r\n{0x")), std::string::npos)
+        << result.output;
     EXPECT_EQ(result.output.find("// ."), std::string::npos) << result.output;
     const auto array = writtenArray(result.output, "font_glyphs");
     ASSERT_TRUE(array);
@@ -864,7 +867,8 @@ TEST_F(Files, noPicturesHoldsBesideAPreviewThatDrawsThePictures) {
                                    "--preview", u8(folder / "lcd.png")},
                                   "中");
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.output.find("// 中 0xD6D0\r\n{0x"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(systemLineEnds("// 中 0xD6D0\r\n{0x")), std::string::npos)
+        << result.output;
     EXPECT_EQ(result.output.find("// ."), std::string::npos) << result.output;
     EXPECT_TRUE(fs::exists(folder / "lcd.png"));
 }
@@ -882,7 +886,7 @@ TEST_F(Files, nameAndPrefixNameAndQualifyEveryArray) {
           "__code unsigned char lcd_glyphs[][32] = {\r\n",
           "__code unsigned short lcd_half_index[] = {\r\n", "enum { lcd_half_count = 1 };\r\n",
           "__code unsigned char lcd_half_glyphs[][16] = {\r\n"}) {
-        EXPECT_NE(result.output.find(line), std::string::npos) << line;
+        EXPECT_NE(result.output.find(systemLineEnds(line)), std::string::npos) << line;
     }
 }
 
@@ -923,11 +927,13 @@ TEST_F(Files, outputAndHeaderAreWrittenWithEveryArrayDeclared) {
                                    "--header", u8(folder / "lcd_font.h"), u8(input)});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(readAll(folder / "lcd_font.h"), kMenuHeader);
+    EXPECT_EQ(readAll(folder / "lcd_font.h"), systemLineEnds(kMenuHeader));
     const std::string source = readAll(folder / "lcd_font.c");
-    EXPECT_TRUE(source.starts_with("// Glyphs for the LCD, written by quelmar-font.\r\n"));
-    EXPECT_NE(source.find("const unsigned char font_glyphs[][32] = {\r\n"), std::string::npos);
-    EXPECT_TRUE(source.ends_with("},\r\n};\r\n"));
+    EXPECT_TRUE(
+        source.starts_with(systemLineEnds("// Glyphs for the LCD, written by quelmar-font.\r\n")));
+    EXPECT_NE(source.find(systemLineEnds("const unsigned char font_glyphs[][32] = {\r\n")),
+              std::string::npos);
+    EXPECT_TRUE(source.ends_with(systemLineEnds("},\r\n};\r\n")));
     EXPECT_EQ(entries(), 3u) << "a temporary file was left behind";
 }
 
@@ -969,8 +975,9 @@ TEST_F(Files, gbkOutputSavesTheCommentsAsGbk) {
     const Result result =
         runFont({"--font", kUnifontPcf.path, "--size", "16", "--encoding", "gbk"}, "中");
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.output.find("0xD6D0,0};    //\xD6\xD0\r\n"), std::string::npos);
-    EXPECT_NE(result.output.find("// \xD6\xD0 0xD6D0\r\n"), std::string::npos);
+    EXPECT_NE(result.output.find(systemLineEnds("0xD6D0,0};    //\xD6\xD0\r\n")),
+              std::string::npos);
+    EXPECT_NE(result.output.find(systemLineEnds("// \xD6\xD0 0xD6D0\r\n")), std::string::npos);
 }
 
 struct LimitCase {
@@ -1553,9 +1560,10 @@ protected:
 
 TEST_F(FontImage, holds94By94CellsOf32BytesAndTheCFileEveryCharacter) {
     EXPECT_EQ(image.size(), 282'752u);
-    EXPECT_NE(source.find("enum { font_count = 7445 };\r\n"), std::string::npos);
-    EXPECT_NE(source.find("// font_glyphs: 32 bytes a glyph, 238240 bytes in all.\r\n"),
-              std::string::npos);
+    EXPECT_NE(source.find(systemLineEnds("enum { font_count = 7445 };\r\n")), std::string::npos);
+    EXPECT_NE(
+        source.find(systemLineEnds("// font_glyphs: 32 bytes a glyph, 238240 bytes in all.\r\n")),
+        std::string::npos);
     EXPECT_EQ(source.find("font_half"), std::string::npos);
 }
 
@@ -1651,9 +1659,11 @@ TEST_F(FontImage, withoutOutputLeavesTheCFileOnStandardOutput) {
     const Result result = runFont({"--font", kGuoBiao16.path, "--size", "16", "--all-gb2312",
                                    "--binary", u8(folder / "again.bin")});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_TRUE(result.output.starts_with("// Glyphs for the LCD, written by quelmar-font.\r\n"))
+    EXPECT_TRUE(result.output.starts_with(
+        systemLineEnds("// Glyphs for the LCD, written by quelmar-font.\r\n")))
         << result.output.substr(0, 200);
-    EXPECT_NE(result.output.find("unsigned char font_glyphs[][32] = {\r\n"), std::string::npos);
+    EXPECT_NE(result.output.find(systemLineEnds("unsigned char font_glyphs[][32] = {\r\n")),
+              std::string::npos);
     EXPECT_EQ(readAll(folder / "again.bin"), image);
 }
 

@@ -214,7 +214,8 @@ TEST_F(GlyphPatchCopy, blockCopiedFromTheCFileIsAPatch) {
     if (!present(kUnifontPcf)) {
         GTEST_SKIP() << missingText(kUnifontPcf);
     }
-    const Result first = runFont({"--font", kUnifontPcf.path, "--size", "16"}, "中");
+    const Result first =
+        runFont({"--font", kUnifontPcf.path, "--size", "16", "--line-ends", "crlf"}, "中");
     ASSERT_EQ(first.status, 0) << first.errors;
     const std::size_t start = first.output.find("// 中 0xD6D0\r\n");
     const std::size_t end = first.output.find("\r\n{", start);
@@ -240,7 +241,8 @@ TEST_F(GlyphPatchCopy, fileNamesOfTheHeadAreInTheFilesEncoding) {
     if (!present(kUnifontPcf)) {
         GTEST_SKIP() << missingText(kUnifontPcf);
     }
-    const Result first = runFont({"--font", kUnifontPcf.path, "--size", "16"}, "中");
+    const Result first =
+        runFont({"--font", kUnifontPcf.path, "--size", "16", "--line-ends", "crlf"}, "中");
     ASSERT_EQ(first.status, 0) << first.errors;
     const std::size_t start = first.output.find("// 中 0xD6D0\r\n");
     const std::size_t end = first.output.find("\r\n{", start);
@@ -287,7 +289,8 @@ TEST_F(GlyphPatchCopy, patchNoCharacterUsesIsANote) {
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, u8(patch) + ":19:4: note: '温' (U+6E29) is not among the characters "
                                          "drawn: its patch is not used\n");
-    EXPECT_NE(result.output.find("// Glyphs patched by hand from patch.txt: 中 0xD6D0.\r\n"),
+    EXPECT_NE(result.output.find(
+                  systemLineEnds("// Glyphs patched by hand from patch.txt: 中 0xD6D0.\r\n")),
               std::string::npos);
 }
 

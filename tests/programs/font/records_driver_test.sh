@@ -99,7 +99,7 @@ C
     -n GB16 --record-type typFNT_GB16 --half-record-type typFNT_ASC16 --no-typedef \
     --include oled.h -o "$vendor/oledfont.c" "$strings"
 grep -q '^typedef' "$vendor/oledfont.c" && fail "--no-typedef left a typedef in the C file"
-[ "$(grep -m1 '^#include' "$vendor/oledfont.c")" = '#include "oled.h"'$'\r' ] ||
+[ "$(grep -m1 '^#include' "$vendor/oledfont.c")" = '#include "oled.h"' ] ||
     fail "the C file does not include oled.h first"
 {
     printf '#include "oled.h"\n#include "oledfont.c"\n'
@@ -134,7 +134,7 @@ for ((i = 1; i < ${#words[@]}; ++i)); do
 done
 (cd "$guardless" && "$font" "${arguments[@]}") >"$guardless/run.log" 2>&1 ||
     fail "the README's vendor example failed: $(cat "$guardless/run.log")"
-[ "$(grep '^#include' "$guardless/oledfont.c")" = '#include "oledfont.h"'$'\r' ] ||
+[ "$(grep '^#include' "$guardless/oledfont.c")" = '#include "oledfont.h"' ] ||
     fail "the C file includes more than its header: $(grep '^#include' "$guardless/oledfont.c")"
 [ "$(grep -c '^#include "oled.h"' "$guardless/oledfont.h")" = 1 ] ||
     fail "the header does not include oled.h once"

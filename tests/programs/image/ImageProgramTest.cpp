@@ -392,8 +392,8 @@ TEST_P(Rgb565Text, writesTheValuesAsTheCompilerTakesThem) {
     options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
     const Result result = run(options);
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.output.find(std::string(GetParam().declaration) + "\r\n" + GetParam().values +
-                                 "\r\n};"),
+    EXPECT_NE(result.output.find(systemLineEnds(std::string(GetParam().declaration) + "\r\n" +
+                                                GetParam().values + "\r\n};")),
               std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("enum { p_width = 2, p_height = 2, p_bytes = 8 };"),
@@ -538,12 +538,15 @@ TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
     const Result inverted = run({path("a.png"), "--mask", "--invert", "-o", path("a.c")});
     ASSERT_EQ(inverted.status, 0) << inverted.errors;
     const std::string c = read("a.c");
-    EXPECT_NE(c.find("unsigned char a_mask[1] = {\r\n0xC0,\r\n};"), std::string::npos) << c;
+    EXPECT_NE(c.find(systemLineEnds("unsigned char a_mask[1] = {\r\n0xC0,\r\n};")),
+              std::string::npos)
+        << c;
     // Fit's padding: a 4 x 1 picture in a 4 x 3 box stands in the middle row.
     const Result padded = run({path("a.png"), "--mask", "--size", "4x3", "-o", path("a.c")});
     ASSERT_EQ(padded.status, 0) << padded.errors;
-    EXPECT_NE(read("a.c").find("unsigned char a_mask[3] = {\r\n0x00,0xC0,0x00,\r\n};"),
-              std::string::npos)
+    EXPECT_NE(
+        read("a.c").find(systemLineEnds("unsigned char a_mask[3] = {\r\n0x00,0xC0,0x00,\r\n};")),
+        std::string::npos)
         << read("a.c");
 }
 

@@ -70,7 +70,7 @@ TEST_P(EndOfOptions, makesEveryLaterArgumentTheFile) {
     }
     const Result result = run(GetParam().arguments, "中文");
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, GetParam().output);
+    EXPECT_EQ(result.output, systemLineEnds(GetParam().output));
     EXPECT_EQ(result.errors, "");
 }
 
@@ -193,7 +193,7 @@ TEST_P(AcceptedName, namesTheTable) {
     }
     const Result result = run(arguments, "中");
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, GetParam().output);
+    EXPECT_EQ(result.output, systemLineEnds(GetParam().output));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AcceptedName, testing::ValuesIn(kNames), nameOfRow);

@@ -8,6 +8,7 @@
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,11 @@ constexpr std::string_view kTwelve =
 class SameAsWindow : public testing::TestWithParam<std::u16string_view> {};
 
 // Where the window's table ends in its terminator, a file still ends in a
-// line break.
+// line break. With CR LF line ends, the window's own, the file is the
+// window's table byte for byte; by default its lines end as the system's.
 TEST_P(SameAsWindow, givesTheWindowsTableByteForByte) {
     const std::u16string text(GetParam());
-    const Result result = run({}, text_encoding::toUtf8(text));
+    const Result result = run({"--line-ends", "crlf"}, text_encoding::toUtf8(text));
     ASSERT_EQ(result.status, 0) << result.errors;
     std::string window = text_encoding::toUtf8(Module1::CodeTableText(removeLineBreaks(text)));
     if (window.ends_with("0};")) {
@@ -57,6 +59,7 @@ TEST_P(SameAsWindow, givesTheWindowsTableByteForByte) {
     }
     EXPECT_EQ(result.output, window);
     EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(run({}, text_encoding::toUtf8(text)).output, systemLineEnds(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SameAsWindow,
@@ -98,7 +101,7 @@ class InputForm : public testing::TestWithParam<InputCase> {};
 TEST_P(InputForm, givesTheSameTable) {
     const Result result = run({}, std::string(GetParam().bytes));
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, kTwelve);
+    EXPECT_EQ(result.output, systemLineEnds(kTwelve));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, InputForm, testing::ValuesIn(kInputForms), nameOfRow);
@@ -244,7 +247,7 @@ class Output : public testing::TestWithParam<OutputCase> {};
 TEST_P(Output, isTheExpectedTable) {
     const Result result = run(GetParam().arguments, std::string(GetParam().input));
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, GetParam().output);
+    EXPECT_EQ(result.output, systemLineEnds(GetParam().output));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, Output, testing::ValuesIn(kOutputCases), nameOfRow);
@@ -547,7 +550,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, FailedStandardOutput, testing::ValuesIn(kFaile
 TEST(ArgumentVector, thatIsEmptyReadsStandardInput) {
     const Result result = runProgram(runTableProgram, {}, "中文");
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n");
+    EXPECT_EQ(result.output,
+              systemLineEnds("unsigned short table[] = {\r\n0xD6D0,0xCEC4,0};    //中文\r\n"));
 }
 
 TEST(RefusalList, countsOneMoreErrorInTheSingular) {
@@ -607,7 +611,7 @@ TEST_F(OutputFileOption, isReplacedWholeAndLeavesNoTemporaryFile) {
     const Result result = run({"--output", u8(output), u8(input)});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(readAll(output), kTwelve);
+    EXPECT_EQ(readAll(output), systemLineEnds(kTwelve));
     EXPECT_EQ(entries().size(), 2u);
 }
 
@@ -698,10 +702,11 @@ TEST_F(OutputFileOption, headerDeclaresEveryTableWithItsLength) {
         run({"--strings", "--ascii", "--prefix", "const", "-o", u8(folder / "lcd_strings.c"),
              "--header", u8(folder / "lcd_strings.h"), u8(input)});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(readAll(folder / "lcd_strings.h"), kMenuHeader);
+    EXPECT_EQ(readAll(folder / "lcd_strings.h"), systemLineEnds(kMenuHeader));
     // The C file includes its header first, which checks that both agree.
-    EXPECT_EQ(readAll(folder / "lcd_strings.c").substr(0, 61),
-              "#include \"lcd_strings.h\"\r\n\r\nconst unsigned short title[] = {\r");
+    EXPECT_TRUE(readAll(folder / "lcd_strings.c")
+                    .starts_with(systemLineEnds(
+                        "#include \"lcd_strings.h\"\r\n\r\nconst unsigned short title[] = {\r\n")));
     EXPECT_EQ(entries().size(), 3u);
 }
 
@@ -713,13 +718,16 @@ TEST_F(OutputFileOption, headerCountsBytesAndGivesAGuardToAnyName) {
     const Result result = run({"--bytes", "--ascii", "--name", "menu", "--prefix", "__code",
                                "--header", u8(folder / u8"2 菜单-v1.h"), u8(input)});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "#include \"2 菜单-v1.h\"\r\n\r\n"
-                             "__code unsigned char menu[] = {\r\n0xD6,0xD0,0x41,0};    //中A\r\n");
+    EXPECT_EQ(result.output,
+              systemLineEnds("#include \"2 菜单-v1.h\"\r\n\r\n"
+                             "__code unsigned char menu[] = {\r\n0xD6,0xD0,0x41,0};    //中A\r\n"));
     const std::string header = readAll(folder / u8"2 菜单-v1.h");
-    EXPECT_NE(header.find("#ifndef HEADER_2____V1_H\r\n#define HEADER_2____V1_H\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        header.find(systemLineEnds("#ifndef HEADER_2____V1_H\r\n#define HEADER_2____V1_H\r\n")),
+        std::string::npos)
         << header;
-    EXPECT_NE(header.find("// 中A\r\nextern __code unsigned char menu[4];\r\n"), std::string::npos)
+    EXPECT_NE(header.find(systemLineEnds("// 中A\r\nextern __code unsigned char menu[4];\r\n")),
+              std::string::npos)
         << header;
 }
 
