@@ -2,6 +2,8 @@
 
 #include "console/OptionChecks.h"
 #include "jobs/CNames.h"
+#include "jobs/Targets.h"
+#include "jobs/Wording.h"
 
 #include <CLI/CLI.hpp>
 
@@ -76,10 +78,31 @@ CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string
                : "Line ends of the C file and the header: lf or crlf (default)")
         ->type_name("ENDS")
         ->check(checked(option_checks::lineEndsName));
+    std::string names;
+    for (const TargetWords &target : targets()) {
+        names += names.empty() ? "" : "|";
+        names += target.name;
+    }
+    app.add_option_function<std::string>(
+           "--target",
+           [&settings](const std::string &value) {
+               settings.target = targetNamed(option_checks::lowerCase(value))->target;
+           },
+           "The toolchain's words for data in flash, before --prefix's and --include's: " + names)
+        ->type_name("TOOLCHAIN")
+        ->check(CLI::Validator(
+            [names](const std::string &value) {
+                return targetNamed(option_checks::lowerCase(value)) != nullptr
+                           ? std::string()
+                           : wording::joined(
+                                 {"'", value, "' is not a toolchain --target knows: ", names});
+            },
+            ""));
     return name;
 }
 
 void finishCFileOptions(CFileSettings &settings, const std::string &output) {
+    applyTarget(settings);
     if (settings.header.empty() || settings.header == "-") {
         settings.headerInclude.clear();
         return;

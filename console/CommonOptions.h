@@ -32,14 +32,15 @@ struct CFileOptionTexts {
     const char *named;
 };
 
-// The C file's group, -o, --header, -n, --prefix, --include and
-// --line-ends, in that order; returns -n, which a program may exclude from others.
+// The C file's group, -o, --header, -n, --prefix, --include, --line-ends
+// and --target, in that order; returns -n, which a program may exclude from others.
 CLI::Option *addCFileOptions(CLI::App &app, CFileSettings &settings, std::string &output,
                              const CFileOptionTexts &texts);
 
-// Once every option is in: the header as the C file includes it, its path
-// from the folder the C file goes to (-o's, or the current folder for
-// standard output), with / between folders.
+// Once every option is in: the target's words before those given, and the
+// header as the C file includes it, its path from the folder the C file goes
+// to (-o's, or the current folder for standard output), with / between
+// folders.
 void finishCFileOptions(CFileSettings &settings, const std::string &output);
 
 // What the C file's options cannot be together: a static prefix with a

@@ -19,6 +19,9 @@ struct TextInputSettings {
     ScreeningRules screening;
 };
 
+// A toolchain whose words for data in flash the C file takes (Targets.h).
+enum class Target { none, c51, sdcc, iarAvr, iarArm, avr, arduino, arm, esp32 };
+
 // The C file a job writes, and the header declaring what it defines.
 struct CFileSettings {
     // The array's name, or the base of the names, a C identifier.
@@ -34,6 +37,9 @@ struct CFileSettings {
     std::string headerInclude;
     OutputEncoding encoding = OutputEncoding::utf8;
     LineEnds lineEnds = kSystemLineEnds;
+    // Its words stand in prefix and includes once applyTarget has run; the
+    // C file's head names it.
+    Target target = Target::none;
 };
 
 // A C file's settings with their defaults and the given name.

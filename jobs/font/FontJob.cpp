@@ -9,6 +9,7 @@
 #include "jobs/Paths.h"
 #include "jobs/Screening.h"
 #include "jobs/StringsReading.h"
+#include "jobs/Targets.h"
 #include "jobs/Wording.h"
 #include "jobs/font/Drawing.h"
 #include "jobs/font/FontPreview.h"
@@ -332,6 +333,7 @@ GlyphCFileHead headOf(const FontSettings &settings, const Font &font, const Rend
     head.cells = cellText(cellOf(kFullCode, font.sizePx(), cells)) + " (" +
                  cellText(cellOf(kHalfCode, font.sizePx(), cells)) + " for single-byte characters)";
     head.layout = layoutText(settings.layout);
+    head.target = targetComment(settings.cFile.target);
     if (cells.halfFont != nullptr) {
         const FontInfo &half = cells.halfFont->info();
         head.halfFont = {.fontFile = std::string(paths::fileNameOf(settings.halfFont)),

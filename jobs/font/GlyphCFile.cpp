@@ -200,6 +200,10 @@ void writeGlyphCFile(EncodedTableSink &sink, const GlyphCFileHead &head, const G
                      const std::vector<GlyphArray> &arrays) {
     sink.ascii("// Glyphs for the LCD, written by quelmar-font.");
     sink.lineBreak();
+    if (!head.target.empty()) {
+        sink.ascii(head.target);
+        sink.lineBreak();
+    }
     putTextComment(sink,
                    "Font: ", head.fontFile + (head.family.empty() ? "" : " (" + head.family + ")"));
     if (!head.copyright.empty()) {

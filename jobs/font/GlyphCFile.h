@@ -55,6 +55,8 @@ struct GlyphCFileHead {
     // --patch's file, and the characters whose glyphs it gave, in index order.
     std::string patchFile;
     std::u16string patched;
+    // The target's line, or empty.
+    std::string target;
 };
 
 // How the glyphs are laid out: an index to search beside an array of glyphs

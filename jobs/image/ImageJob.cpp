@@ -9,6 +9,7 @@
 #include "jobs/Declarations.h"
 #include "jobs/Paths.h"
 #include "jobs/StringsReading.h"
+#include "jobs/Targets.h"
 #include "jobs/Wording.h"
 #include "jobs/image/PictureCFile.h"
 #include "jobs/image/PictureNames.h"
@@ -242,8 +243,10 @@ bool binaryOf(PictureFiles &files, std::string &bytes) {
 void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                 std::shared_ptr<PictureKeeper> keeper, ImageResult &result) {
     auto files = std::make_shared<PictureFiles>();
-    files->head = {
-        .files = {}, .format = formatText(settings), .layout = pictureLayoutText(settings.layout)};
+    files->head = {.files = {},
+                   .format = formatText(settings),
+                   .layout = pictureLayoutText(settings.layout),
+                   .target = targetComment(settings.cFile.target)};
     for (const PictureArray &array : arrays) {
         files->head.files.push_back(array.file);
     }

@@ -98,6 +98,9 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        const std::vector<std::string> &includes, std::string_view ownHeader,
                        const ArrayWithBytes &withBytes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
+    if (!head.target.empty()) {
+        putLine(sink, head.target);
+    }
     std::string from = "// From ";
     for (std::size_t i = 0; i < head.files.size(); ++i) {
         from += i == 0 ? "" : ", ";

@@ -49,6 +49,8 @@ struct PictureCFileHead {
     std::vector<std::string> files;
     std::string format;
     std::string layout;
+    // The target's line, or empty.
+    std::string target;
 };
 
 // rgb565 in unsigned short values, each the two bytes as packed, the first

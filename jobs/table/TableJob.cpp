@@ -6,6 +6,7 @@
 #include "jobs/CNames.h"
 #include "jobs/Declarations.h"
 #include "jobs/StringsReading.h"
+#include "jobs/Targets.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,10 +22,16 @@ struct Table {
     std::u16string text;
 };
 
-// The headers to include first, before anything the tables declare: the
-// tables' own header, or without one the headers of --include.
+// The target's line first where there is one; then the headers to include,
+// before anything the tables declare: the tables' own header, or without one
+// the headers of --include.
 void writeTables(const std::vector<Table> &tables, const TableSettings &settings,
                  EncodedTableSink &sink) {
+    if (const std::string target = targetComment(settings.cFile.target); !target.empty()) {
+        sink.ascii(target);
+        sink.lineBreak();
+        sink.lineBreak();
+    }
     const std::string ownHeader = headerIncludeOf(settings.cFile);
     if (!ownHeader.empty() || !settings.cFile.includes.empty()) {
         putCFileIncludes(sink, ownHeader, settings.cFile.includes);

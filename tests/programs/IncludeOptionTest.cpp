@@ -507,4 +507,25 @@ TEST_P(RefusedLineEnds, exitsWithTwoSaysWhyAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedLineEnds, testing::ValuesIn(kPrograms), nameOfRow);
 
+class RefusedTarget : public ProgramFolder, public testing::WithParamInterface<ProgramRow> {};
+
+TEST_P(RefusedTarget, exitsWithTwoNamesTheTargetsAndWritesNothing) {
+    const ProgramRow &program = GetParam();
+    if (program.font != nullptr && !present(*program.font)) {
+        GTEST_SKIP() << missingText(*program.font);
+    }
+    for (const char *value : {"avr-gcc", "", "keil"}) {
+        const Result result = run(program, {"--target", value});
+        EXPECT_EQ(result.status, 2) << value;
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.errors, std::string(program.program) + ": --target: '" + value +
+                                     "' is not a toolchain --target knows: "
+                                     "c51|sdcc|iar-avr|iar-arm|avr|arduino|arm|esp32\nRun '" +
+                                     program.program + " --help' for more information.\n");
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedTarget, testing::ValuesIn(kPrograms), nameOfRow);
+
 } // namespace
