@@ -37,8 +37,14 @@ constexpr std::array<std::uint8_t, 3> kBackground{0xE8, 0xE8, 0xE4};
 constexpr std::array<std::uint8_t, 3> kLabel{0x4A, 0x4A, 0x4A};
 constexpr std::string_view kMaskLabel = "mask";
 
+// Appended piece by piece: MinGW's g++ 12 warns falsely of overlaps in
+// chains of +.
 std::string frameLabel(const PreviewFrame &frame) {
-    return std::to_string(frame.number) + ": " + std::to_string(frame.delayMs) + " ms";
+    std::string label = std::to_string(frame.number);
+    label += ": ";
+    label += std::to_string(frame.delayMs);
+    label += " ms";
+    return label;
 }
 
 std::size_t labelWidth(std::string_view label) {

@@ -10,7 +10,10 @@ namespace {
 std::string panelNames() {
     std::string names;
     for (const Panel panel : allPanels()) {
-        names += (names.empty() ? "" : ", ") + std::string(panelName(panel));
+        if (!names.empty()) {
+            names += ", ";
+        }
+        names += panelName(panel);
     }
     return names;
 }
