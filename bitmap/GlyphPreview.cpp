@@ -59,10 +59,14 @@ struct Colour {
     std::uint8_t r, g, b;
 };
 
+Colour colourOf(const PanelColour &rgb) {
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+// The lit pixels of a label: one colour, no panel's.
+constexpr PanelColours kLabelColours{{0x4A, 0x4A, 0x4A}, {0xE8, 0xE8, 0xE4}, {}, 0};
+
 constexpr Colour kBackground{0xE8, 0xE8, 0xE4};
-constexpr Colour kLabelLit{0x4A, 0x4A, 0x4A};
-constexpr Colour kPanel{0x9B, 0xBC, 0x0F};
-constexpr Colour kCellLit{0x1E, 0x2A, 0x14};
 constexpr Colour kEdge{0xE0, 0x20, 0x20};
 
 // Sizes come from the caller's fonts and scale: every product and sum is checked.
@@ -180,17 +184,18 @@ public:
     }
 
     // Glyphs side by side from (left, top); each lit module pixel a dot of
-    // `dot` screen pixels at the top-left of its square of `scale`.
-    // measure has checked every grid's size.
+    // `dot` screen pixels at the top-left of its square of `scale`, in the
+    // ink of its row. measure has checked every grid's size.
     void glyphs(const std::vector<const PixelGrid *> &row, std::size_t left, std::size_t top,
-                std::size_t scale, std::size_t dot, Colour lit) {
+                std::size_t scale, std::size_t dot, const PanelColours &colours) {
         for (const PixelGrid *glyph : row) {
             const auto glyphWidth = static_cast<std::size_t>(glyph->width);
             const auto glyphHeight = static_cast<std::size_t>(glyph->height);
             for (std::size_t y = 0; y < glyphHeight; ++y) {
                 for (std::size_t x = 0; x < glyphWidth; ++x) {
                     if (glyph->pixels[y * glyphWidth + x] != 0) {
-                        fill(left + x * scale, top + y * scale, dot, dot, lit);
+                        fill(left + x * scale, top + y * scale, dot, dot,
+                             colourOf(inkAt(colours, static_cast<int>(y))));
                     }
                 }
             }
@@ -249,15 +254,16 @@ bool glyphPreviewPng(const std::vector<GlyphPreviewLine> &lines, const GlyphPrev
     const std::size_t margin = 2 * s;
     const std::size_t gap = s >= 3 ? 1 : 0;
     const std::size_t panelLeft = extent.labelWidth * s + 2 * margin;
+    const PanelColours panel = panelColours(style.panel);
     try {
         Canvas canvas(size.width, size.height);
         canvas.fill(0, 0, size.width, size.height, kBackground);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::size_t top = margin + i * size.rowPitch;
             canvas.fill(panelLeft, top, extent.cellsWidth * s + 2 * margin,
-                        extent.glyphHeight * s + 2 * margin, kPanel);
-            canvas.glyphs(lines[i].label, margin, top + margin, s, s, kLabelLit);
-            canvas.glyphs(lines[i].cells, panelLeft + margin, top + margin, s, s - gap, kCellLit);
+                        extent.glyphHeight * s + 2 * margin, colourOf(panel.background));
+            canvas.glyphs(lines[i].label, margin, top + margin, s, s, kLabelColours);
+            canvas.glyphs(lines[i].cells, panelLeft + margin, top + margin, s, s - gap, panel);
         }
         if (style.displayWidth && *style.displayWidth <= extent.cellsWidth + 1 && !lines.empty()) {
             canvas.fill(panelLeft + margin + *style.displayWidth * s, margin, 1,

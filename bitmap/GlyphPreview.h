@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap/Panel.h"
 #include "bitmap/PixelGrid.h"
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 #include <vector>
 
 // A picture of a firmware's strings as the LCD module shows them, one row a
-// string: its name in a plain pixel font, then its cells on the module's green.
+// string: its name in a plain pixel font, then its cells on the module's panel.
 //
 // Geometry, in screen pixels, with s = scale and a margin m = 2s:
 // - L is the widest label and C the widest string (the widths of its glyphs
@@ -30,8 +31,10 @@
 //   display's width (rowsAsWideAsTheDisplay), when C is at least D and the
 //   edge always shows how much room each string leaves.
 // - Colours (8-bit RGB): the background and label strip #E8E8E4, a label's
-//   lit pixels #4A4A4A, the panel #9BBC0F, a cell's lit pixels #1E2A14, the
-//   edge #E02020.
+//   lit pixels #4A4A4A, the edge #E02020; the panel in its background and a
+//   cell's lit pixels in its ink (bitmap/Panel.h), the ink of module row y
+//   of the cells (0 their top) inkAt's: a two-colour OLED's first 16 rows
+//   of each string's panel yellow.
 //
 // The image is at most kMaxPreviewSide pixels on a side, the most libpng reads
 // unless told otherwise, and kMaxPreviewPixels in all: the PNG encoder counts
@@ -49,6 +52,7 @@ struct GlyphPreviewStyle {
     std::size_t scale = 4;                   // screen pixels per module pixel
     std::optional<std::size_t> displayWidth; // module pixels: draw a line at the display's edge
     bool rowsAsWideAsTheDisplay = false;     // every panel at least displayWidth wide
+    Panel panel = Panel::lcd;                // the colours of the cells and their lit pixels
 };
 
 inline constexpr std::size_t kMaxPreviewSide = 1'000'000;

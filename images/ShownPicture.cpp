@@ -42,16 +42,18 @@ std::array<std::uint8_t, 3> colourOf(std::uint32_t value, PixelFormat format, bo
 } // namespace
 
 RgbPicture shownPicture(std::span<const std::uint8_t> bytes, const PixelLayout &layout, int width,
-                        int height, bool bgr, const MonoShades &shades) {
+                        int height, bool bgr, Panel panel) {
     const ValueGrid grid = unpackPicture(bytes, layout, width, height);
     RgbPicture picture{width, height, std::vector<std::uint8_t>(3 * grid.values.size())};
     const int levels = greyLevels(layout.format);
-    const bool invert = layout.format == PixelFormat::mono && layout.layout.invert;
+    const PanelColours colours = panelColours(panel);
     for (std::size_t i = 0; i < grid.values.size(); ++i) {
         const std::uint32_t value = grid.values[i];
         std::array<std::uint8_t, 3> rgb{};
         if (layout.format == PixelFormat::mono) {
-            rgb = (value != 0) != invert ? shades.lit : shades.dark;
+            // unpackPicture has taken the inversion off: 1 is lit.
+            rgb = value != 0 ? inkAt(colours, static_cast<int>(i / static_cast<std::size_t>(width)))
+                             : colours.background;
         } else if (levels > 0) {
             const auto grey =
                 static_cast<std::uint8_t>(value * 255 / static_cast<unsigned>(levels - 1));
@@ -59,6 +61,22 @@ RgbPicture shownPicture(std::span<const std::uint8_t> bytes, const PixelLayout &
         } else {
             rgb = colourOf(value, layout.format, bgr);
         }
+        std::copy(rgb.begin(), rgb.end(),
+                  picture.pixels.begin() + static_cast<std::ptrdiff_t>(3 * i));
+    }
+    return picture;
+}
+
+RgbPicture shownMask(std::span<const std::uint8_t> bytes, const PixelLayout &layout, int width,
+                     int height, Panel panel) {
+    const ValueGrid grid = unpackPicture(bytes, layout, width, height);
+    RgbPicture picture{width, height, std::vector<std::uint8_t>(3 * grid.values.size())};
+    const PanelColours colours = panelColours(panel);
+    for (std::size_t i = 0; i < grid.values.size(); ++i) {
+        const std::array<std::uint8_t, 3> rgb =
+            grid.values[i] != 0
+                ? inkAt(colours, static_cast<int>(i / static_cast<std::size_t>(width)))
+                : colours.background;
         std::copy(rgb.begin(), rgb.end(),
                   picture.pixels.begin() + static_cast<std::ptrdiff_t>(3 * i));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap/Layout.h"
+#include "bitmap/Panel.h"
 
 #include <cstddef>
 #include <optional>
@@ -16,6 +17,8 @@ struct BitmapOutputs {
     // The pixels as the display shows them, as a PNG.
     bool preview = false;
     std::size_t previewScale = 4;
+    // The display the preview's mono pixels are lit on.
+    Panel panel = Panel::lcd;
     // What messages call the preview: its file.
     std::string previewName;
     // The most bytes the data may come to, and the display's width.

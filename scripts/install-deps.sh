@@ -13,7 +13,8 @@ set -euo pipefail
 # .rodata they check), build a firmware-like project with make, read
 # previews back with libpng, write the pictures the image reader is tested on
 # with libpng and libjpeg, and render glyphs from the fonts of Debian's
-# packages; CPack finds the programs' libraries with file and dpkg-shlibdeps.
+# packages (xfonts-base also for the previews' label font, which a test
+# checks against its 5x7.pcf.gz); CPack finds the programs' libraries with file and dpkg-shlibdeps.
 console_packages=(
     cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev libgif-dev
     libgtest-dev libpng-dev libjpeg-dev clang sdcc make dpkg-dev file

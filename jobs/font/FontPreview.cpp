@@ -76,7 +76,8 @@ bool glyphPreviewOf(const std::vector<NamedText> &strings, const Font &font, con
     }
     const GlyphPreviewStyle style{.scale = outputs.previewScale,
                                   .displayWidth = outputs.maxWidth,
-                                  .rowsAsWideAsTheDisplay = true};
+                                  .rowsAsWideAsTheDisplay = true,
+                                  .panel = outputs.panel};
     if (!glyphPreviewFits(glyphPreviewExtentOf(strings, labelCells, glyphs), style, error)) {
         return false;
     }

@@ -118,9 +118,10 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     array.masked = settings.mask;
     const std::size_t start = array.bytes.size();
     appendPacked(values, layout, array.bytes);
+    PixelLayout maskLayout = layout;
+    maskLayout.layout.invert = false;
+    const std::size_t maskStart = array.mask.size();
     if (settings.mask) {
-        PixelLayout maskLayout = layout;
-        maskLayout.layout.invert = false;
         appendPacked(valuesOf(prepared.mask), maskLayout, array.mask);
     }
     // Mono bytes are a glyph's: its drawing is unpacked from them as written.
@@ -130,14 +131,23 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     }
     array.delaysMs.push_back(static_cast<unsigned long>(frame.delay) * 10);
     if (settings.outputs.preview) {
+        const Panel panel = settings.outputs.panel;
         RgbPicture shown = shownPicture(
             std::span<const std::uint8_t>(array.bytes).subspan(start, array.frameBytes), layout,
-            picture.width, picture.height, settings.bgr);
-        previews.push_back(
-            {.label = array.animated ? named.name + " " + std::to_string(number) : named.name,
-             .width = shown.width,
-             .height = shown.height,
-             .rgb = std::move(shown.pixels)});
+            picture.width, picture.height, settings.bgr, panel);
+        PreviewFrame shownFrame{.width = shown.width,
+                                .height = shown.height,
+                                .rgb = std::move(shown.pixels),
+                                .mask = {},
+                                .number = number,
+                                .delayMs = array.delaysMs.back()};
+        if (settings.mask) {
+            shownFrame.mask =
+                shownMask(std::span<const std::uint8_t>(array.mask).subspan(maskStart), maskLayout,
+                          picture.width, picture.height, panel)
+                    .pixels;
+        }
+        previews.back().frames.push_back(std::move(shownFrame));
     }
     return true;
 }
@@ -188,6 +198,9 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
     array.changed = named.changed;
     array.animated = picture->frameCount > 1;
     array.firstFrame = reading.firstFrame;
+    if (settings.outputs.preview) {
+        previews.push_back({.label = named.name, .animated = array.animated, .frames = {}});
+    }
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         // A picture decoded for this run alone is let go frame by frame.
         RgbaPicture *letGo = picture == &own ? &own.frames[i].picture : nullptr;

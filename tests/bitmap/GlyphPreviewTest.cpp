@@ -300,6 +300,69 @@ TEST(PreviewPng, largestSideIsMade) {
     EXPECT_EQ(picture.at(picture.width - 2, 4), kBackground);
 }
 
+struct GlyphPanelCase {
+    const char *name;
+    Panel panel;
+    Rgb ink;    // below the first 16 rows
+    Rgb topInk; // in them
+    Rgb background;
+};
+
+void PrintTo(const GlyphPanelCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// The colours bitmap/Panel.h gives each panel.
+const GlyphPanelCase kGlyphPanels[] = {
+    {"lcd", Panel::lcd, {0x26, 0x30, 0x2A}, {0x26, 0x30, 0x2A}, {0xC6, 0xCF, 0xC0}},
+    {"lcd_green", Panel::lcdGreen, {0x1E, 0x2A, 0x14}, {0x1E, 0x2A, 0x14}, {0x9B, 0xBC, 0x0F}},
+    {"lcd_blue", Panel::lcdBlue, {0xE8, 0xF0, 0xFF}, {0xE8, 0xF0, 0xFF}, {0x1E, 0x3C, 0xC8}},
+    {"oled", Panel::oled, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+    {"oled_blue", Panel::oledBlue, {0x5A, 0xC8, 0xFF}, {0x5A, 0xC8, 0xFF}, {0, 0, 0}},
+    {"oled_yellow_blue", Panel::oledYellowBlue, {0x5A, 0xC8, 0xFF}, {0xFF, 0xD8, 0x20}, {0, 0, 0}},
+    {"epaper", Panel::epaper, {0, 0, 0}, {0, 0, 0}, {0xFF, 0xFF, 0xFF}},
+};
+
+class GlyphPanels : public testing::TestWithParam<GlyphPanelCase> {
+protected:
+    void SetUp() override {
+        if (!kHaveLibpng) {
+            GTEST_SKIP() << "the tests were built without libpng";
+        }
+    }
+};
+
+// Two lines of a 2 x 20 glyph lit in its left column: each line's panel has
+// its own first 16 rows, so the two-colour OLED's yellow ends at module row
+// 16 of each, and the label keeps its own colour on every panel.
+TEST_P(GlyphPanels, lightTheCellsInThePanelsInkSplitAtRowSixteen) {
+    PixelGrid tall(2, 20);
+    for (int y = 0; y < 20; ++y) {
+        tall.light(0, y);
+    }
+    const std::vector<GlyphPreviewLine> lines = {{{&kA}, {&tall}}, {{&kA}, {&tall}}};
+    Picture picture;
+    ASSERT_TRUE(decodePng(preview(lines, {.scale = 1,
+                                          .displayWidth = {},
+                                          .rowsAsWideAsTheDisplay = false,
+                                          .panel = GetParam().panel}),
+                          picture));
+    // s = 1, m = 2: L = 2, G = 20; the cells of line i at (2 + 4 + 2, 2 + 26 i + 2).
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t top = 4 + 26 * i;
+        EXPECT_EQ(picture.at(8, top), GetParam().topInk) << "line " << i;
+        EXPECT_EQ(picture.at(8, top + 15), GetParam().topInk) << "line " << i;
+        EXPECT_EQ(picture.at(8, top + 16), GetParam().ink) << "line " << i;
+        EXPECT_EQ(picture.at(8, top + 19), GetParam().ink) << "line " << i;
+        EXPECT_EQ(picture.at(9, top), GetParam().background) << "line " << i;
+        EXPECT_EQ(picture.at(6, top - 2), GetParam().background) << "line " << i;
+        EXPECT_EQ(picture.at(2, top), kLabelLit) << "line " << i;
+        EXPECT_EQ(picture.at(3, top), kBackground) << "line " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, GlyphPanels, testing::ValuesIn(kGlyphPanels), nameOfRow);
+
 struct ErrorCase {
     const char *name;
     std::vector<GlyphPreviewLine> lines;

@@ -195,7 +195,10 @@ if [ -n "$screenshots" ]; then
         "$source_dir/tests/programs/firmware/lcd_strings.txt"
     [ "$(head -c 8 "$screenshots/font-preview.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
         fail "$screenshots/font-preview.png is not a PNG"
-    "$image" --scan pages --mask --preview "$screenshots/image-preview.png" \
+    # The README shows the command that draws its picture, on a white OLED.
+    grep -qF 'quelmar-image --scan pages --mask --panel oled --preview pictures.png' \
+        "$source_dir/README.md" || fail "the README does not show how its image preview is made"
+    "$image" --scan pages --mask --panel oled --preview "$screenshots/image-preview.png" \
         -o "$work/preview-pictures.c" "$source_dir/tests/programs/firmware/logo.png" \
         "$source_dir/tests/programs/firmware/battery.png"
     picture_head=$(head -c 8 "$screenshots/image-preview.png" | od -An -tx1 | tr -d ' \n')

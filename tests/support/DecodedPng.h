@@ -22,11 +22,12 @@ inline std::ostream &operator<<(std::ostream &out, const Rgb &c) {
     return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// The colours bitmap/GlyphPreview.h documents.
+// The colours bitmap/GlyphPreview.h documents; the panel and its lit
+// pixels those of the default panel, lcd, as bitmap/Panel.h gives them.
 inline constexpr Rgb kBackground{0xE8, 0xE8, 0xE4};
 inline constexpr Rgb kLabelLit{0x4A, 0x4A, 0x4A};
-inline constexpr Rgb kPanel{0x9B, 0xBC, 0x0F};
-inline constexpr Rgb kCellLit{0x1E, 0x2A, 0x14};
+inline constexpr Rgb kPanel{0xC6, 0xCF, 0xC0};
+inline constexpr Rgb kCellLit{0x26, 0x30, 0x2A};
 inline constexpr Rgb kEdge{0xE0, 0x20, 0x20};
 
 struct Picture {

@@ -22,6 +22,7 @@ inline constexpr TestFont kWenQuanYi16{"/usr/share/fonts/X11/misc/wenquanyi_12pt
                                        "xfonts-wqy"};
 inline constexpr TestFont kZenHei{"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
                                   "fonts-wqy-zenhei"};
+inline constexpr TestFont kFixed5x7{"/usr/share/fonts/X11/misc/5x7.pcf.gz", "xfonts-base"};
 inline constexpr TestFont kDroidFallback{
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "fonts-droid-fallback"};
 

@@ -1395,6 +1395,10 @@ const UsageCase kUsageErrors[] = {
      {"--font", "FONT", "--size", "16", "--preview", "OUT", "--preview-scale", "0"},
      "--preview-scale"},
     {"max_width_zero", {"--font", "FONT", "--size", "16", "--max-width", "0"}, "--max-width"},
+    {"unknown_panel",
+     {"--font", "FONT", "--size", "16", "--panel", "tft"},
+     "--panel: 'tft' is none of lcd, lcd-green, lcd-blue, oled, oled-blue, oled-yellow-blue, "
+     "epaper"},
     {"negative_face", {"--font", "FONT", "--size", "16", "--face", "-1"}, "--face"},
     {"binary_to_standard_output",
      {"--font", "FONT", "--size", "16", "--all-gb2312", "--binary", "-"},
@@ -1987,6 +1991,95 @@ TEST_P(Preview, marksTheDisplaysEdgeWhereAStringReachesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, Preview, testing::ValuesIn(kPreviews), nameOfRow);
+
+struct FontPanelRow {
+    const char *name;
+    const char *panel; // none: the default
+    Rgb ink;           // in the first 16 rows of a string's panel
+    Rgb background;
+};
+
+void PrintTo(const FontPanelRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// The colours bitmap/Panel.h gives each panel; a 16 px string is all in the
+// two-colour OLED's yellow rows.
+const FontPanelRow kFontPanels[] = {
+    {"default_lcd", nullptr, {0x26, 0x30, 0x2A}, {0xC6, 0xCF, 0xC0}},
+    {"lcd_green", "lcd-green", {0x1E, 0x2A, 0x14}, {0x9B, 0xBC, 0x0F}},
+    {"lcd_blue", "lcd-blue", {0xE8, 0xF0, 0xFF}, {0x1E, 0x3C, 0xC8}},
+    {"oled", "oled", {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+    {"oled_blue", "oled-blue", {0x5A, 0xC8, 0xFF}, {0, 0, 0}},
+    {"oled_yellow_blue", "oled-yellow-blue", {0xFF, 0xD8, 0x20}, {0, 0, 0}},
+    {"epaper", "epaper", {0, 0, 0}, {0xFF, 0xFF, 0xFF}},
+};
+
+struct FontInvertRow {
+    const char *name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const FontInvertRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const FontInvertRow kFontInverts[] = {
+    {"rows", {}},
+    {"rows_inverted", {"--invert"}},
+    {"pages_inverted", {"--scan", "pages", "--invert"}},
+};
+
+class PreviewPanels : public ScratchFolder,
+                      public testing::WithParamInterface<std::tuple<FontPanelRow, FontInvertRow>> {
+protected:
+    void SetUp() override {
+        ScratchFolder::SetUp();
+        if (!kHaveLibpng) {
+            GTEST_SKIP() << "the tests were built without libpng";
+        }
+        if (const auto why = absent({&kUnifontPcf})) {
+            GTEST_SKIP() << *why;
+        }
+        if (const auto why = unifontHexAbsent()) {
+            GTEST_SKIP() << *why;
+        }
+    }
+};
+
+// The glyph's lit pixels in the panel's ink and the rest in its background,
+// the same with and without --invert: the preview shows the light.
+TEST_P(PreviewPanels, lightsTheGlyphsInThePanelsInk) {
+    const auto &[panel, layout] = GetParam();
+    std::vector<std::string> arguments{
+        "--font", kUnifontPcf.path,    "--size", "16",        "--name",
+        "x",      "--preview-scale",   "2",      "--preview", u8(folder / "lcd.png"),
+        "-o",     u8(folder / "lcd.c")};
+    if (panel.panel != nullptr) {
+        arguments.insert(arguments.end(), {"--panel", panel.panel});
+    }
+    arguments.insert(arguments.end(), layout.options.begin(), layout.options.end());
+    const Result result = runFont(arguments, "中");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    Picture picture;
+    ASSERT_TRUE(decodePng(readAll(folder / "lcd.png"), picture));
+    // s = 2, m = 4: the label 'x' 8 wide, the cells at (8 * 2 + 12, 4 + 4).
+    const Pixels cell = unifontCell(U'中', 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::size_t px = 28 + static_cast<std::size_t>(x) * 2;
+            const std::size_t py = 8 + static_cast<std::size_t>(y) * 2;
+            ASSERT_EQ(picture.at(px, py), cell.at(x, y) ? panel.ink : panel.background)
+                << "x " << x << " y " << y;
+        }
+    }
+    EXPECT_EQ(picture.at(24, 4), panel.background) << "the panel's corner";
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreviewPanels,
+                         testing::Combine(testing::ValuesIn(kFontPanels),
+                                          testing::ValuesIn(kFontInverts)),
+                         nameOfRow);
 
 TEST_F(Files, onlyThePreviewIsWrittenWhenAStringIsTooWide) {
     if (const auto why = absent({&kUnifontPcf})) {

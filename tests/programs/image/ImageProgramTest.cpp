@@ -592,18 +592,155 @@ TEST_F(ImageProgram, aListNamesPicturesBesideIt) {
     EXPECT_NE(result.output.find("unsigned char second[2]"), std::string::npos);
 }
 
-TEST_F(ImageProgram, previewsWhatTheBytesHold) {
+struct PanelRow {
+    const char *name;
+    const char *panel; // none: the default
+    Rgb ink;
+    Rgb background;
+    Rgb topInk; // in the first 16 rows of a picture
+};
+
+// The colours bitmap/Panel.h gives each panel.
+const PanelRow kPanelRows[] = {
+    {"default_lcd", nullptr, {0x26, 0x30, 0x2A}, {0xC6, 0xCF, 0xC0}, {0x26, 0x30, 0x2A}},
+    {"lcd", "lcd", {0x26, 0x30, 0x2A}, {0xC6, 0xCF, 0xC0}, {0x26, 0x30, 0x2A}},
+    {"lcd_green", "lcd-green", {0x1E, 0x2A, 0x14}, {0x9B, 0xBC, 0x0F}, {0x1E, 0x2A, 0x14}},
+    {"lcd_blue", "lcd-blue", {0xE8, 0xF0, 0xFF}, {0x1E, 0x3C, 0xC8}, {0xE8, 0xF0, 0xFF}},
+    {"oled", "oled", {0xFF, 0xFF, 0xFF}, {0, 0, 0}, {0xFF, 0xFF, 0xFF}},
+    {"oled_blue", "oled-blue", {0x5A, 0xC8, 0xFF}, {0, 0, 0}, {0x5A, 0xC8, 0xFF}},
+    {"oled_yellow_blue", "oled-yellow-blue", {0x5A, 0xC8, 0xFF}, {0, 0, 0}, {0xFF, 0xD8, 0x20}},
+    {"epaper", "epaper", {0, 0, 0}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+};
+
+struct InvertRow {
+    const char *name;
+    bool invert;
+};
+
+const InvertRow kInvertRows[] = {{"lit_is_1", false}, {"inverted", true}};
+
+void PrintTo(const PanelRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+void PrintTo(const InvertRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// The preview of the arguments with --panel, if the row names one.
+Picture panelPreview(const std::filesystem::path &folder, const PanelRow &panel,
+                     std::vector<std::string> arguments) {
+    if (panel.panel != nullptr) {
+        arguments.insert(arguments.end(), {"--panel", panel.panel});
+    }
+    arguments.insert(arguments.end(), {"--preview", (folder / "shown.png").string(), "-o",
+                                       (folder / "p.c").string()});
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    Picture shown;
+    EXPECT_TRUE(decodePng(readAll(folder / "shown.png"), shown));
+    return shown;
+}
+
+class PreviewPanels : public ImageProgram,
+                      public testing::WithParamInterface<std::tuple<PanelRow, InvertRow>> {
+protected:
+    Picture preview(std::vector<std::string> arguments) {
+        if (std::get<1>(GetParam()).invert) {
+            arguments.push_back("--invert");
+        }
+        return panelPreview(folder, std::get<0>(GetParam()), arguments);
+    }
+};
+
+// The black border is lit, the white inside dark, with and without
+// --invert: the preview is decoded from the bytes written and shows the
+// light, in the panel's colours.
+TEST_P(PreviewPanels, lightsTheLitPixelsInThePanelsInk) {
     put("b.png", pngFile(borderPicture()));
-    const Result result = run(
-        {path("b.png"), "--preview", path("b-preview.png"), "--preview-scale", "2", "--invert"});
+    const Picture shown = preview({path("b.png"), "--scan", "pages", "--preview-scale", "2"});
+    const PanelRow &panel = std::get<0>(GetParam());
+    const std::size_t left = 8, top = 22;
+    EXPECT_EQ(shown.at(left, top), panel.topInk);
+    EXPECT_EQ(shown.at(left + 25, top + 13), panel.topInk);
+    EXPECT_EQ(shown.at(left + 2 * 2, top + 2 * 2), panel.background);
+    EXPECT_EQ(shown.width, 13u * 2 + 16);
+}
+
+// A mask beside its picture, lit where the picture is opaque.
+TEST_P(PreviewPanels, drawsTheMaskBesideThePictureInThePanelsColours) {
+    put("m.png", pngFile(pictureOf({"K.", ".W"}, colourKey())));
+    const Picture shown = preview({path("m.png"), "--mask", "--preview-scale", "4"});
+    const PanelRow &panel = std::get<0>(GetParam());
+    // The picture at (8, 22 + 18), its mask 8 pixels to its right.
+    const std::size_t top = 40, maskLeft = 8 + 8 + 8;
+    EXPECT_EQ(shown.at(8, top), panel.topInk);
+    EXPECT_EQ(shown.at(8 + 4, top + 4), panel.background);
+    EXPECT_EQ(shown.at(maskLeft, top), panel.topInk);
+    EXPECT_EQ(shown.at(maskLeft + 4, top), panel.background);
+    EXPECT_EQ(shown.at(maskLeft + 4, top + 4), panel.topInk);
+}
+
+// A two-colour OLED's yellow ends with row 15 of each picture.
+TEST_P(PreviewPanels, splitsThePicturesRowsAtSixteenOnlyOnTheTwoColourOled) {
+    put("k.png", pngFile(pictureOf({"K"}, colourKey())));
+    std::vector<std::string> arguments{path("k.png"), "--size",          "2x20", "--resize",
+                                       "stretch",     "--preview-scale", "1"};
+    const Picture shown = preview(arguments);
+    const PanelRow &panel = std::get<0>(GetParam());
+    EXPECT_EQ(shown.at(8, 22 + 15), panel.topInk);
+    EXPECT_EQ(shown.at(8, 22 + 16), panel.ink);
+    EXPECT_EQ(shown.at(9, 22 + 19), panel.ink);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreviewPanels,
+                         testing::Combine(testing::ValuesIn(kPanelRows),
+                                          testing::ValuesIn(kInvertRows)),
+                         nameOfRow);
+
+class ColourPreviewPanels : public ImageProgram, public testing::WithParamInterface<PanelRow> {};
+
+// Colour and grey formats are their own colours whatever the panel: red,
+// green, blue, white (gray8: their luminance).
+TEST_P(ColourPreviewPanels, leaveColourFormatsAsTheyAre) {
+    put("c.png", pngFile(pictureOf({"RGBW"}, colourKey())));
+    for (const char *format : {"rgb565", "rgb332", "rgb888", "gray8"}) {
+        const Picture shown = panelPreview(
+            folder, GetParam(), {path("c.png"), "--format", format, "--preview-scale", "1"});
+        const bool grey = std::string_view(format) == "gray8";
+        EXPECT_EQ(shown.at(8, 22), grey ? (Rgb{76, 76, 76}) : (Rgb{255, 0, 0})) << format;
+        EXPECT_EQ(shown.at(10, 22), grey ? (Rgb{29, 29, 29}) : (Rgb{0, 0, 255})) << format;
+        EXPECT_EQ(shown.at(11, 22), (Rgb{255, 255, 255})) << format;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ColourPreviewPanels, testing::ValuesIn(kPanelRows), nameOfRow);
+
+// Five frames of 4 x 2 at scale 2: three columns of cells max(8, "1: 100 ms"
+// 90) wide, 8 apart, in two rows of 18 + 4; each frame under its number.
+TEST_F(ImageProgram, previewsAnAnimationsFramesInAGrid) {
+    const std::vector<Colour> palette{kBlack, kWhite};
+    std::vector<GifFrame> frames;
+    for (int k = 0; k < 5; ++k) {
+        frames.push_back(
+            {.width = 4, .height = 2, .indices = std::vector<std::uint8_t>(8, 0), .delay = 10});
+    }
+    put("spin.gif", gifFile(4, 2, palette, frames));
+    const Result result = run({path("spin.gif"), "--panel", "oled", "--preview-scale", "2",
+                               "--preview", path("spin.png"), "-o", path("spin.c")});
     ASSERT_EQ(result.status, 0) << result.errors;
     Picture shown;
-    ASSERT_TRUE(decodePng(read("b-preview.png"), shown));
-    // Under --invert the bytes light the white inside: it shows black.
-    const std::size_t left = 8, top = 18;
-    EXPECT_EQ(shown.at(left, top), (Rgb{255, 255, 255}));
-    EXPECT_EQ(shown.at(left + 2 * 2, top + 2 * 2), (Rgb{0, 0, 0}));
-    EXPECT_EQ(shown.width, 13u * 2 + 16);
+    ASSERT_TRUE(decodePng(read("spin.png"), shown));
+    EXPECT_EQ(shown.width, 3u * 90 + 2 * 8 + 16);
+    EXPECT_EQ(shown.height, 22u + 2 * 22 + 8 + 8 + 8);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::size_t left = 8 + k % 3 * 98;
+        const std::size_t top = 22 + k / 3 * 30 + 18;
+        EXPECT_EQ(shown.at(left, top), (Rgb{255, 255, 255})) << "frame " << k + 1;
+        EXPECT_EQ(shown.at(left + 7, top + 3), (Rgb{255, 255, 255})) << "frame " << k + 1;
+        EXPECT_EQ(shown.at(left + 8, top), kBackground) << "frame " << k + 1;
+        EXPECT_EQ(shown.at(left, top + 4), kBackground) << "frame " << k + 1;
+    }
 }
 
 // A wrong use, as the program says it: its name first, the way to its help
@@ -623,6 +760,11 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrors[] = {
+    {"unknown_panel",
+     {"--panel", "tft", "@p.png"},
+     2,
+     usage("--panel: 'tft' is none of lcd, lcd-green, lcd-blue, oled, oled-blue, oled-yellow-blue, "
+           "epaper")},
     {"unknown_format",
      {"--format", "rgb444", "@p.png"},
      2,
