@@ -118,8 +118,10 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     const std::size_t start = array.bytes.size();
     appendPacked(values, layout, array.bytes);
     if (settings.mask) {
-        PixelLayout maskLayout = layout;
-        maskLayout.layout.invert = false;
+        // One bit a pixel whatever the picture's format.
+        const PixelLayout maskLayout{.format = PixelFormat::mono, .layout = maskLayoutOf(settings)};
+        array.maskFrameBytes = bytesPerPicture(maskLayout, picture.width, picture.height);
+        array.maskOwnLayout = ownMaskLayoutOf(settings).has_value();
         appendPacked(valuesOf(prepared.mask), maskLayout, array.mask);
     }
     // Mono bytes are a glyph's: its drawing is unpacked from them as written.
@@ -242,8 +244,11 @@ bool binaryOf(PictureFiles &files, std::string &bytes) {
 void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                 std::shared_ptr<PictureKeeper> keeper, ImageResult &result) {
     auto files = std::make_shared<PictureFiles>();
-    files->head = {
-        .files = {}, .format = formatText(settings), .layout = pictureLayoutText(settings.layout)};
+    const std::optional<Layout> maskLayout = ownMaskLayoutOf(settings);
+    files->head = {.files = {},
+                   .format = formatText(settings),
+                   .layout = pictureLayoutText(settings.layout),
+                   .maskLayout = settings.mask && maskLayout ? maskLayoutText(*maskLayout) : ""};
     for (const PictureArray &array : arrays) {
         files->head.files.push_back(array.file);
     }
@@ -280,6 +285,27 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
 }
 
 } // namespace
+
+std::optional<Layout> ownMaskLayoutOf(const ImageSettings &settings) {
+    if (settings.maskLayout) {
+        Layout layout = *settings.maskLayout;
+        layout.invert = false;
+        return layout;
+    }
+    if (settings.layout.format != PixelFormat::mono) {
+        return Layout{.scan = Scan::rows, .bitOrder = BitOrder::msbFirst, .invert = false};
+    }
+    return std::nullopt;
+}
+
+Layout maskLayoutOf(const ImageSettings &settings) {
+    if (const std::optional<Layout> own = ownMaskLayoutOf(settings)) {
+        return *own;
+    }
+    Layout layout = settings.layout.layout;
+    layout.invert = false;
+    return layout;
+}
 
 DecodedPictures::Key DecodedPictures::keyOf(const std::string &path,
                                             const ReadingOptions &reading) {

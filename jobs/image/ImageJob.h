@@ -45,6 +45,10 @@ struct ImageSettings {
     std::optional<std::size_t> maxHeight; // the display's; the width is outputs'
     RgbColour background{255, 255, 255};
     bool mask = false;
+    // The mask's own layout, given; without it a mono mask is in the
+    // picture's layout, and any other format's in rows, msb first, as TFT
+    // drawing libraries take a sprite's mask.
+    std::optional<Layout> maskLayout;
     PixelLayout layout;
     // Mono: lit under this luminance, or Otsu's threshold of each picture.
     std::optional<int> threshold = 128;
@@ -54,6 +58,15 @@ struct ImageSettings {
     bool bgr = false;
     BitmapOutputs outputs;
 };
+
+// The masks' layout where it is not the picture's own: given, or rows msb
+// first for every format but mono; none for a mono mask in the picture's
+// layout, as it has always been.
+std::optional<Layout> ownMaskLayoutOf(const ImageSettings &settings);
+
+// The layout the masks are packed in: their own, or the picture's without
+// its invert.
+Layout maskLayoutOf(const ImageSettings &settings);
 
 // What a window keeps between runs of the job: each picture decoded once
 // for the reading it was decoded with.

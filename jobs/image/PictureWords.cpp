@@ -163,3 +163,8 @@ std::string pictureLayoutText(const PixelLayout &layout) {
     }
     return "rows";
 }
+
+std::string maskLayoutText(const Layout &layout) {
+    return std::string(scanName(layout.scan)) +
+           (layout.bitOrder == BitOrder::msbFirst ? ", msb first" : ", lsb first");
+}

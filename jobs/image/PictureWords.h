@@ -28,3 +28,5 @@ bool usesOtsusThreshold(const ImageSettings &settings);
 std::string formatText(const ImageSettings &settings);
 // The layout of the pixels in their bytes: a mono layout's words, or rows.
 std::string pictureLayoutText(const PixelLayout &layout);
+// A mask's own layout: "rows, msb first".
+std::string maskLayoutText(const Layout &layout);

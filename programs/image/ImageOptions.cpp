@@ -102,6 +102,22 @@ CLI::Option *addReadOption(CLI::App &app, const std::string &name,
         description, typeName);
 }
 
+// The mask's layout as --mask-scan and --mask-bit-order give it: what one
+// leaves out is the picture's (mono) or rows', and a scan given brings its
+// own bit order.
+std::optional<Layout> maskLayoutGiven(const ImageOptions &options) {
+    if (!options.maskScan && !options.maskBitOrder) {
+        return std::nullopt;
+    }
+    const bool mono = options.settings.layout.format == PixelFormat::mono;
+    const Layout picture = options.layoutOptions.layout();
+    Layout layout;
+    layout.scan = options.maskScan.value_or(mono ? picture.scan : Scan::rows);
+    layout.bitOrder = options.maskBitOrder.value_or(
+        options.maskScan || !mono ? defaultBitOrder(layout.scan) : picture.bitOrder);
+    return layout;
+}
+
 } // namespace
 
 namespace image_values {
@@ -254,7 +270,18 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         [&settings](RgbColour colour) { settings.background = colour; },
         "white (default), black or #RRGGBB: what transparent pixels show", "COLOUR");
     app.add_flag("--mask", settings.mask,
-                 "With mono, also write NAME_mask: 1 where the alpha is 128 or more");
+                 "Also write NAME_mask, 1 where the alpha is 128 or more: in the picture's "
+                 "layout with mono, else in rows, msb first");
+    addCheckedOption(
+        app, "--mask-scan", scanRefusal,
+        [&options](const std::string &name) { options.maskScan = *scanNamed(name); },
+        "rows, columns, pages or row-bands: the order of the mask's bytes", "ORDER");
+    addCheckedOption(
+        app, "--mask-bit-order", bitOrderRefusal,
+        [&options](const std::string &name) { options.maskBitOrder = bitOrderNamed(name); },
+        "msb or lsb: the bit of a mask's byte that holds its first pixel (default: its "
+        "scan's, as --bit-order's)",
+        "ORDER");
     addReadOption<PixelFormat>(
         app, "--format", readFormat,
         [&settings](PixelFormat format) { settings.layout.format = format; },
@@ -293,6 +320,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =
             options.swapBytes ? ByteOrder::lowFirst : ByteOrder::highFirst;
+        options.settings.maskLayout = maskLayoutGiven(options);
         finishCFileOptions(options.settings.cFile, options.output);
         finishBitmapOutputs(options.settings.outputs, options.binary, options.preview);
     });
@@ -324,8 +352,8 @@ std::string imageUsageError(const ImageOptions &options) {
     if (!options.sizeGiven && (options.resizeGiven || options.filterGiven)) {
         return "--resize and --filter need --size";
     }
-    if (settings.mask && !mono) {
-        return "--mask needs --format mono";
+    if ((options.maskScan || options.maskBitOrder) && !settings.mask) {
+        return "--mask-scan and --mask-bit-order need --mask";
     }
     if (options.thresholdGiven && !mono) {
         return "--threshold is mono's: " + formatName + " has no threshold";

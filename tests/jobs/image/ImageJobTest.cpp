@@ -234,6 +234,21 @@ const SameRow kSameRows[] = {
          },
      .status = 0,
      .header = true},
+    {.name = "rgb565_mask_in_pages_of_its_own",
+     .files = {{"ring.png", kRing}},
+     .pictures = {"ring.png"},
+     .options = {"--format", "rgb565", "--mask", "--mask-scan", "pages"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.layout.format = PixelFormat::rgb565;
+             settings.mask = true;
+             settings.maskLayout = Layout{.scan = Scan::pages, .bitOrder = BitOrder::lsbFirst};
+             return settings;
+         },
+     .status = 0,
+     .header = true,
+     .binary = true},
     {.name = "named_with_prefix_and_include",
      .files = {{"ring.png", kRing}},
      .pictures = {"ring.png"},

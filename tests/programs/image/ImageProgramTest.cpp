@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -550,6 +551,171 @@ TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
         << read("a.c");
 }
 
+// Colours from colourful's walk, and every alpha from a second walk, so that
+// the mask's 1s fall anywhere: 10 x 9, so that rows, columns and pages each
+// end in a part of a byte.
+RgbaPicture translucent(int width, int height) {
+    RgbaPicture picture = colourful(width, height);
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 40 * 91) % 256);
+    }
+    return picture;
+}
+
+bool opaque(const RgbaPicture &p, int x, int y) {
+    return p.pixels[static_cast<std::size_t>((y * p.width + x) * 4 + 3)] >= 128;
+}
+
+// A format and the layout its mask takes by default: the picture's own for
+// mono (never inverted), rows msb first for the others.
+struct MaskFormatRow {
+    const char *name;
+    std::vector<std::string> options;
+    const char *scan;
+    bool msb;
+};
+
+const MaskFormatRow kMaskFormats[] = {
+    {"mono", {}, "rows", true},
+    {"mono_pages_inverted", {"--scan", "pages", "--invert"}, "pages", false},
+    {"mono_columns_msb", {"--scan", "columns", "--bit-order", "msb"}, "columns", true},
+    {"gray2", {"--format", "gray2"}, "rows", true},
+    {"gray4_lsb", {"--format", "gray4", "--bit-order", "lsb"}, "rows", true},
+    {"gray8", {"--format", "gray8"}, "rows", true},
+    {"rgb332", {"--format", "rgb332"}, "rows", true},
+    {"rgb565", {"--format", "rgb565"}, "rows", true},
+    {"rgb565_swapped_pairs", {"--format", "rgb565", "--swap-bytes", "--bytes"}, "rows", true},
+    {"rgb888_bgr", {"--format", "rgb888", "--bgr"}, "rows", true},
+};
+
+// The mask's own layout, as given: a scan given brings its own bit order, a
+// bit order alone keeps the format's default scan.
+struct MaskLayoutRow {
+    const char *name;
+    std::vector<std::string> options;
+    const char *scan; // none: the format's default
+    std::optional<bool> msb;
+};
+
+const MaskLayoutRow kMaskLayouts[] = {
+    {"by_default", {}, nullptr, std::nullopt},
+    {"lsb_first", {"--mask-bit-order", "lsb"}, nullptr, false},
+    {"msb_first_in_capitals", {"--mask-bit-order", "MSB"}, nullptr, true},
+    {"rows", {"--mask-scan", "rows"}, "rows", true},
+    {"columns", {"--mask-scan", "columns"}, "columns", false},
+    {"pages", {"--mask-scan", "pages"}, "pages", false},
+    {"pages_msb", {"--mask-scan", "pages", "--mask-bit-order", "msb"}, "pages", true},
+    {"row_bands_lsb", {"--mask-scan", "row-bands", "--mask-bit-order", "lsb"}, "row-bands", false},
+};
+
+class MaskLayouts : public ImageProgram,
+                    public testing::WithParamInterface<std::tuple<MaskFormatRow, MaskLayoutRow>> {};
+
+// The binary holds the picture's bytes, then its mask's: the picture's are
+// those it has without --mask.
+TEST_P(MaskLayouts, followThePictureWithItsOpaquePixelsInTheMasksLayout) {
+    const auto &[format, layout] = GetParam();
+    const RgbaPicture picture = translucent(10, 9);
+    put("p.png", pngFile(picture));
+    const std::string alone = binaryOf("p.png", format.options);
+    std::vector<std::string> options = format.options;
+    options.push_back("--mask");
+    options.insert(options.end(), layout.options.begin(), layout.options.end());
+    const std::string masked = binaryOf("p.png", options);
+    ASSERT_GE(masked.size(), alone.size());
+    EXPECT_EQ(masked.substr(0, alone.size()), alone);
+    const std::string scan = layout.scan != nullptr ? layout.scan : format.scan;
+    const bool ownDefault = scan == "rows" || scan == "row-bands";
+    const bool msb = layout.msb.value_or(layout.scan != nullptr ? ownDefault : format.msb);
+    EXPECT_EQ(masked.substr(alone.size()),
+              packMono([&](int x, int y) { return opaque(picture, x, y); }, picture.width,
+                       picture.height, scan, msb, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MaskLayouts,
+                         testing::Combine(testing::ValuesIn(kMaskFormats),
+                                          testing::ValuesIn(kMaskLayouts)),
+                         nameOfRow);
+
+// What the header declares of a mask and the C file says of it: the mask's
+// size as NAME_mask_bytes where its layout is not the picture's, the arrays
+// a frame a row for an animation.
+struct MaskDeclarationRow {
+    const char *name;
+    std::vector<std::string> options;
+    bool animation;
+    std::vector<std::string> headerLines;
+    std::vector<std::string> cLines;
+};
+
+void PrintTo(const MaskDeclarationRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const MaskDeclarationRow kMaskDeclarations[] = {
+    // 10 x 9: 2 bytes a row, mono's mask the same.
+    {"mono_in_the_pictures_layout",
+     {},
+     false,
+     {"// p: 10x9, 18 bytes, and as many in its mask.",
+      "enum { p_width = 10, p_height = 9, p_bytes = 18 };", "extern unsigned char p[18];",
+      "extern unsigned char p_mask[18];"},
+     {"// Format: mono, threshold 128, with masks (1 where opaque); layout: rows, msb first, a "
+      "lit pixel is 1.",
+      "unsigned char p_mask[18] = {"}},
+    // Pages of 8 rows: 2 pages of 10 columns.
+    {"mono_with_a_layout_of_its_own",
+     {"--mask-scan", "pages"},
+     false,
+     {"// p: 10x9, 18 bytes, and 20 bytes in its mask.",
+      "enum { p_width = 10, p_height = 9, p_bytes = 18, p_mask_bytes = 20 };",
+      "extern unsigned char p_mask[20];"},
+     {"// Masks: pages, lsb first.", "unsigned char p_mask[20] = {"}},
+    {"rgb565_in_rows_msb_first",
+     {"--format", "rgb565", "--prefix", "const"},
+     false,
+     {"// p: 10x9, 180 bytes, and 18 bytes in its mask.",
+      "enum { p_width = 10, p_height = 9, p_bytes = 180, p_mask_bytes = 18 };",
+      "extern const unsigned short p[90];", "extern const unsigned char p_mask[18];"},
+     {"// Format: rgb565, high byte first, with masks (1 where opaque); layout: rows.",
+      "// Masks: rows, msb first.", "const unsigned short p[90] = {",
+      "const unsigned char p_mask[18] = {"}},
+    // The animation's frames 4 x 2: 24 bytes of rgb888, a byte a row of
+    // mask; frame 3 opaque in its right half alone.
+    {"rgb888_animation_a_mask_a_frame",
+     {"--format", "rgb888"},
+     true,
+     {"// spin: 4x2, 3 frames of 24 bytes, 72 bytes in all, and 2 bytes a frame in its mask.",
+      "enum { spin_width = 4, spin_height = 2, spin_bytes = 24, spin_frame_count = 3, "
+      "spin_mask_bytes = 2 };",
+      "extern unsigned char spin_frames[3][24];", "extern unsigned char spin_mask[3][2];"},
+     {"unsigned char spin_mask[3][2] = {", "{0xF0,0xF0},", "{0x30,0x30},"}},
+};
+
+class MaskDeclarations : public ImageProgram,
+                         public testing::WithParamInterface<MaskDeclarationRow> {};
+
+TEST_P(MaskDeclarations, declareTheMaskWithItsOwnSize) {
+    const MaskDeclarationRow &row = GetParam();
+    put("p.png", pngFile(translucent(10, 9)));
+    put("spin.gif", threeFrameGif());
+    std::vector<std::string> arguments = row.options;
+    arguments.insert(arguments.end(), {"--mask", path(row.animation ? "spin.gif" : "p.png"), "-o",
+                                       path("out.c"), "--header", path("out.h")});
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const auto &[file, expected] :
+         {std::pair(read("out.h"), row.headerLines), std::pair(read("out.c"), row.cLines)}) {
+        const std::vector<std::string> lines = linesOf(file);
+        for (const std::string &line : expected) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n"
+                                                                                << file;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MaskDeclarations, testing::ValuesIn(kMaskDeclarations), nameOfRow);
+
 TEST_F(ImageProgram, aTransparentPictureBecomesTheBackground) {
     put("clear.png", pngFile(pictureOf({"..", ".."}, colourKey())));
     const std::string grey{'\x12', '\x34', '\x56'};
@@ -666,10 +832,22 @@ const ErrorRow kErrors[] = {
      {"--bit-order", "LSB", "--crop", "10,0,4,4", "@p.png"},
      1,
      "@p.png: error: --crop 10,0,4,4 is not inside the picture of 13x7 pixels\n"},
-    {"mask_colour",
-     {"--mask", "--format", "rgb565", "@p.png"},
+    {"mask_scan_without_mask",
+     {"--mask-scan", "pages", "@p.png"},
      2,
-     usage("--mask needs --format mono")},
+     usage("--mask-scan and --mask-bit-order need --mask")},
+    {"mask_bit_order_without_mask",
+     {"--format", "rgb565", "--mask-bit-order", "lsb", "@p.png"},
+     2,
+     usage("--mask-scan and --mask-bit-order need --mask")},
+    {"mask_scan_unknown",
+     {"--mask", "--mask-scan", "diagonal", "@p.png"},
+     2,
+     usage("--mask-scan: 'diagonal' is none of rows, columns, pages, row-bands")},
+    {"mask_bit_order_quoted_as_given",
+     {"--mask", "--mask-bit-order", "Middle", "@p.png"},
+     2,
+     usage("--mask-bit-order: 'Middle' is neither msb nor lsb")},
     {"name_for_two",
      {"--name", "x", "@p.png", "@q.png"},
      2,
