@@ -98,11 +98,8 @@ std::string extentText(const PictureArray &array) {
 
 } // namespace
 
-bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
-                       std::string_view prefix, ArrayType type,
-                       const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes, std::string_view ownHeader,
-                       const ArrayWithBytes &withBytes) {
+void putPictureHead(EncodedTableSink &sink, const PictureCFileHead &head,
+                    const std::vector<PictureArray> &arrays) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string from = "// From ";
     for (std::size_t i = 0; i < head.files.size(); ++i) {
@@ -124,6 +121,14 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                                            ", not its own name: ", array.changed, "."}));
         }
     }
+}
+
+bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+                       std::string_view prefix, ArrayType type,
+                       const std::vector<PictureArray> &arrays,
+                       const std::vector<std::string> &includes, std::string_view ownHeader,
+                       const ArrayWithBytes &withBytes) {
+    putPictureHead(sink, head, arrays);
     if (!includes.empty() || !ownHeader.empty()) {
         sink.lineBreak();
         putCFileIncludes(sink, ownHeader, includes);

@@ -58,6 +58,11 @@ struct PictureCFileHead {
     std::string maskLayout; // the masks' own layout, or empty for the picture's
 };
 
+// The head's comment lines, which the C file begins with and an XBM file
+// ends with.
+void putPictureHead(EncodedTableSink &sink, const PictureCFileHead &head,
+                    const std::vector<PictureArray> &arrays);
+
 // rgb565 in unsigned short values, each the two bytes as packed, the first
 // in the high bits; everything else, and rgb565 with --bytes, in unsigned
 // char.

@@ -30,3 +30,7 @@ std::string formatText(const ImageSettings &settings);
 std::string pictureLayoutText(const PixelLayout &layout);
 // A mask's own layout: "rows, msb first".
 std::string maskLayoutText(const Layout &layout);
+
+// Why the settings cannot be written as an XBM file, or nothing when they
+// can (or are not for one).
+std::string xbmRefusal(const ImageSettings &settings);

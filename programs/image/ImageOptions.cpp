@@ -8,6 +8,7 @@
 #include "jobs/CNames.h"
 #include "jobs/Hex.h"
 #include "jobs/Wording.h"
+#include "jobs/image/PictureWords.h"
 
 #include <CLI/CLI.hpp>
 
@@ -62,6 +63,7 @@ constexpr Word<ResizeMode> kResizeModes[] = {
     {"fit", ResizeMode::fit}, {"fill", ResizeMode::fill}, {"stretch", ResizeMode::stretch}};
 constexpr Word<ScaleFilter> kFilters[] = {{"area", ScaleFilter::area},
                                           {"nearest", ScaleFilter::nearest}};
+constexpr Word<PictureForm> kForms[] = {{"arrays", PictureForm::arrays}, {"xbm", PictureForm::xbm}};
 
 std::string readFormat(const std::string &text, PixelFormat &format) {
     const std::optional<PixelFormat> named = pixelFormatNamed(text);
@@ -116,6 +118,32 @@ std::optional<Layout> maskLayoutGiven(const ImageOptions &options) {
     layout.bitOrder = options.maskBitOrder.value_or(
         options.maskScan || !mono ? defaultBitOrder(layout.scan) : picture.bitOrder);
     return layout;
+}
+
+// What an XBM file cannot hold beside what the job refuses: a layout not
+// X11's own.
+std::string xbmLayoutError(const ImageOptions &options) {
+    const LayoutOptions &layout = options.layoutOptions;
+    const auto notIts = [](std::string_view given) {
+        return wording::joined({"--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: ",
+                                given, " does not go with it"});
+    };
+    if (layout.scan != Scan::rows) {
+        return notIts(wording::joined({"--scan ", scanName(layout.scan)}));
+    }
+    if (layout.bitOrder == BitOrder::msbFirst) {
+        return notIts("--bit-order msb");
+    }
+    if (layout.invert) {
+        return notIts("--invert");
+    }
+    if (options.maskScan && *options.maskScan != Scan::rows) {
+        return notIts(wording::joined({"--mask-scan ", scanName(*options.maskScan)}));
+    }
+    if (options.maskBitOrder == BitOrder::msbFirst) {
+        return notIts("--mask-bit-order msb");
+    }
+    return {};
 }
 
 } // namespace
@@ -316,6 +344,10 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "Also write the bytes alone, one picture and frame after another");
     addPreviewOptions(app, settings.outputs, options.preview,
                       "Also draw every picture and frame as the module shows it");
+    addChoiceOption(app, "--form", kForms, settings.form, nullptr,
+                    "arrays (default): C arrays; xbm: an XBM file, as X11 writes it, of mono "
+                    "pictures",
+                    "FORM");
     app.callback([&options] {
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =
@@ -375,6 +407,14 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (settings.bgr && format != PixelFormat::rgb565 && format != PixelFormat::rgb888) {
         return "--bgr needs --format rgb565 or rgb888";
+    }
+    if (const std::string refused = xbmRefusal(settings); !refused.empty()) {
+        return refused;
+    }
+    if (settings.form == PictureForm::xbm) {
+        if (const std::string refused = xbmLayoutError(options); !refused.empty()) {
+            return refused;
+        }
     }
     return bitmapOutputsUsageError(options.binary, options.preview);
 }

@@ -716,6 +716,178 @@ TEST_P(MaskDeclarations, declareTheMaskWithItsOwnSize) {
 
 INSTANTIATE_TEST_SUITE_P(, MaskDeclarations, testing::ValuesIn(kMaskDeclarations), nameOfRow);
 
+// 8 x 13: a pixel a row stepping right, then four, a gap and two; X11's
+// writer puts twelve bytes a line, lower-case.
+TEST_F(ImageProgram, writesAnXbmPictureAsX11DoesWithItsHeadAtTheEnd) {
+    put("diag.png", pngFile(pictureOf({"KWWWWWWW", "WKWWWWWW", "WWKWWWWW", "WWWKWWWW", "WWWWKWWW",
+                                       "WWWWWKWW", "WWWWWWKW", "WWWWWWWK", "KWWWWWWW", "WKWWWWWW",
+                                       "WWKWWWWW", "WWWKWWWW", "KKKKWWKK"},
+                                      colourKey())));
+    const Result result = run({"--form", "xbm", path("diag.png")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output,
+              systemLineEnds("#define diag_width 8\r\n"
+                             "#define diag_height 13\r\n"
+                             "static unsigned char diag_bits[] = {\r\n"
+                             "   0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x01, 0x02, "
+                             "0x04, 0x08,\r\n"
+                             "   0xcf};\r\n"
+                             "\r\n"
+                             "// Pictures for the display, written by quelmar-image.\r\n"
+                             "// From diag.png.\r\n"
+                             "// Format: mono, threshold 128; layout: rows, lsb first, a lit "
+                             "pixel is 1.\r\n"
+                             "// diag: 8x13, 13 bytes.\r\n"));
+}
+
+// One picture of an XBM file as its lines give it.
+struct XbmRead {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::string bits;
+    std::string declaration; // the line that opens NAME_bits
+
+    bool operator==(const XbmRead &) const = default;
+};
+
+void PrintTo(const XbmRead &read, std::ostream *out) {
+    *out << read.name << " " << read.width << "x" << read.height << " '" << read.declaration << "' "
+         << testing::PrintToString(read.bits);
+}
+
+// Every picture of the file, read as X11's reader takes it: the #defines of
+// each, then the bytes of NAME_bits to its "};".
+std::vector<XbmRead> readXbm(const std::string &text) {
+    std::vector<XbmRead> pictures;
+    bool inBits = false;
+    for (const std::string &line : linesOf(text)) {
+        std::istringstream words(line);
+        std::string first, name;
+        int value = 0;
+        if (line.starts_with("#define ")) {
+            words >> first >> name >> value;
+            if (name.ends_with("_width")) {
+                pictures.push_back({name.substr(0, name.size() - 6), value, 0, "", ""});
+            } else if (!pictures.empty() && name == pictures.back().name + "_height") {
+                pictures.back().height = value;
+            }
+        } else if (line.starts_with("static ") && !pictures.empty()) {
+            pictures.back().declaration = line;
+            inBits = true;
+        } else if (inBits) {
+            for (std::size_t at = line.find("0x"); at != std::string::npos;
+                 at = line.find("0x", at + 2)) {
+                pictures.back().bits.push_back(
+                    static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16)));
+            }
+            inBits = !line.ends_with("};");
+        }
+    }
+    return pictures;
+}
+
+// Lit where the luminance laid over white is under 128.
+bool litOverWhite(const RgbaPicture &p, int x, int y) {
+    const std::size_t i = static_cast<std::size_t>((y * p.width + x) * 4);
+    const int alpha = p.pixels[i + 3];
+    int channels[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        channels[c] = (p.pixels[i + c] * alpha + 255 * (255 - alpha) + 127) / 255;
+    }
+    return (299 * channels[0] + 587 * channels[1] + 114 * channels[2] + 500) / 1000 < 128;
+}
+
+XbmRead xbmOf(const std::string &name, const RgbaPicture &p,
+              const std::function<bool(const RgbaPicture &, int, int)> &lit,
+              const std::string &prefix = "") {
+    return {name, p.width, p.height,
+            packMono([&](int x, int y) { return lit(p, x, y); }, p.width, p.height, "rows", false,
+                     false),
+            "static " + prefix + "unsigned char " + name + "_bits[] = {"};
+}
+
+XbmRead xbmOf(const std::string &name, int width, int height, std::string bits) {
+    return {name, width, height, std::move(bits), "static unsigned char " + name + "_bits[] = {"};
+}
+
+// The files an XBM run reads: p.png the border, a.png translucent, spin.gif
+// the three frames; @ stands for the scratch folder.
+struct XbmRow {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::function<std::vector<XbmRead>()> expected;
+    std::vector<std::string> tailLines = {};
+};
+
+const XbmRow kXbmRows[] = {
+    {"still", {"@p.png"}, [] { return std::vector{xbmOf("p", borderPicture(), litOverWhite)}; }},
+    {"rows_lsb_first_given_as_xbms_own",
+     {"--scan", "rows", "--bit-order", "LSB", "@p.png"},
+     [] { return std::vector{xbmOf("p", borderPicture(), litOverWhite)}; }},
+    {"prefix_between_static_and_the_type",
+     {"--prefix", "const PROGMEM", "@p.png"},
+     [] { return std::vector{xbmOf("p", borderPicture(), litOverWhite, "const PROGMEM ")}; }},
+    {"named",
+     {"-n", "logo", "@p.png"},
+     [] { return std::vector{xbmOf("logo", borderPicture(), litOverWhite)}; }},
+    {"mask_after_its_picture",
+     {"--mask", "@a.png"},
+     [] {
+         const RgbaPicture a = translucent(10, 9);
+         return std::vector{xbmOf("a", a, litOverWhite), xbmOf("a_mask", a, opaque)};
+     },
+     {"// Format: mono, threshold 128, with masks (1 where opaque); layout: rows, lsb first, a "
+      "lit pixel is 1.",
+      "// a: 10x9, 18 bytes, and as many in its mask."}},
+    {"mask_in_xbms_own_layout_given",
+     {"--mask", "--mask-scan", "rows", "--mask-bit-order", "lsb", "@a.png"},
+     [] {
+         const RgbaPicture a = translucent(10, 9);
+         return std::vector{xbmOf("a", a, litOverWhite), xbmOf("a_mask", a, opaque)};
+     }},
+    {"several_pictures_one_after_another",
+     {"@p.png", "@a.png"},
+     [] {
+         return std::vector{xbmOf("p", borderPicture(), litOverWhite),
+                            xbmOf("a", translucent(10, 9), litOverWhite)};
+     }},
+    // Frame 2 blue and red, all lit and opaque; frame 3 white (cleared) on
+    // the left, red lit, green dark; numbered as the file numbers them.
+    {"frames_each_a_picture_with_its_mask",
+     {"--mask", "--frames", "2-3", "@spin.gif"},
+     [] {
+         return std::vector{
+             xbmOf("spin_2", 4, 2, "\x0F\x0F"), xbmOf("spin_2_mask", 4, 2, "\x0F\x0F"),
+             xbmOf("spin_3", 4, 2, "\x04\x0C"), xbmOf("spin_3_mask", 4, 2, "\x0C\x0C")};
+     },
+     {"// spin_2: frame 2, 250 ms.", "// spin_3: frame 3, 70 ms."}},
+};
+
+class XbmPictures : public ImageProgram, public testing::WithParamInterface<XbmRow> {};
+
+TEST_P(XbmPictures, readBackAsTheirPixelsInRowsLsbFirst) {
+    const XbmRow &row = GetParam();
+    put("p.png", pngFile(borderPicture()));
+    put("a.png", pngFile(translucent(10, 9)));
+    put("spin.gif", threeFrameGif());
+    std::vector<std::string> arguments{"--form", "xbm", "-o", path("out.xbm")};
+    for (const std::string &argument : row.arguments) {
+        arguments.push_back(replaced(argument, "@", path("")));
+    }
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string xbm = read("out.xbm");
+    EXPECT_TRUE(xbm.starts_with("#define ")) << xbm;
+    EXPECT_EQ(readXbm(xbm), row.expected()) << xbm;
+    const std::vector<std::string> lines = linesOf(xbm);
+    for (const std::string &line : row.tailLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << xbm;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, XbmPictures, testing::ValuesIn(kXbmRows), nameOfRow);
+
 TEST_F(ImageProgram, aTransparentPictureBecomesTheBackground) {
     put("clear.png", pngFile(pictureOf({"..", ".."}, colourKey())));
     const std::string grey{'\x12', '\x34', '\x56'};
@@ -993,5 +1165,90 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Errors, testing::ValuesIn(kErrors), nameOfRow);
+
+// What an XBM file cannot hold, refused with nothing written; @ stands for
+// the scratch folder.
+const ErrorRow kXbmErrors[] = {
+    {"form_unknown", {"--form", "xpm", "@p.png"}, 2, usage("--form: 'xpm' is none of arrays, xbm")},
+    {"grey_format",
+     {"--form", "xbm", "--format", "gray4", "@p.png"},
+     2,
+     usage("--form xbm holds one bit a pixel: it needs --format mono, and gray4 goes in C "
+           "arrays")},
+    {"header",
+     {"--form", "xbm", "--header", "@out.h", "@p.png"},
+     2,
+     usage("--form xbm has no --header: the XBM file is included where its pictures are drawn "
+           "(#include \"logo.xbm\")")},
+    {"include",
+     {"--form", "xbm", "--include", "config.h", "@p.png"},
+     2,
+     usage("--include does not go with --form xbm: an XBM file begins with its first picture's "
+           "#define, as image viewers read it")},
+    {"static_prefix",
+     {"--form", "xbm", "--prefix", "static const", "@p.png"},
+     2,
+     usage("--prefix static does not go with --form xbm: its arrays are static already")},
+    {"scan_pages",
+     {"--form", "xbm", "--scan", "pages", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --scan pages does not "
+           "go with it")},
+    {"bit_order_msb",
+     {"--form", "xbm", "--bit-order", "msb", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --bit-order msb does "
+           "not go with it")},
+    {"invert",
+     {"--form", "xbm", "--invert", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --invert does not go "
+           "with it")},
+    {"mask_scan_columns",
+     {"--form", "xbm", "--mask", "--mask-scan", "columns", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --mask-scan columns "
+           "does not go with it")},
+    {"mask_bit_order_msb",
+     {"--form", "xbm", "--mask", "--mask-bit-order", "msb", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --mask-bit-order msb "
+           "does not go with it")},
+    // spin.gif's frames are spin_1 to spin_3.
+    {"a_frames_names_met",
+     {"--form", "xbm", "@spin.gif", "@spin_2.png"},
+     1,
+     "@spin_2.png: error: its array spin_2 defines spin_2_width, as @spin.gif's spin does: one "
+     "of them needs another name\n"},
+    {"a_masks_names_met",
+     {"--form", "xbm", "--mask", "@p.png", "@p_mask.png"},
+     1,
+     "@p_mask.png: error: its array p_mask defines p_mask_width, as @p.png's p does: one of "
+     "them needs another name\n"},
+};
+
+class XbmErrors : public Errors {};
+
+TEST_P(XbmErrors, sayWhatIsWrongAndWriteNothing) {
+    const std::string png = pngFile(borderPicture());
+    put("p.png", png);
+    put("p_mask.png", png);
+    put("spin_2.png", png);
+    put("spin.gif", threeFrameGif());
+    const auto before = listing();
+    std::vector<std::string> arguments;
+    for (const std::string &argument : GetParam().arguments) {
+        arguments.push_back(inFolder(argument));
+    }
+    arguments.insert(arguments.end(), {"-o", path("out.xbm"), "--binary", path("out.bin"),
+                                       "--preview", path("out.png")});
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.errors, inFolder(GetParam().errors));
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(result.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, XbmErrors, testing::ValuesIn(kXbmErrors), nameOfRow);
 
 } // namespace
