@@ -6,14 +6,12 @@
 
 #include <CLI/CLI.hpp>
 
-namespace {
-
-std::string checkedScan(const std::string &name) {
+std::string scanRefusal(const std::string &name) {
     return scanNamed(name) ? std::string()
                            : "'" + name + "' is none of rows, columns, pages, row-bands";
 }
 
-std::string checkedBitOrder(const std::string &name) {
+std::string bitOrderRefusal(const std::string &name) {
     // Either case, quoted as given when it is neither.
     const std::string lower = option_checks::lowerCase(name);
     return lower == "msb" || lower == "lsb"
@@ -21,7 +19,9 @@ std::string checkedBitOrder(const std::string &name) {
                : wording::joined({"'", name, "' is neither msb nor lsb"});
 }
 
-} // namespace
+BitOrder bitOrderNamed(const std::string &name) {
+    return option_checks::lowerCase(name) == "msb" ? BitOrder::msbFirst : BitOrder::lsbFirst;
+}
 
 Layout LayoutOptions::layout() const {
     return {.scan = scan, .bitOrder = bitOrder.value_or(defaultBitOrder(scan)), .invert = invert};
@@ -29,15 +29,12 @@ Layout LayoutOptions::layout() const {
 
 void addLayoutOptions(CLI::App &app, LayoutOptions &options) {
     addCheckedOption(
-        app, "--scan", checkedScan,
+        app, "--scan", scanRefusal,
         [&options](const std::string &name) { options.scan = *scanNamed(name); },
         "rows (default), columns, pages or row-bands: the order of the bytes", "ORDER");
     addCheckedOption(
-        app, "--bit-order", checkedBitOrder,
-        [&options](const std::string &name) {
-            options.bitOrder =
-                option_checks::lowerCase(name) == "msb" ? BitOrder::msbFirst : BitOrder::lsbFirst;
-        },
+        app, "--bit-order", bitOrderRefusal,
+        [&options](const std::string &name) { options.bitOrder = bitOrderNamed(name); },
         "msb or lsb: the bit of a byte that holds its first pixel (default: msb for "
         "rows and row-bands, lsb for columns and pages)",
         "ORDER");

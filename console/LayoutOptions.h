@@ -3,6 +3,7 @@
 #include "bitmap/Layout.h"
 
 #include <optional>
+#include <string>
 
 namespace CLI {
 class App;
@@ -20,3 +21,10 @@ struct LayoutOptions {
 
 // Adds the three options, in that order, where the program's help lists them.
 void addLayoutOptions(CLI::App &app, LayoutOptions &options);
+
+// The refusals of --scan's and --bit-order's values, for another option that
+// takes the same words; nothing for a word they take.
+std::string scanRefusal(const std::string &name);
+std::string bitOrderRefusal(const std::string &name);
+// A word bitOrderRefusal takes, in either case.
+BitOrder bitOrderNamed(const std::string &name);

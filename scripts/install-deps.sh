@@ -20,6 +20,8 @@ console_packages=(
     libgtest-dev libpng-dev libjpeg-dev clang sdcc make dpkg-dev file
     unifont xfonts-unifont xfonts-intl-chinese xfonts-wqy fonts-wqy-zenhei fonts-droid-fallback
     xfonts-base gcc-avr avr-libc binutils-avr gcc-arm-none-eabi binutils-arm-none-eabi
+    # Pillow opens the XBM files quelmar-image writes, as image viewers do.
+    python3-pil
 )
 packages=(
     "${console_packages[@]}" clang-format

@@ -14,6 +14,7 @@
 #include "jobs/image/PictureCFile.h"
 #include "jobs/image/PictureNames.h"
 #include "jobs/image/PictureWords.h"
+#include "jobs/image/PictureXbmFile.h"
 
 #include <limits>
 #include <memory>
@@ -39,6 +40,29 @@ bool namesAreOnce(const std::vector<NamedPicture> &pictures, bool mask, JobMessa
                            wording::shown(place->second->path) + "'s " + place->second->name +
                            " does: one of them needs another name");
                 return false;
+            }
+        }
+    }
+    return true;
+}
+
+// An XBM file's names depend on the frames each picture has: they are
+// known once the pictures are made.
+bool xbmNamesAreOnce(const std::vector<NamedPicture> &pictures,
+                     const std::vector<PictureArray> &arrays, JobMessages &messages) {
+    std::map<std::string, std::size_t> defined;
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+        for (const XbmPicture &picture : xbmPicturesOf(arrays[i])) {
+            for (const std::string &name : xbmNamesOf(picture.name)) {
+                const auto [place, added] = defined.emplace(name, i);
+                if (!added) {
+                    const std::size_t other = place->second;
+                    failOf(messages, pictures[i].path,
+                           "its array " + arrays[i].name + " defines " + name + ", as " +
+                               wording::shown(pictures[other].path) + "'s " + arrays[other].name +
+                               " does: one of them needs another name");
+                    return false;
+                }
             }
         }
     }
@@ -72,7 +96,7 @@ void appendPacked(const ValueGrid &values, const PixelLayout &layout,
 bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const PictureFrame &frame,
                RgbaPicture *letGo, std::size_t number, PictureArray &array,
                std::vector<PreviewPicture> &previews, JobMessages &messages) {
-    const PixelLayout &layout = settings.layout;
+    const PixelLayout layout = pictureLayoutOf(settings);
     // The box is held to --max-pixels as the picture is.
     PictureGeometry geometry = settings.geometry;
     geometry.maxPixels = settings.maxPixels;
@@ -118,10 +142,12 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     array.masked = settings.mask;
     const std::size_t start = array.bytes.size();
     appendPacked(values, layout, array.bytes);
-    PixelLayout maskLayout = layout;
-    maskLayout.layout.invert = false;
+    // One bit a pixel whatever the picture's format.
+    const PixelLayout maskLayout{.format = PixelFormat::mono, .layout = maskLayoutOf(settings)};
     const std::size_t maskStart = array.mask.size();
     if (settings.mask) {
+        array.maskFrameBytes = bytesPerPicture(maskLayout, picture.width, picture.height);
+        array.maskOwnLayout = ownMaskLayoutOf(settings).has_value();
         appendPacked(valuesOf(prepared.mask), maskLayout, array.mask);
     }
     // Mono bytes are a glyph's: its drawing is unpacked from them as written.
@@ -256,9 +282,11 @@ bool binaryOf(PictureFiles &files, std::string &bytes) {
 void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
                 std::shared_ptr<PictureKeeper> keeper, ImageResult &result) {
     auto files = std::make_shared<PictureFiles>();
+    const std::optional<Layout> maskLayout = ownMaskLayoutOf(settings);
     files->head = {.files = {},
                    .format = formatText(settings),
-                   .layout = pictureLayoutText(settings.layout),
+                   .layout = pictureLayoutText(pictureLayoutOf(settings)),
+                   .maskLayout = settings.mask && maskLayout ? maskLayoutText(*maskLayout) : "",
                    .target = targetComment(settings.cFile.target)};
     for (const PictureArray &array : arrays) {
         files->head.files.push_back(array.file);
@@ -274,6 +302,18 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
         return;
     }
     const std::shared_ptr<PictureFiles> held = std::move(files);
+    if (settings.outputs.cFile && settings.form == PictureForm::xbm) {
+        result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
+                            const bool whole = writePictureXbm(
+                                sink, held->head, held->cFile.prefix, held->arrays,
+                                [&held](std::size_t i) { return held->withBytes(i); });
+                            held->fetched = PictureArray();
+                            if (!whole) {
+                                sink.fail();
+                            }
+                        }};
+        return;
+    }
     if (settings.outputs.cFile) {
         result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
                             const bool whole = writePictureCFile(
@@ -296,6 +336,38 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
 }
 
 } // namespace
+
+PixelLayout pictureLayoutOf(const ImageSettings &settings) {
+    PixelLayout layout = settings.layout;
+    if (settings.form == PictureForm::xbm) {
+        layout.layout = {.scan = Scan::rows, .bitOrder = BitOrder::lsbFirst, .invert = false};
+    }
+    return layout;
+}
+
+std::optional<Layout> ownMaskLayoutOf(const ImageSettings &settings) {
+    if (settings.form == PictureForm::xbm) {
+        return std::nullopt;
+    }
+    if (settings.maskLayout) {
+        Layout layout = *settings.maskLayout;
+        layout.invert = false;
+        return layout;
+    }
+    if (settings.layout.format != PixelFormat::mono) {
+        return Layout{.scan = Scan::rows, .bitOrder = BitOrder::msbFirst, .invert = false};
+    }
+    return std::nullopt;
+}
+
+Layout maskLayoutOf(const ImageSettings &settings) {
+    if (const std::optional<Layout> own = ownMaskLayoutOf(settings)) {
+        return *own;
+    }
+    Layout layout = pictureLayoutOf(settings).layout;
+    layout.invert = false;
+    return layout;
+}
 
 DecodedPictures::Key DecodedPictures::keyOf(const std::string &path,
                                             const ReadingOptions &reading) {
@@ -361,7 +433,12 @@ ImageResult makeAll(const ImageSettings &settings, const std::vector<NamedPictur
                     JobInputs &inputs, DecodedPictures *decoded,
                     std::shared_ptr<PictureKeeper> keeper) {
     ImageResult result;
-    if (!namesAreOnce(pictures, settings.mask, result.messages)) {
+    if (const std::string refused = xbmRefusal(settings); !refused.empty()) {
+        result.messages.fail(refused);
+        return result;
+    }
+    const bool xbm = settings.form == PictureForm::xbm;
+    if (!xbm && !namesAreOnce(pictures, settings.mask, result.messages)) {
         return result;
     }
     std::vector<PictureArray> arrays(pictures.size());
@@ -382,6 +459,9 @@ ImageResult makeAll(const ImageSettings &settings, const std::vector<NamedPictur
         if (keeper) {
             keeper->keep(i, arrays[i]);
         }
+    }
+    if (xbm && !xbmNamesAreOnce(pictures, arrays, result.messages)) {
+        return result;
     }
     if (settings.outputs.preview) {
         std::string error;

@@ -30,6 +30,10 @@ struct FrameRange {
     bool operator==(const FrameRange &) const = default;
 };
 
+// What the pictures are written as: C arrays with a header beside them, or
+// an XBM file, included where it is drawn and opened by image viewers.
+enum class PictureForm { arrays, xbm };
+
 // quelmar-image's work: pictures as the bytes a display takes.
 struct ImageSettings {
     // Picture files, each an array named after its file (or cFile.name, for
@@ -45,6 +49,10 @@ struct ImageSettings {
     std::optional<std::size_t> maxHeight; // the display's; the width is outputs'
     RgbColour background{255, 255, 255};
     bool mask = false;
+    // The mask's own layout, given; without it a mono mask is in the
+    // picture's layout, and any other format's in rows, msb first, as TFT
+    // drawing libraries take a sprite's mask.
+    std::optional<Layout> maskLayout;
     PixelLayout layout;
     // Mono: lit under this luminance, or Otsu's threshold of each picture.
     std::optional<int> threshold = 128;
@@ -52,8 +60,22 @@ struct ImageSettings {
     // rgb565 as byte pairs, not unsigned shorts.
     bool bytePairs = false;
     bool bgr = false;
+    PictureForm form = PictureForm::arrays;
     BitmapOutputs outputs;
 };
+
+// The layout the pictures are packed in: the settings', or XBM's own (rows,
+// lsb first, a lit pixel 1) for --form xbm, whatever they say.
+PixelLayout pictureLayoutOf(const ImageSettings &settings);
+
+// The masks' layout where it is not the picture's own: given, or rows msb
+// first for every format but mono; none for a mono mask in the picture's
+// layout, as it has always been, and for XBM's masks, in XBM's own.
+std::optional<Layout> ownMaskLayoutOf(const ImageSettings &settings);
+
+// The layout the masks are packed in: their own, or the picture's without
+// its invert.
+Layout maskLayoutOf(const ImageSettings &settings);
 
 // What a window keeps between runs of the job: each picture decoded once
 // for the reading it was decoded with.

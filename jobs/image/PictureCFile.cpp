@@ -34,13 +34,16 @@ std::vector<NamedConstant> constantsOf(const PictureArray &array) {
     if (array.animated) {
         constants.push_back({array.name + "_frame_count", array.frames()});
     }
+    if (array.masked && array.maskOwnLayout) {
+        constants.push_back({array.name + "_mask_bytes", array.maskFrameBytes});
+    }
     return constants;
 }
 
 // A still picture's NAME[N], or an animation's NAME[F][N] a frame a row.
 void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
-               std::span<const std::uint8_t> bytes, bool pictures) {
+               std::span<const std::uint8_t> bytes, std::size_t frameBytes, bool pictures) {
     RowPicture picture;
     if (pictures && array.drawnIn) {
         picture = [&array, bytes](std::size_t frame) {
@@ -49,7 +52,7 @@ void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
         };
     }
     const ByteArray frames{.name = name,
-                           .rowBytes = array.frameBytes,
+                           .rowBytes = frameBytes,
                            .bytes = bytes,
                            .picture = std::move(picture),
                            .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
@@ -79,8 +82,11 @@ std::string extentText(const PictureArray &array) {
     } else {
         text += std::to_string(array.frameBytes) + " bytes";
     }
-    if (array.masked) {
+    if (array.masked && array.maskFrameBytes == array.frameBytes) {
         text += ", and as many in its mask";
+    } else if (array.masked) {
+        text += ", and " + std::to_string(array.maskFrameBytes) +
+                (array.animated ? " bytes a frame in its mask" : " bytes in its mask");
     }
     // An animation's thresholds, one a frame, stand by its frames.
     if (!array.thresholds.empty()) {
@@ -92,11 +98,8 @@ std::string extentText(const PictureArray &array) {
 
 } // namespace
 
-bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
-                       std::string_view prefix, ArrayType type,
-                       const std::vector<PictureArray> &arrays,
-                       const std::vector<std::string> &includes, std::string_view ownHeader,
-                       const ArrayWithBytes &withBytes) {
+void putPictureHead(EncodedTableSink &sink, const PictureCFileHead &head,
+                    const std::vector<PictureArray> &arrays) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     if (!head.target.empty()) {
         putLine(sink, head.target);
@@ -109,6 +112,9 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
     // A full stop ends the line, so that no file name ends it in a splice.
     putLine(sink, from + ".");
     putLine(sink, "// Format: " + head.format + "; layout: " + head.layout + ".");
+    if (!head.maskLayout.empty()) {
+        putLine(sink, "// Masks: " + head.maskLayout + ".");
+    }
     for (const PictureArray &array : arrays) {
         putLine(sink, "// " + array.name + ": " + extentText(array) + ".");
     }
@@ -118,6 +124,14 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                                            ", not its own name: ", array.changed, "."}));
         }
     }
+}
+
+bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
+                       std::string_view prefix, ArrayType type,
+                       const std::vector<PictureArray> &arrays,
+                       const std::vector<std::string> &includes, std::string_view ownHeader,
+                       const ArrayWithBytes &withBytes) {
+    putPictureHead(sink, head, arrays);
     if (!includes.empty() || !ownHeader.empty()) {
         sink.lineBreak();
         putCFileIncludes(sink, ownHeader, includes);
@@ -143,10 +157,10 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
             putLine(sink, delays + "};");
         }
         putFrames(sink, prefix, type, array, array.animated ? array.name + "_frames" : array.name,
-                  array.bytes, true);
+                  array.bytes, array.frameBytes, true);
         if (array.masked) {
             putFrames(sink, prefix, ArrayType::bytes, array, array.name + "_mask", array.mask,
-                      false);
+                      array.maskFrameBytes, false);
         }
     }
     return true;
@@ -172,7 +186,7 @@ void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,
             putExternArray(sink, prefix, typeOf(type), array.name, {elements});
         }
         if (array.masked) {
-            std::vector<std::size_t> dimensions{array.frameBytes};
+            std::vector<std::size_t> dimensions{array.maskFrameBytes};
             if (array.animated) {
                 dimensions.insert(dimensions.begin(), array.frames());
             }

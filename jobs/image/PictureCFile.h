@@ -25,6 +25,10 @@ struct PictureArray {
     bool animated = false;
     std::size_t firstFrame = 1; // the number of the first frame kept, counted from 1
     bool masked = false;
+    // Each frame's mask: as many bytes as the frame, or its own layout's
+    // bytes, which NAME_mask_bytes then gives.
+    std::size_t maskFrameBytes = 0;
+    bool maskOwnLayout = false;
     // Mono frames small enough to draw: each drawn in a comment above its
     // bytes, unpacked from them in this layout as it is written.
     std::optional<Layout> drawnIn;
@@ -34,8 +38,10 @@ struct PictureArray {
     std::vector<int> thresholds; // Otsu's threshold found for each frame, or none
 
     std::size_t frames() const { return frameCount; }
-    // The frames' bytes, and as many again for the mask.
-    std::size_t dataBytes() const { return frameBytes * frameCount * (masked ? 2 : 1); }
+    // The frames' bytes and their masks'.
+    std::size_t dataBytes() const {
+        return (frameBytes + (masked ? maskFrameBytes : 0)) * frameCount;
+    }
 };
 
 // Array i with its bytes, held until the next call: the array itself, or
@@ -49,9 +55,15 @@ struct PictureCFileHead {
     std::vector<std::string> files;
     std::string format;
     std::string layout;
+    std::string maskLayout; // the masks' own layout, or empty for the picture's
     // The target's line, or empty.
     std::string target;
 };
+
+// The head's comment lines, which the C file begins with and an XBM file
+// ends with.
+void putPictureHead(EncodedTableSink &sink, const PictureCFileHead &head,
+                    const std::vector<PictureArray> &arrays);
 
 // rgb565 in unsigned short values, each the two bytes as packed, the first
 // in the high bits; everything else, and rgb565 with --bytes, in unsigned

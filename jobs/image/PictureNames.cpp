@@ -42,6 +42,7 @@ std::vector<std::string> namesDefinedFor(const std::string &name, bool mask) {
                                    name + "_frame_count"};
     if (mask) {
         names.push_back(name + "_mask");
+        names.push_back(name + "_mask_bytes");
     }
     return names;
 }

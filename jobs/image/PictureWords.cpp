@@ -163,3 +163,33 @@ std::string pictureLayoutText(const PixelLayout &layout) {
     }
     return "rows";
 }
+
+std::string maskLayoutText(const Layout &layout) {
+    return std::string(scanName(layout.scan)) +
+           (layout.bitOrder == BitOrder::msbFirst ? ", msb first" : ", lsb first");
+}
+
+std::string xbmRefusal(const ImageSettings &settings) {
+    if (settings.form != PictureForm::xbm) {
+        return {};
+    }
+    const PixelFormat format = settings.layout.format;
+    if (format != PixelFormat::mono) {
+        return wording::joined({"--form xbm holds one bit a pixel: it needs --format mono, and ",
+                                pixelFormatName(format), " goes in C arrays"});
+    }
+    if (!settings.cFile.header.empty()) {
+        return "--form xbm has no --header: the XBM file is included where its pictures are "
+               "drawn (#include \"logo.xbm\")";
+    }
+    if (!settings.cFile.includes.empty()) {
+        return "--include does not go with --form xbm: an XBM file begins with its first "
+               "picture's #define, as image viewers read it";
+    }
+    for (const std::string_view word : wording::split(settings.cFile.prefix, ' ')) {
+        if (word == "static") {
+            return "--prefix static does not go with --form xbm: its arrays are static already";
+        }
+    }
+    return {};
+}

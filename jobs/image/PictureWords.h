@@ -28,3 +28,9 @@ bool usesOtsusThreshold(const ImageSettings &settings);
 std::string formatText(const ImageSettings &settings);
 // The layout of the pixels in their bytes: a mono layout's words, or rows.
 std::string pictureLayoutText(const PixelLayout &layout);
+// A mask's own layout: "rows, msb first".
+std::string maskLayoutText(const Layout &layout);
+
+// Why the settings cannot be written as an XBM file, or nothing when they
+// can (or are not for one).
+std::string xbmRefusal(const ImageSettings &settings);

@@ -8,6 +8,7 @@
 #include "jobs/CNames.h"
 #include "jobs/Hex.h"
 #include "jobs/Wording.h"
+#include "jobs/image/PictureWords.h"
 
 #include <CLI/CLI.hpp>
 
@@ -62,6 +63,7 @@ constexpr Word<ResizeMode> kResizeModes[] = {
     {"fit", ResizeMode::fit}, {"fill", ResizeMode::fill}, {"stretch", ResizeMode::stretch}};
 constexpr Word<ScaleFilter> kFilters[] = {{"area", ScaleFilter::area},
                                           {"nearest", ScaleFilter::nearest}};
+constexpr Word<PictureForm> kForms[] = {{"arrays", PictureForm::arrays}, {"xbm", PictureForm::xbm}};
 
 std::string readFormat(const std::string &text, PixelFormat &format) {
     const std::optional<PixelFormat> named = pixelFormatNamed(text);
@@ -100,6 +102,48 @@ CLI::Option *addReadOption(CLI::App &app, const std::string &name,
             take(value);
         },
         description, typeName);
+}
+
+// The mask's layout as --mask-scan and --mask-bit-order give it: what one
+// leaves out is the picture's (mono) or rows', and a scan given brings its
+// own bit order.
+std::optional<Layout> maskLayoutGiven(const ImageOptions &options) {
+    if (!options.maskScan && !options.maskBitOrder) {
+        return std::nullopt;
+    }
+    const bool mono = options.settings.layout.format == PixelFormat::mono;
+    const Layout picture = options.layoutOptions.layout();
+    Layout layout;
+    layout.scan = options.maskScan.value_or(mono ? picture.scan : Scan::rows);
+    layout.bitOrder = options.maskBitOrder.value_or(
+        options.maskScan || !mono ? defaultBitOrder(layout.scan) : picture.bitOrder);
+    return layout;
+}
+
+// What an XBM file cannot hold beside what the job refuses: a layout not
+// X11's own.
+std::string xbmLayoutError(const ImageOptions &options) {
+    const LayoutOptions &layout = options.layoutOptions;
+    const auto notIts = [](std::string_view given) {
+        return wording::joined({"--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: ",
+                                given, " does not go with it"});
+    };
+    if (layout.scan != Scan::rows) {
+        return notIts(wording::joined({"--scan ", scanName(layout.scan)}));
+    }
+    if (layout.bitOrder == BitOrder::msbFirst) {
+        return notIts("--bit-order msb");
+    }
+    if (layout.invert) {
+        return notIts("--invert");
+    }
+    if (options.maskScan && *options.maskScan != Scan::rows) {
+        return notIts(wording::joined({"--mask-scan ", scanName(*options.maskScan)}));
+    }
+    if (options.maskBitOrder == BitOrder::msbFirst) {
+        return notIts("--mask-bit-order msb");
+    }
+    return {};
 }
 
 } // namespace
@@ -254,7 +298,18 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         [&settings](RgbColour colour) { settings.background = colour; },
         "white (default), black or #RRGGBB: what transparent pixels show", "COLOUR");
     app.add_flag("--mask", settings.mask,
-                 "With mono, also write NAME_mask: 1 where the alpha is 128 or more");
+                 "Also write NAME_mask, 1 where the alpha is 128 or more: in the picture's "
+                 "layout with mono, else in rows, msb first");
+    addCheckedOption(
+        app, "--mask-scan", scanRefusal,
+        [&options](const std::string &name) { options.maskScan = *scanNamed(name); },
+        "rows, columns, pages or row-bands: the order of the mask's bytes", "ORDER");
+    addCheckedOption(
+        app, "--mask-bit-order", bitOrderRefusal,
+        [&options](const std::string &name) { options.maskBitOrder = bitOrderNamed(name); },
+        "msb or lsb: the bit of a mask's byte that holds its first pixel (default: its "
+        "scan's, as --bit-order's)",
+        "ORDER");
     addReadOption<PixelFormat>(
         app, "--format", readFormat,
         [&settings](PixelFormat format) { settings.layout.format = format; },
@@ -289,10 +344,15 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "Also write the bytes alone, one picture and frame after another");
     addPreviewOptions(app, settings.outputs, options.preview,
                       "Also draw every picture and frame as the module shows it");
+    addChoiceOption(app, "--form", kForms, settings.form, nullptr,
+                    "arrays (default): C arrays; xbm: an XBM file, as X11 writes it, of mono "
+                    "pictures",
+                    "FORM");
     app.callback([&options] {
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =
             options.swapBytes ? ByteOrder::lowFirst : ByteOrder::highFirst;
+        options.settings.maskLayout = maskLayoutGiven(options);
         finishCFileOptions(options.settings.cFile, options.output);
         finishBitmapOutputs(options.settings.outputs, options.binary, options.preview);
     });
@@ -324,8 +384,8 @@ std::string imageUsageError(const ImageOptions &options) {
     if (!options.sizeGiven && (options.resizeGiven || options.filterGiven)) {
         return "--resize and --filter need --size";
     }
-    if (settings.mask && !mono) {
-        return "--mask needs --format mono";
+    if ((options.maskScan || options.maskBitOrder) && !settings.mask) {
+        return "--mask-scan and --mask-bit-order need --mask";
     }
     if (options.thresholdGiven && !mono) {
         return "--threshold is mono's: " + formatName + " has no threshold";
@@ -347,6 +407,14 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (settings.bgr && format != PixelFormat::rgb565 && format != PixelFormat::rgb888) {
         return "--bgr needs --format rgb565 or rgb888";
+    }
+    if (const std::string refused = xbmRefusal(settings); !refused.empty()) {
+        return refused;
+    }
+    if (settings.form == PictureForm::xbm) {
+        if (const std::string refused = xbmLayoutError(options); !refused.empty()) {
+            return refused;
+        }
     }
     return bitmapOutputsUsageError(options.binary, options.preview);
 }

@@ -3,6 +3,7 @@
 #include "console/LayoutOptions.h"
 #include "jobs/image/ImageJob.h"
 
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -23,6 +24,9 @@ struct ImageOptions {
     bool thresholdGiven = false;
     LayoutOptions layoutOptions;
     bool swapBytes = false;
+    // --mask-scan and --mask-bit-order, where given.
+    std::optional<Scan> maskScan;
+    std::optional<BitOrder> maskBitOrder;
 };
 
 void setUpImageOptions(CLI::App &app, ImageOptions &options);

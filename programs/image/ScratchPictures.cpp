@@ -34,9 +34,8 @@ bool ScratchPictures::fetch(std::size_t i, PictureArray &array) {
     if (i >= places.size() || !places[i].inFile) {
         return true; // its bytes stayed in the array
     }
-    const std::size_t frames = array.frameBytes * array.frameCount;
-    array.bytes.resize(frames);
-    array.mask.resize(array.masked ? frames : 0);
+    array.bytes.resize(array.frameBytes * array.frameCount);
+    array.mask.resize(array.masked ? array.maskFrameBytes * array.frameCount : 0);
     return std::fsetpos(file.get(), &places[i].at) == 0 && readAll(file.get(), array.bytes) &&
            readAll(file.get(), array.mask);
 }

@@ -234,6 +234,47 @@ const SameRow kSameRows[] = {
          },
      .status = 0,
      .header = true},
+    {.name = "rgb565_mask_in_pages_of_its_own",
+     .files = {{"ring.png", kRing}},
+     .pictures = {"ring.png"},
+     .options = {"--format", "rgb565", "--mask", "--mask-scan", "pages"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.layout.format = PixelFormat::rgb565;
+             settings.mask = true;
+             settings.maskLayout = Layout{.scan = Scan::pages, .bitOrder = BitOrder::lsbFirst};
+             return settings;
+         },
+     .status = 0,
+     .header = true,
+     .binary = true},
+    {.name = "xbm_of_an_animation_and_a_picture_with_masks",
+     .files = {{"bars.gif", kBars}, {"ring.png", kRing}},
+     .pictures = {"bars.gif", "ring.png"},
+     .options = {"--form", "xbm", "--mask", "--prefix", "const"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.form = PictureForm::xbm;
+             settings.mask = true;
+             settings.cFile.prefix = "const";
+             return settings;
+         },
+     .status = 0,
+     .preview = true,
+     .binary = true},
+    {.name = "xbm_whose_frames_names_meet",
+     .files = {{"bars.gif", kBars}, {"bars_2.pgm", kGradient}},
+     .pictures = {"bars.gif", "bars_2.pgm"},
+     .options = {"--form", "xbm"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.form = PictureForm::xbm;
+             return settings;
+         },
+     .status = 1},
     {.name = "named_with_prefix_and_include",
      .files = {{"ring.png", kRing}},
      .pictures = {"ring.png"},

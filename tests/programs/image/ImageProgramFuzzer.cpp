@@ -59,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             arguments.insert(arguments.end(), {"--threshold", "auto", "--scan", "pages"});
         }
     }
+    // A mask in a layout of its own beside rgb565; mono in rows as XBM.
+    if ((choice & 128) != 0) {
+        arguments.push_back("--mask");
+        if ((choice & 32) != 0) {
+            arguments.insert(arguments.end(), {"--mask-scan", "columns"});
+        } else if ((choice & 64) == 0) {
+            arguments.insert(arguments.end(), {"--form", "xbm"});
+        }
+    }
     arguments.push_back(pictureFile());
     const ProgramResult result = runProgram(runImageProgram, arguments);
     require(result.status == 0 || result.status == 1);

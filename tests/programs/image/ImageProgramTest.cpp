@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -550,6 +551,343 @@ TEST_F(ImageProgram, masksTheOpaquePixelsAndPadsWithZero) {
         << read("a.c");
 }
 
+// Colours from colourful's walk, and every alpha from a second walk, so that
+// the mask's 1s fall anywhere: 10 x 9, so that rows, columns and pages each
+// end in a part of a byte.
+RgbaPicture translucent(int width, int height) {
+    RgbaPicture picture = colourful(width, height);
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 40 * 91) % 256);
+    }
+    return picture;
+}
+
+bool opaque(const RgbaPicture &p, int x, int y) {
+    return p.pixels[static_cast<std::size_t>((y * p.width + x) * 4 + 3)] >= 128;
+}
+
+// A format and the layout its mask takes by default: the picture's own for
+// mono (never inverted), rows msb first for the others.
+struct MaskFormatRow {
+    const char *name;
+    std::vector<std::string> options;
+    const char *scan;
+    bool msb;
+};
+
+const MaskFormatRow kMaskFormats[] = {
+    {"mono", {}, "rows", true},
+    {"mono_pages_inverted", {"--scan", "pages", "--invert"}, "pages", false},
+    {"mono_columns_msb", {"--scan", "columns", "--bit-order", "msb"}, "columns", true},
+    {"gray2", {"--format", "gray2"}, "rows", true},
+    {"gray4_lsb", {"--format", "gray4", "--bit-order", "lsb"}, "rows", true},
+    {"gray8", {"--format", "gray8"}, "rows", true},
+    {"rgb332", {"--format", "rgb332"}, "rows", true},
+    {"rgb565", {"--format", "rgb565"}, "rows", true},
+    {"rgb565_swapped_pairs", {"--format", "rgb565", "--swap-bytes", "--bytes"}, "rows", true},
+    {"rgb888_bgr", {"--format", "rgb888", "--bgr"}, "rows", true},
+};
+
+// The mask's own layout, as given: a scan given brings its own bit order, a
+// bit order alone keeps the format's default scan.
+struct MaskLayoutRow {
+    const char *name;
+    std::vector<std::string> options;
+    const char *scan; // none: the format's default
+    std::optional<bool> msb;
+};
+
+const MaskLayoutRow kMaskLayouts[] = {
+    {"by_default", {}, nullptr, std::nullopt},
+    {"lsb_first", {"--mask-bit-order", "lsb"}, nullptr, false},
+    {"msb_first_in_capitals", {"--mask-bit-order", "MSB"}, nullptr, true},
+    {"rows", {"--mask-scan", "rows"}, "rows", true},
+    {"columns", {"--mask-scan", "columns"}, "columns", false},
+    {"pages", {"--mask-scan", "pages"}, "pages", false},
+    {"pages_msb", {"--mask-scan", "pages", "--mask-bit-order", "msb"}, "pages", true},
+    {"row_bands_lsb", {"--mask-scan", "row-bands", "--mask-bit-order", "lsb"}, "row-bands", false},
+};
+
+class MaskLayouts : public ImageProgram,
+                    public testing::WithParamInterface<std::tuple<MaskFormatRow, MaskLayoutRow>> {};
+
+// The binary holds the picture's bytes, then its mask's: the picture's are
+// those it has without --mask.
+TEST_P(MaskLayouts, followThePictureWithItsOpaquePixelsInTheMasksLayout) {
+    const auto &[format, layout] = GetParam();
+    const RgbaPicture picture = translucent(10, 9);
+    put("p.png", pngFile(picture));
+    const std::string alone = binaryOf("p.png", format.options);
+    std::vector<std::string> options = format.options;
+    options.push_back("--mask");
+    options.insert(options.end(), layout.options.begin(), layout.options.end());
+    const std::string masked = binaryOf("p.png", options);
+    ASSERT_GE(masked.size(), alone.size());
+    EXPECT_EQ(masked.substr(0, alone.size()), alone);
+    const std::string scan = layout.scan != nullptr ? layout.scan : format.scan;
+    const bool ownDefault = scan == "rows" || scan == "row-bands";
+    const bool msb = layout.msb.value_or(layout.scan != nullptr ? ownDefault : format.msb);
+    EXPECT_EQ(masked.substr(alone.size()),
+              packMono([&](int x, int y) { return opaque(picture, x, y); }, picture.width,
+                       picture.height, scan, msb, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MaskLayouts,
+                         testing::Combine(testing::ValuesIn(kMaskFormats),
+                                          testing::ValuesIn(kMaskLayouts)),
+                         nameOfRow);
+
+// What the header declares of a mask and the C file says of it: the mask's
+// size as NAME_mask_bytes where its layout is not the picture's, the arrays
+// a frame a row for an animation.
+struct MaskDeclarationRow {
+    const char *name;
+    std::vector<std::string> options;
+    bool animation;
+    std::vector<std::string> headerLines;
+    std::vector<std::string> cLines;
+};
+
+void PrintTo(const MaskDeclarationRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const MaskDeclarationRow kMaskDeclarations[] = {
+    // 10 x 9: 2 bytes a row, mono's mask the same.
+    {"mono_in_the_pictures_layout",
+     {},
+     false,
+     {"// p: 10x9, 18 bytes, and as many in its mask.",
+      "enum { p_width = 10, p_height = 9, p_bytes = 18 };", "extern unsigned char p[18];",
+      "extern unsigned char p_mask[18];"},
+     {"// Format: mono, threshold 128, with masks (1 where opaque); layout: rows, msb first, a "
+      "lit pixel is 1.",
+      "unsigned char p_mask[18] = {"}},
+    // Pages of 8 rows: 2 pages of 10 columns.
+    {"mono_with_a_layout_of_its_own",
+     {"--mask-scan", "pages"},
+     false,
+     {"// p: 10x9, 18 bytes, and 20 bytes in its mask.",
+      "enum { p_width = 10, p_height = 9, p_bytes = 18, p_mask_bytes = 20 };",
+      "extern unsigned char p_mask[20];"},
+     {"// Masks: pages, lsb first.", "unsigned char p_mask[20] = {"}},
+    {"rgb565_in_rows_msb_first",
+     {"--format", "rgb565", "--prefix", "const"},
+     false,
+     {"// p: 10x9, 180 bytes, and 18 bytes in its mask.",
+      "enum { p_width = 10, p_height = 9, p_bytes = 180, p_mask_bytes = 18 };",
+      "extern const unsigned short p[90];", "extern const unsigned char p_mask[18];"},
+     {"// Format: rgb565, high byte first, with masks (1 where opaque); layout: rows.",
+      "// Masks: rows, msb first.", "const unsigned short p[90] = {",
+      "const unsigned char p_mask[18] = {"}},
+    // The animation's frames 4 x 2: 24 bytes of rgb888, a byte a row of
+    // mask; frame 3 opaque in its right half alone.
+    {"rgb888_animation_a_mask_a_frame",
+     {"--format", "rgb888"},
+     true,
+     {"// spin: 4x2, 3 frames of 24 bytes, 72 bytes in all, and 2 bytes a frame in its mask.",
+      "enum { spin_width = 4, spin_height = 2, spin_bytes = 24, spin_frame_count = 3, "
+      "spin_mask_bytes = 2 };",
+      "extern unsigned char spin_frames[3][24];", "extern unsigned char spin_mask[3][2];"},
+     {"unsigned char spin_mask[3][2] = {", "{0xF0,0xF0},", "{0x30,0x30},"}},
+};
+
+class MaskDeclarations : public ImageProgram,
+                         public testing::WithParamInterface<MaskDeclarationRow> {};
+
+TEST_P(MaskDeclarations, declareTheMaskWithItsOwnSize) {
+    const MaskDeclarationRow &row = GetParam();
+    put("p.png", pngFile(translucent(10, 9)));
+    put("spin.gif", threeFrameGif());
+    std::vector<std::string> arguments = row.options;
+    arguments.insert(arguments.end(), {"--mask", path(row.animation ? "spin.gif" : "p.png"), "-o",
+                                       path("out.c"), "--header", path("out.h")});
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const auto &[file, expected] :
+         {std::pair(read("out.h"), row.headerLines), std::pair(read("out.c"), row.cLines)}) {
+        const std::vector<std::string> lines = linesOf(file);
+        for (const std::string &line : expected) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n"
+                                                                                << file;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MaskDeclarations, testing::ValuesIn(kMaskDeclarations), nameOfRow);
+
+// 8 x 13: a pixel a row stepping right, then four, a gap and two; X11's
+// writer puts twelve bytes a line, lower-case.
+TEST_F(ImageProgram, writesAnXbmPictureAsX11DoesWithItsHeadAtTheEnd) {
+    put("diag.png", pngFile(pictureOf({"KWWWWWWW", "WKWWWWWW", "WWKWWWWW", "WWWKWWWW", "WWWWKWWW",
+                                       "WWWWWKWW", "WWWWWWKW", "WWWWWWWK", "KWWWWWWW", "WKWWWWWW",
+                                       "WWKWWWWW", "WWWKWWWW", "KKKKWWKK"},
+                                      colourKey())));
+    const Result result = run({"--form", "xbm", path("diag.png")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output,
+              systemLineEnds("#define diag_width 8\r\n"
+                             "#define diag_height 13\r\n"
+                             "static unsigned char diag_bits[] = {\r\n"
+                             "   0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x01, 0x02, "
+                             "0x04, 0x08,\r\n"
+                             "   0xcf};\r\n"
+                             "\r\n"
+                             "// Pictures for the display, written by quelmar-image.\r\n"
+                             "// From diag.png.\r\n"
+                             "// Format: mono, threshold 128; layout: rows, lsb first, a lit "
+                             "pixel is 1.\r\n"
+                             "// diag: 8x13, 13 bytes.\r\n"));
+}
+
+// One picture of an XBM file as its lines give it.
+struct XbmRead {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::string bits;
+    std::string declaration; // the line that opens NAME_bits
+
+    bool operator==(const XbmRead &) const = default;
+};
+
+void PrintTo(const XbmRead &read, std::ostream *out) {
+    *out << read.name << " " << read.width << "x" << read.height << " '" << read.declaration << "' "
+         << testing::PrintToString(read.bits);
+}
+
+// Every picture of the file, read as X11's reader takes it: the #defines of
+// each, then the bytes of NAME_bits to its "};".
+std::vector<XbmRead> readXbm(const std::string &text) {
+    std::vector<XbmRead> pictures;
+    bool inBits = false;
+    for (const std::string &line : linesOf(text)) {
+        std::istringstream words(line);
+        std::string first, name;
+        int value = 0;
+        if (line.starts_with("#define ")) {
+            words >> first >> name >> value;
+            if (name.ends_with("_width")) {
+                pictures.push_back({name.substr(0, name.size() - 6), value, 0, "", ""});
+            } else if (!pictures.empty() && name == pictures.back().name + "_height") {
+                pictures.back().height = value;
+            }
+        } else if (line.starts_with("static ") && !pictures.empty()) {
+            pictures.back().declaration = line;
+            inBits = true;
+        } else if (inBits) {
+            for (std::size_t at = line.find("0x"); at != std::string::npos;
+                 at = line.find("0x", at + 2)) {
+                pictures.back().bits.push_back(
+                    static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16)));
+            }
+            inBits = !line.ends_with("};");
+        }
+    }
+    return pictures;
+}
+
+// Lit where the luminance laid over white is under 128.
+bool litOverWhite(const RgbaPicture &p, int x, int y) {
+    const std::size_t i = static_cast<std::size_t>((y * p.width + x) * 4);
+    const int alpha = p.pixels[i + 3];
+    int channels[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        channels[c] = (p.pixels[i + c] * alpha + 255 * (255 - alpha) + 127) / 255;
+    }
+    return (299 * channels[0] + 587 * channels[1] + 114 * channels[2] + 500) / 1000 < 128;
+}
+
+XbmRead xbmOf(const std::string &name, const RgbaPicture &p,
+              const std::function<bool(const RgbaPicture &, int, int)> &lit,
+              const std::string &prefix = "") {
+    return {name, p.width, p.height,
+            packMono([&](int x, int y) { return lit(p, x, y); }, p.width, p.height, "rows", false,
+                     false),
+            "static " + prefix + "unsigned char " + name + "_bits[] = {"};
+}
+
+XbmRead xbmOf(const std::string &name, int width, int height, std::string bits) {
+    return {name, width, height, std::move(bits), "static unsigned char " + name + "_bits[] = {"};
+}
+
+// The files an XBM run reads: p.png the border, a.png translucent, spin.gif
+// the three frames; @ stands for the scratch folder.
+struct XbmRow {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::function<std::vector<XbmRead>()> expected;
+    std::vector<std::string> tailLines = {};
+};
+
+const XbmRow kXbmRows[] = {
+    {"still", {"@p.png"}, [] { return std::vector{xbmOf("p", borderPicture(), litOverWhite)}; }},
+    {"rows_lsb_first_given_as_xbms_own",
+     {"--scan", "rows", "--bit-order", "LSB", "@p.png"},
+     [] { return std::vector{xbmOf("p", borderPicture(), litOverWhite)}; }},
+    {"prefix_between_static_and_the_type",
+     {"--prefix", "const PROGMEM", "@p.png"},
+     [] { return std::vector{xbmOf("p", borderPicture(), litOverWhite, "const PROGMEM ")}; }},
+    {"named",
+     {"-n", "logo", "@p.png"},
+     [] { return std::vector{xbmOf("logo", borderPicture(), litOverWhite)}; }},
+    {"mask_after_its_picture",
+     {"--mask", "@a.png"},
+     [] {
+         const RgbaPicture a = translucent(10, 9);
+         return std::vector{xbmOf("a", a, litOverWhite), xbmOf("a_mask", a, opaque)};
+     },
+     {"// Format: mono, threshold 128, with masks (1 where opaque); layout: rows, lsb first, a "
+      "lit pixel is 1.",
+      "// a: 10x9, 18 bytes, and as many in its mask."}},
+    {"mask_in_xbms_own_layout_given",
+     {"--mask", "--mask-scan", "rows", "--mask-bit-order", "lsb", "@a.png"},
+     [] {
+         const RgbaPicture a = translucent(10, 9);
+         return std::vector{xbmOf("a", a, litOverWhite), xbmOf("a_mask", a, opaque)};
+     }},
+    {"several_pictures_one_after_another",
+     {"@p.png", "@a.png"},
+     [] {
+         return std::vector{xbmOf("p", borderPicture(), litOverWhite),
+                            xbmOf("a", translucent(10, 9), litOverWhite)};
+     }},
+    // Frame 2 blue and red, all lit and opaque; frame 3 white (cleared) on
+    // the left, red lit, green dark; numbered as the file numbers them.
+    {"frames_each_a_picture_with_its_mask",
+     {"--mask", "--frames", "2-3", "@spin.gif"},
+     [] {
+         return std::vector{
+             xbmOf("spin_2", 4, 2, "\x0F\x0F"), xbmOf("spin_2_mask", 4, 2, "\x0F\x0F"),
+             xbmOf("spin_3", 4, 2, "\x04\x0C"), xbmOf("spin_3_mask", 4, 2, "\x0C\x0C")};
+     },
+     {"// spin_2: frame 2, 250 ms.", "// spin_3: frame 3, 70 ms."}},
+};
+
+class XbmPictures : public ImageProgram, public testing::WithParamInterface<XbmRow> {};
+
+TEST_P(XbmPictures, readBackAsTheirPixelsInRowsLsbFirst) {
+    const XbmRow &row = GetParam();
+    put("p.png", pngFile(borderPicture()));
+    put("a.png", pngFile(translucent(10, 9)));
+    put("spin.gif", threeFrameGif());
+    std::vector<std::string> arguments{"--form", "xbm", "-o", path("out.xbm")};
+    for (const std::string &argument : row.arguments) {
+        arguments.push_back(replaced(argument, "@", path("")));
+    }
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string xbm = read("out.xbm");
+    EXPECT_TRUE(xbm.starts_with("#define ")) << xbm;
+    EXPECT_EQ(readXbm(xbm), row.expected()) << xbm;
+    const std::vector<std::string> lines = linesOf(xbm);
+    for (const std::string &line : row.tailLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << xbm;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, XbmPictures, testing::ValuesIn(kXbmRows), nameOfRow);
+
 TEST_F(ImageProgram, aTransparentPictureBecomesTheBackground) {
     put("clear.png", pngFile(pictureOf({"..", ".."}, colourKey())));
     const std::string grey{'\x12', '\x34', '\x56'};
@@ -808,10 +1146,22 @@ const ErrorRow kErrors[] = {
      {"--bit-order", "LSB", "--crop", "10,0,4,4", "@p.png"},
      1,
      "@p.png: error: --crop 10,0,4,4 is not inside the picture of 13x7 pixels\n"},
-    {"mask_colour",
-     {"--mask", "--format", "rgb565", "@p.png"},
+    {"mask_scan_without_mask",
+     {"--mask-scan", "pages", "@p.png"},
      2,
-     usage("--mask needs --format mono")},
+     usage("--mask-scan and --mask-bit-order need --mask")},
+    {"mask_bit_order_without_mask",
+     {"--format", "rgb565", "--mask-bit-order", "lsb", "@p.png"},
+     2,
+     usage("--mask-scan and --mask-bit-order need --mask")},
+    {"mask_scan_unknown",
+     {"--mask", "--mask-scan", "diagonal", "@p.png"},
+     2,
+     usage("--mask-scan: 'diagonal' is none of rows, columns, pages, row-bands")},
+    {"mask_bit_order_quoted_as_given",
+     {"--mask", "--mask-bit-order", "Middle", "@p.png"},
+     2,
+     usage("--mask-bit-order: 'Middle' is neither msb nor lsb")},
     {"name_for_two",
      {"--name", "x", "@p.png", "@q.png"},
      2,
@@ -957,5 +1307,90 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Errors, testing::ValuesIn(kErrors), nameOfRow);
+
+// What an XBM file cannot hold, refused with nothing written; @ stands for
+// the scratch folder.
+const ErrorRow kXbmErrors[] = {
+    {"form_unknown", {"--form", "xpm", "@p.png"}, 2, usage("--form: 'xpm' is none of arrays, xbm")},
+    {"grey_format",
+     {"--form", "xbm", "--format", "gray4", "@p.png"},
+     2,
+     usage("--form xbm holds one bit a pixel: it needs --format mono, and gray4 goes in C "
+           "arrays")},
+    {"header",
+     {"--form", "xbm", "--header", "@out.h", "@p.png"},
+     2,
+     usage("--form xbm has no --header: the XBM file is included where its pictures are drawn "
+           "(#include \"logo.xbm\")")},
+    {"include",
+     {"--form", "xbm", "--include", "config.h", "@p.png"},
+     2,
+     usage("--include does not go with --form xbm: an XBM file begins with its first picture's "
+           "#define, as image viewers read it")},
+    {"static_prefix",
+     {"--form", "xbm", "--prefix", "static const", "@p.png"},
+     2,
+     usage("--prefix static does not go with --form xbm: its arrays are static already")},
+    {"scan_pages",
+     {"--form", "xbm", "--scan", "pages", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --scan pages does not "
+           "go with it")},
+    {"bit_order_msb",
+     {"--form", "xbm", "--bit-order", "msb", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --bit-order msb does "
+           "not go with it")},
+    {"invert",
+     {"--form", "xbm", "--invert", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --invert does not go "
+           "with it")},
+    {"mask_scan_columns",
+     {"--form", "xbm", "--mask", "--mask-scan", "columns", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --mask-scan columns "
+           "does not go with it")},
+    {"mask_bit_order_msb",
+     {"--form", "xbm", "--mask", "--mask-bit-order", "msb", "@p.png"},
+     2,
+     usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --mask-bit-order msb "
+           "does not go with it")},
+    // spin.gif's frames are spin_1 to spin_3.
+    {"a_frames_names_met",
+     {"--form", "xbm", "@spin.gif", "@spin_2.png"},
+     1,
+     "@spin_2.png: error: its array spin_2 defines spin_2_width, as @spin.gif's spin does: one "
+     "of them needs another name\n"},
+    {"a_masks_names_met",
+     {"--form", "xbm", "--mask", "@p.png", "@p_mask.png"},
+     1,
+     "@p_mask.png: error: its array p_mask defines p_mask_width, as @p.png's p does: one of "
+     "them needs another name\n"},
+};
+
+class XbmErrors : public Errors {};
+
+TEST_P(XbmErrors, sayWhatIsWrongAndWriteNothing) {
+    const std::string png = pngFile(borderPicture());
+    put("p.png", png);
+    put("p_mask.png", png);
+    put("spin_2.png", png);
+    put("spin.gif", threeFrameGif());
+    const auto before = listing();
+    std::vector<std::string> arguments;
+    for (const std::string &argument : GetParam().arguments) {
+        arguments.push_back(inFolder(argument));
+    }
+    arguments.insert(arguments.end(), {"-o", path("out.xbm"), "--binary", path("out.bin"),
+                                       "--preview", path("out.png")});
+    const Result result = run(arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.errors, inFolder(GetParam().errors));
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(result.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, XbmErrors, testing::ValuesIn(kXbmErrors), nameOfRow);
 
 } // namespace

@@ -55,7 +55,8 @@ not
 $expected"
 
 # An animation and every format also compile: rgb565 as shorts and pairs.
-for format in "--format rgb565" "--format rgb565 --bytes" "--format gray4" "--mask"; do
+for format in "--format rgb565" "--format rgb565 --bytes" "--format gray4" "--mask" \
+    "--format rgb565 --mask" "--mask --mask-scan pages"; do
     # shellcheck disable=SC2086
     "$image" "$work/box-logo.pbm" $format -o "$work/f.c" --header "$work/f.h" --prefix const ||
         fail "quelmar-image $format failed"
