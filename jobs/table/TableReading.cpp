@@ -119,10 +119,10 @@ DecodedArray decodeArray(const CSource &source, const CodeArray &array, Diagnost
         if (array.type == ArrayType::codes) {
             if (value > 0xFFFF) {
                 refuse(entry, spelled(source, entry) + " is more than an unsigned short holds");
-            } else if (value <= 0xFF && decoding.isLeadByte(static_cast<unsigned char>(value))) {
+            } else if (value > 0x80 && value <= 0xFF) {
                 refuse(entry, spelled(source, entry) +
-                                  " is a lone byte between 0x80 and 0xFF, no character of code "
-                                  "page 936: in an unsigned short table a double-byte code is "
+                                  " is a lone byte above 0x80, no character of code page "
+                                  "936: in an unsigned short table a double-byte code is "
                                   "one entry, lead byte high");
             } else if (unit = decoding.unitOf(static_cast<std::uint16_t>(value)); !unit) {
                 refuse(entry, spelled(source, entry) + " is no character of code page 936");
@@ -143,10 +143,9 @@ DecodedArray decodeArray(const CSource &source, const CodeArray &array, Diagnost
                 refuse(entry, spelled(source, entry) + " and " + spelled(source, trail) +
                                   " are no character of code page 936");
             }
-        } else if (unit = decoding.unitOf(static_cast<std::uint16_t>(value)); !unit) {
+        } else if (value > 0x80 || !(unit = decoding.unitOf(static_cast<std::uint16_t>(value)))) {
             refuse(entry, spelled(source, entry) +
-                              " is a lone byte between 0x80 and 0xFF, no character of code page "
-                              "936");
+                              " is a lone byte above 0x80, no character of code page 936");
         }
         decoded.characters.push_back({unit.value_or(u'\0'), unit.has_value(), first});
     }
