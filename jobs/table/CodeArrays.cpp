@@ -483,7 +483,7 @@ private:
                 if (!value) {
                     array.listOfNumbers = false;
                 } else if (kept && array.listOfNumbers) {
-                    array.entries.push_back({token.offset, token.line,
+                    array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
                                              static_cast<std::uint32_t>(token.length), *value});
                 }
                 expectValue = false;

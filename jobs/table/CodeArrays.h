@@ -27,9 +27,10 @@ std::size_t characterLength(std::string_view bytes, std::size_t offset, SourceEn
 // unsigned char (a code's bytes), or anything else.
 enum class ArrayType { codes, bytes, other };
 
-// An integer constant of an initializer as written.
+// An integer constant of an initializer as written; sixteen bytes, as a
+// long table has millions. No source read is 4 GiB long.
 struct ArrayEntry {
-    std::size_t offset;
+    std::uint32_t offset;
     std::uint32_t line;
     std::uint32_t length;
     // The constant's value, UINT32_MAX for any larger.

@@ -71,7 +71,7 @@ CSource scanned(const SourceBytes &source, const TableReadingSettings &settings)
 struct TableCharacter {
     char16_t unit;
     bool known;
-    std::size_t entry;
+    std::uint32_t entry;
 };
 
 struct DecodedArray {
@@ -147,7 +147,8 @@ DecodedArray decodeArray(const CSource &source, const CodeArray &array, Diagnost
             refuse(entry, spelled(source, entry) +
                               " is a lone byte above 0x80, no character of code page 936");
         }
-        decoded.characters.push_back({unit.value_or(u'\0'), unit.has_value(), first});
+        decoded.characters.push_back(
+            {unit.value_or(u'\0'), unit.has_value(), static_cast<std::uint32_t>(first)});
     }
     return decoded;
 }
