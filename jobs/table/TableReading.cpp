@@ -311,7 +311,7 @@ std::string quoted(std::u16string_view text) {
 }
 
 std::string codeText(CodeValue code) {
-    return "0x" + hexDigits(static_cast<std::uint16_t>(code));
+    return wording::joined({"0x", hexDigits(static_cast<std::uint16_t>(code))});
 }
 
 // Why the line comment would join the next line to it, or nothing.
@@ -329,8 +329,8 @@ std::optional<std::string> joining(const SourceComment &comment, std::u16string_
     const std::string next = std::to_string(comment.line + 1);
     if (comment.joinsNextLine) {
         if (last == u'\\') {
-            return "the comment ends in a backslash, which joins line " + next +
-                   " to the comment: the compiler skips that line";
+            return wording::joined({"the comment ends in a backslash, which joins line ", next,
+                                    " to the comment: the compiler skips that line"});
         }
         return wording::joined({"the comment ends in ", quoted(std::u16string(1, last)), " (",
                                 codeText(code), "), whose byte 0x5C joins line ", next,
@@ -494,7 +494,8 @@ DecodedTables decodeTables(const TableReadingSettings &settings, JobInputs &inpu
             } else if (const std::string why = unwritable(text); !why.empty()) {
                 note(why);
             } else if (const auto [earlier, added] = readAt.emplace(array.name, place); !added) {
-                note("a table of that name is read already, at " + earlier->second);
+                note(wording::joined(
+                    {"a table of that name is read already, at ", earlier->second}));
             } else {
                 lines->push_back({array.name, std::move(text)});
             }
