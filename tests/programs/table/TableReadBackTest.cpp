@@ -543,6 +543,21 @@ TEST(LeftOutTables, thatAreAllTheTablesFailTheRun) {
               "quelmar-table: there is nothing to write: every table was left out\n");
 }
 
+// A file of lying comments says twenty of them, then how many more.
+TEST(CheckList, showsTwentyThenHowManyMore) {
+    std::string source = "unsigned short t[] = {\n";
+    for (int line = 0; line < 25; ++line) {
+        source += "0xD6D0,    //文\n";
+    }
+    source += "0};\n";
+    const Result result = run({"--check"}, source);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> lines = linesOf(result.errors);
+    ASSERT_EQ(lines.size(), 21u) << result.errors;
+    EXPECT_EQ(lines[19], "-:21:12: warning: the comment says '文' but the codes are '中'");
+    EXPECT_EQ(lines[20], "quelmar-table: -: note: 5 more messages not shown");
+}
+
 // ---------------------------------------------------------------------------
 // Files: several sources, -o, and the sources kept.
 
