@@ -386,6 +386,9 @@ private:
                 passGroup('(', ')');
                 return;
             }
+            if (passPlacement(token)) {
+                return;
+            }
             if (plain && scanner.isPunctuation(scanner.peek(), '[')) {
                 declarators(token);
                 return;
@@ -393,7 +396,29 @@ private:
             words.push_back(word);
             return;
         }
-        plain = false;
+        if (!passPlacement(token)) {
+            plain = false;
+        }
+    }
+
+    // An address a toolchain places the array at: sdcc's __at 0x8000 or
+    // __at(0x8000), Keil's _at_ 0x8000, IAR's @ 0x8000 or @ "SECTION".
+    bool passPlacement(const Token &token) {
+        const std::string_view word = scanner.textOf(token);
+        const bool placement =
+            (token.kind == TokenKind::identifier && (word == "__at" || word == "_at_")) ||
+            scanner.isPunctuation(token, '@');
+        if (!placement) {
+            return false;
+        }
+        if (scanner.isPunctuation(scanner.peek(), '(')) {
+            passGroup('(', ')');
+        } else if (const Token next = scanner.peek(); next.kind == TokenKind::number ||
+                                                      next.kind == TokenKind::literal ||
+                                                      next.kind == TokenKind::identifier) {
+            scanner.next();
+        }
+        return true;
     }
 
     // A balanced group that starts at the next token, when it opens one.
@@ -439,11 +464,15 @@ private:
             passGroup('[', ']');
             ++dimensions;
         }
-        // After the brackets, toolchains' words: PROGMEM, __attribute__((...)).
+        // After the brackets, toolchains' words: PROGMEM, __attribute__((...)),
+        // an address.
         Token token = scanner.next();
-        for (; token.kind == TokenKind::identifier; token = scanner.next()) {
+        for (; token.kind == TokenKind::identifier || scanner.isPunctuation(token, '@');
+             token = scanner.next()) {
             if (isAttribute(scanner.textOf(token))) {
                 passGroup('(', ')');
+            } else {
+                passPlacement(token);
             }
         }
         if (!scanner.isPunctuation(token, '=')) {

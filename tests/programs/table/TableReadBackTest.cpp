@@ -184,6 +184,14 @@ const ReadRow kReadRows[] = {
      "short unsigned h[] = {0xCEC4,0};\n",
      {},
      "a=中\nb=文\nc=显\nd=示\ne=中\nf=文\ng=中\nh=文\n"},
+    {"placed_at_an_address",
+     "__code __at(0x8000) unsigned short a[] = {0xD6D0,0};\n"
+     "__code __at 0x8100 unsigned short b[] = {0xCEC4,0};\n"
+     "unsigned char code c[] _at_ 0x8200 = {0xCF,0xD4,0};\n"
+     "__root const unsigned short d[] @ 0x8300 = {0xCABE,0};\n"
+     "const unsigned short e[] @ \"LCD\" = {0xD6D0,0};\n",
+     {"--bytes"},
+     "a=中\nb=文\nc=显\nd=示\ne=中\n"},
     {"with_a_size",
      "unsigned short t[3] = {0xD6D0,0xCEC4,0};\nunsigned short u[LEN + 1] = "
      "{0xD6D0};",
