@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -28,6 +29,12 @@ using Result = ProgramResult;
 Result run(std::vector<std::string> arguments, std::string_view input = {}) {
     arguments.insert(arguments.begin(), "quelmar-table");
     return runProgram(runTableProgram, arguments, input);
+}
+
+// A strings file written here with LF line ends, as this system's programs
+// write it: CR LF on Windows.
+std::string systemStrings(std::string_view lfText) {
+    return systemLineEnds(replaced(std::string(lfText), "\n", "\r\n"));
 }
 
 std::vector<std::string> joined(std::vector<std::string> first,
@@ -265,7 +272,10 @@ TEST_P(Read, givesTheStringsOfItsTables) {
     const Result result = run(joined({"--decode"}, row.options), row.source);
     EXPECT_EQ(result.errors, row.errors);
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.output, std::string(row.strings));
+    // Line ends chosen are the same on every system.
+    const bool chosen =
+        std::find(row.options.begin(), row.options.end(), "--line-ends") != row.options.end();
+    EXPECT_EQ(result.output, chosen ? std::string(row.strings) : systemStrings(row.strings));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, Read, testing::ValuesIn(kReadRows), nameOfRow);
@@ -580,7 +590,7 @@ TEST_F(ReadBackFiles, readsEverySourceInTurnIntoOneStringsFile) {
         run({"--decode", "-o", u8(strings), u8(folder / "menu.c"), u8(folder / u8"版本.c")});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(readAll(strings), "title=中\nver=文\n");
+    EXPECT_EQ(readAll(strings), systemStrings("title=中\nver=文\n"));
     const Result checked = run({"--check", u8(folder / "menu.c"), u8(folder / u8"版本.c")});
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.errors, u8(folder / u8"版本.c") +
