@@ -262,6 +262,7 @@ const ReadRow kReadRows[] = {
      "unsigned short t[] = {0xD6D0,0};",
      {"--encoding", "gbk", "--line-ends", "crlf"},
      "t=\xD6\xD0\r\n"},
+    {"lone_cr_line_ends", "unsigned short t[] = {\r0xD6D0,\r0xCEC4,0};    //文\r", {}, "t=中文\n"},
     {"middle_spaces_kept", "unsigned short t[] = {0xD6D0,0x20,0x20,0xCEC4,0};", {}, "t=中  文\n"},
 };
 
@@ -401,6 +402,10 @@ const CheckRow kLying[] = {
      {},
      "-:2:1: warning: the comment says '中文' but the codes are '显示'\n"
      "-:4:1: warning: the comment says '显示' but the codes are '中文'\n"},
+    {"lone_cr_line_ends",
+     "unsigned short t[] = {\r0xD6D0,    //中\r0xCEC4,0};    //午\r",
+     {},
+     "-:3:15: warning: the comment says '午' but the codes are '文'\n"},
     {"mojibake_not_utf8",
      "unsigned short t[] = {\n0xD6D0,0xCEC4,0};    //\xD6\xD0\xCE\xC4\n",
      {},
