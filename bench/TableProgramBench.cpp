@@ -2,7 +2,8 @@
 // same file, in one run: the best wall time of several runs of each, their
 // ratio, and the peak resident memory of each process. Then both again with
 // their output to /dev/null, which leaves out the file system's work for
-// the table's five times larger output.
+// the table's five times larger output. Last, the table read back: --decode
+// to a strings file and --check, on the table each length gave.
 //
 // Usage: table_program_bench QUELMAR_TABLE [CHARACTERS...]
 
@@ -100,6 +101,28 @@ int main(int argc, char **argv) {
                     static_cast<std::uintmax_t>(std::filesystem::file_size(table)),
                     oursToNull.seconds * 1e3, theirsToNull.seconds * 1e3,
                     oursToNull.seconds / theirsToNull.seconds);
+    }
+    const std::string strings = (folder / "strings.txt").string();
+    std::printf("\n%12s %14s %14s %16s %14s %16s\n", "characters", "table bytes", "--decode",
+                "decode peak RSS", "--check", "check peak RSS");
+    for (const std::size_t length : lengths) {
+        std::ofstream(input, std::ios::binary) << text_encoding::toUtf8(chineseText(length));
+        runOnce({argv[1], "-o", table, input}, "/dev/null");
+        const int rounds = length > 5'000'000 ? 3 : 11;
+        const std::vector<Measure> best =
+            bestInTurn({{{argv[1], "--decode", "-o", strings, table}, "/dev/null"},
+                        {{argv[1], "--check", table}, "/dev/null"}},
+                       rounds);
+        // table= and the text's three bytes a character, and the line's end.
+        if (std::filesystem::file_size(strings) != 6 + 3 * length + 1) {
+            std::fprintf(stderr, "--decode gave %ju bytes for %zu characters\n",
+                         static_cast<std::uintmax_t>(std::filesystem::file_size(strings)), length);
+            return 1;
+        }
+        std::printf("%12zu %14ju %11.1f ms %12ld MiB %11.1f ms %12ld MiB\n", length,
+                    static_cast<std::uintmax_t>(std::filesystem::file_size(table)),
+                    best[0].seconds * 1e3, best[0].peakKiB / 1024, best[1].seconds * 1e3,
+                    best[1].peakKiB / 1024);
     }
     std::filesystem::remove_all(folder);
     return 0;

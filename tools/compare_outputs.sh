@@ -45,6 +45,9 @@ table-help|quelmar-table|--help|
 table-version|quelmar-table|--version|
 table-same|quelmar-table|in.txt -o in.txt|
 table-ten|quelmar-table||一二三四五六七八九十
+table-decode|quelmar-table|--decode|unsigned short t[] = {\n0xD6D0,0xCEC4,0};    //中文\n
+table-decode-bytes|quelmar-table|--decode --bytes|unsigned char s[] = {0xD6,0xD0,0x20,0};\nunsigned char t[] = {0xD6,0x7F,0};
+table-check|quelmar-table|--check|unsigned short t[] = {\n0xD6D0,0xCEC4,0};    //中午\n
 font-text|quelmar-font|--font $misc --size 14 --ascii|Hello
 font-wqy|quelmar-font|--font $wqy --size 16|中文显示
 font-wqy-crop|quelmar-font|--font $wqy --size 12 --cell 10x10 --crop|中文显示

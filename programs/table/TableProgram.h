@@ -6,8 +6,10 @@
 #include <vector>
 
 // quelmar-table: the window's code tables from a text file or a strings
-// file, for a firmware build. Arguments are UTF-8, the program's name first.
-// Returns the exit status: 0 when every table was written in full, 1 for
-// refused input or a file that could not be read or written, 2 for a wrong
-// option.
+// file, for a firmware build, and with --decode or --check the tables of C
+// sources read back. Arguments are UTF-8, the program's name first.
+// Returns the exit status: 0 when every table was written in full (or,
+// with --check, agrees with its comments), 1 for refused input or a file
+// that could not be read or written (with --check for anything reported),
+// 2 for a wrong option.
 int runTableProgram(const std::vector<std::string> &arguments, Console &console);

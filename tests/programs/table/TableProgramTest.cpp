@@ -508,10 +508,11 @@ TEST(Information, versionAndHelpGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     for (const char *option :
          {"--output", "--header", "--name", "--prefix", "--strings", "--bytes", "--unique",
-          "--ascii", "--gb2312", "--from", "--encoding", "--version"}) {
+          "--ascii", "--gb2312", "--from", "--encoding", "--decode", "--check", "--version"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
-    EXPECT_NE(help.output.find("[FILE]"), std::string::npos) << help.output;
+    // One text, or with --decode and --check C sources, one or more.
+    EXPECT_NE(help.output.find("[FILE...]"), std::string::npos) << help.output;
     EXPECT_EQ(help.output.find("FILE FILE"), std::string::npos) << help.output;
 }
 
