@@ -32,8 +32,8 @@ struct Options {
 // written, and for --check those of the file written.
 void excludeFromReading(CLI::App &app, CLI::Option *decode, CLI::Option *check) {
     check->excludes(decode);
-    for (const char *name :
-         {"--header", "--prefix", "--include", "--strings", "--ascii", "--gb2312", "--unique"}) {
+    for (const char *name : {"--header", "--prefix", "--include", "--target", "--strings",
+                             "--ascii", "--gb2312", "--unique"}) {
         decode->excludes(app.get_option(name));
         check->excludes(app.get_option(name));
     }
