@@ -3,9 +3,58 @@
 #include "images/Luminance.h"
 #include "images/OtsuThreshold.h"
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <utility>
+
+namespace {
+
+// Where each of R, G and B goes in a colour format's value: its bits and the
+// shift of its lowest bit.
+struct ChannelPlace {
+    int bits;
+    int shift;
+};
+
+std::array<ChannelPlace, 3> placesOf(PixelFormat format, bool bgr) {
+    std::array<ChannelPlace, 3> places{};
+    switch (format) {
+    case PixelFormat::rgb332:
+        return {{{3, 5}, {3, 2}, {2, 0}}};
+    case PixelFormat::rgb565:
+        places = {{{5, 11}, {6, 5}, {5, 0}}};
+        break;
+    case PixelFormat::rgb888:
+        places = {{{8, 16}, {8, 8}, {8, 0}}};
+        break;
+    case PixelFormat::mono:
+    case PixelFormat::gray2:
+    case PixelFormat::gray4:
+    case PixelFormat::gray8:
+        assert(false && "not a colour format");
+        break;
+    }
+    if (bgr) {
+        std::swap(places[0].shift, places[2].shift);
+    }
+    return places;
+}
+
+std::uint32_t nearestLevel(std::uint32_t v, int bits) {
+    const std::uint32_t top = (std::uint32_t{1} << bits) - 1;
+    return (v * top + 127) / 255;
+}
+
+std::uint32_t valueAt(const std::array<ChannelPlace, 3> &places, const std::uint8_t *rgb) {
+    std::uint32_t value = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+        value |= nearestLevel(rgb[c], places[c].bits) << places[c].shift;
+    }
+    return value;
+}
+
+} // namespace
 
 bool ditherSuits(PixelFormat format, Dither dither) {
     switch (format) {
@@ -25,30 +74,8 @@ bool ditherSuits(PixelFormat format, Dither dither) {
 
 std::uint32_t colourValueOf(PixelFormat format, std::uint8_t red, std::uint8_t green,
                             std::uint8_t blue, bool bgr) {
-    std::uint32_t first = red;
-    const std::uint32_t second = green;
-    std::uint32_t third = blue;
-    switch (format) {
-    case PixelFormat::rgb332:
-        return (first >> 5) << 5 | (second >> 5) << 2 | third >> 6;
-    case PixelFormat::rgb565:
-        if (bgr) {
-            std::swap(first, third);
-        }
-        return (first >> 3) << 11 | (second >> 2) << 5 | third >> 3;
-    case PixelFormat::rgb888:
-        if (bgr) {
-            std::swap(first, third);
-        }
-        return first << 16 | second << 8 | third;
-    case PixelFormat::mono:
-    case PixelFormat::gray2:
-    case PixelFormat::gray4:
-    case PixelFormat::gray8:
-        break;
-    }
-    assert(false && "not a colour format");
-    return 0;
+    const std::uint8_t rgb[3] = {red, green, blue};
+    return valueAt(placesOf(format, bgr), rgb);
 }
 
 int thresholdOf(const GreyPicture &grey, const Quantising &quantising) {

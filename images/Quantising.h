@@ -25,7 +25,8 @@ bool ditherSuits(PixelFormat format, Dither dither);
 // The picture's values in the format:
 // - mono: 1 lit, 0 dark, from Y by monoOf; invert is the packing's (Layout).
 // - gray2, gray4: levels by levelsOf (0 black); gray8: Y.
-// - rgb332: RRRGGGBB, rgb565: RRRRRGGGGGGBBBBB, the top bits of each channel;
+// - rgb332: RRRGGGBB, rgb565: RRRRRGGGGGGBBBBB, the nearest level of each
+//   channel, (v (L - 1) + 127) / 255;
 //   rgb888: 0xRRGGBB. With bgr, rgb565 and rgb888 take blue where red was
 //   and red where blue was; the other formats ignore it.
 // thresholdUsed, if given, is set to mono's threshold (Otsu's, when found).

@@ -157,8 +157,9 @@ TEST(ShownColour, givesAnRgb888PictureBackAsItWas) {
     }
 }
 
-// rgb565 keeps each channel's top 5 or 6 bits; shown, they are repeated below.
-TEST(ShownColour, showsAnRgb565PictureWithTheTopBitsOfEachChannel) {
+// rgb565 keeps each channel's nearest of 32 or 64 levels; shown, its bits are
+// repeated below.
+TEST(ShownColour, showsAnRgb565PictureWithTheNearestLevelOfEachChannel) {
     const RgbPicture source = seededPicture(6, 4, 43);
     for (const bool bgr : {false, true}) {
         const PixelLayout layout = rowsOf(PixelFormat::rgb565, msb, ByteOrder::lowFirst);
@@ -168,8 +169,10 @@ TEST(ShownColour, showsAnRgb565PictureWithTheTopBitsOfEachChannel) {
         Rgb expected = source.pixels;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const int c = expected[i];
-            expected[i] =
-                static_cast<std::uint8_t>(i % 3 == 1 ? (c & 0xFC) | c >> 6 : (c & 0xF8) | c >> 5);
+            const int green = (c * 63 + 127) / 255;
+            const int other = (c * 31 + 127) / 255;
+            expected[i] = static_cast<std::uint8_t>(i % 3 == 1 ? green << 2 | green >> 4
+                                                               : other << 3 | other >> 2);
         }
         EXPECT_EQ(shownPicture(packed, layout, source.width, source.height, bgr).pixels, expected)
             << (bgr ? "bgr" : "rgb");

@@ -249,10 +249,16 @@ std::string packEach(const RgbaPicture &p,
     return out;
 }
 
+// The nearest of a channel's 2^bits levels.
+int nearest(int v, int bits) {
+    const int top = (1 << bits) - 1;
+    return (v * top + 127) / 255;
+}
+
 int rgb565(const std::uint8_t *c, bool bgr) {
     const int r = bgr ? c[2] : c[0];
     const int b = bgr ? c[0] : c[2];
-    return (r >> 3) << 11 | (c[1] >> 2) << 5 | b >> 3;
+    return nearest(r, 5) << 11 | nearest(c[1], 6) << 5 | nearest(b, 5);
 }
 
 const FormatRow kFormats[] = {
@@ -289,8 +295,8 @@ const FormatRow kFormats[] = {
      [] { return colourful(5, 4); },
      [](const RgbaPicture &p) {
          return packEach(p, [](const std::uint8_t *c) {
-             return std::string(1,
-                                static_cast<char>((c[0] >> 5) << 5 | (c[1] >> 5) << 2 | c[2] >> 6));
+             return std::string(1, static_cast<char>(nearest(c[0], 3) << 5 | nearest(c[1], 3) << 2 |
+                                                     nearest(c[2], 2)));
          });
      }},
     {"rgb888",
