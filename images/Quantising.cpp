@@ -59,13 +59,12 @@ std::uint32_t valueAt(const std::array<ChannelPlace, 3> &places, const std::uint
 bool ditherSuits(PixelFormat format, Dither dither) {
     switch (format) {
     case PixelFormat::mono:
-        return true;
     case PixelFormat::gray2:
     case PixelFormat::gray4:
-        return dither == Dither::none || dither == Dither::floydSteinberg;
-    case PixelFormat::gray8:
     case PixelFormat::rgb332:
     case PixelFormat::rgb565:
+        return true;
+    case PixelFormat::gray8:
     case PixelFormat::rgb888:
         break;
     }
@@ -106,9 +105,16 @@ ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising, int 
         break;
     }
     ValueGrid out(picture.width, picture.height);
-    for (std::size_t i = 0; i < out.values.size(); ++i) {
-        const std::uint8_t *rgb = &picture.pixels[3 * i];
-        out.values[i] = colourValueOf(quantising.format, rgb[0], rgb[1], rgb[2], quantising.bgr);
+    const std::array<ChannelPlace, 3> places = placesOf(quantising.format, quantising.bgr);
+    if (quantising.dither == Dither::none) {
+        for (std::size_t i = 0; i < out.values.size(); ++i) {
+            out.values[i] = valueAt(places, &picture.pixels[3 * i]);
+        }
+        return out;
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        addLevelsOf({picture.pixels, picture.width, picture.height, 3, c}, 1 << places[c].bits,
+                    quantising.dither, places[c].shift, out);
     }
     return out;
 }

@@ -15,7 +15,7 @@ struct Quantising {
     // Mono: lit where Y < threshold (0..255); none: Otsu's threshold of this
     // picture's own histogram. The other formats have none.
     std::optional<int> threshold = 128;
-    Dither dither = Dither::none; // every one for mono, none or floydSteinberg for gray2 and gray4
+    Dither dither = Dither::none; // every one for mono, gray2, gray4, rgb332, rgb565
     bool bgr = false;             // rgb565, rgb888: red and blue exchanged, for BGR panels
 };
 
@@ -25,15 +25,16 @@ bool ditherSuits(PixelFormat format, Dither dither);
 // The picture's values in the format:
 // - mono: 1 lit, 0 dark, from Y by monoOf; invert is the packing's (Layout).
 // - gray2, gray4: levels by levelsOf (0 black); gray8: Y.
-// - rgb332: RRRGGGBB, rgb565: RRRRRGGGGGGBBBBB, the nearest level of each
-//   channel, (v (L - 1) + 127) / 255;
+// - rgb332: RRRGGGBB, rgb565: RRRRRGGGGGGBBBBB, each channel's levels by
+//   addLevelsOf (without a dither the nearest, (v (L - 1) + 127) / 255);
 //   rgb888: 0xRRGGBB. With bgr, rgb565 and rgb888 take blue where red was
 //   and red where blue was; the other formats ignore it.
 // thresholdUsed, if given, is set to mono's threshold (Otsu's, when found).
 ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising,
                    int *thresholdUsed = nullptr);
 
-// One colour's value in a colour format, as quantise gives it.
+// One colour's value in a colour format, as quantise gives it without a
+// dither.
 std::uint32_t colourValueOf(PixelFormat format, std::uint8_t red, std::uint8_t green,
                             std::uint8_t blue, bool bgr);
 

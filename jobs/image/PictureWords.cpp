@@ -144,6 +144,9 @@ std::string formatText(const ImageSettings &settings) {
         text += swapped ? ", low byte first" : ", high byte first";
         text += settings.bytePairs ? " (byte pairs)" : swapped ? " (values swapped)" : "";
     }
+    if (greyLevels(format) == 0 && settings.dither != Dither::none) {
+        text += ", " + std::string(ditherName(settings.dither)) + " dithering";
+    }
     if (settings.bgr) {
         text += ", blue and red exchanged (BGR)";
     }

@@ -270,8 +270,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         "N|auto");
     addReadOption<Dither>(
         app, "--dither", readDither, [&settings](Dither dither) { settings.dither = dither; },
-        "floyd-steinberg, atkinson, bayer4 or bayer8 (mono); floyd-steinberg (gray2, "
-        "gray4)",
+        "floyd-steinberg, atkinson, bayer4 or bayer8 (mono, gray2, gray4, rgb332, rgb565)",
         "METHOD");
     addLayoutOptions(app, options.layoutOptions);
     app.add_flag("--swap-bytes", options.swapBytes,
@@ -332,8 +331,7 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (!ditherSuits(format, settings.dither)) {
         return "--dither " + std::string(ditherName(settings.dither)) + " does not suit " +
-               formatName +
-               ": mono takes every method, gray2 and gray4 floyd-steinberg, the others none";
+               formatName + ": it keeps every level, with nothing between them to dither";
     }
     if (!mono && (options.layoutOptions.scan != Scan::rows || options.layoutOptions.invert)) {
         return "--scan and --invert are mono's: " + formatName + " goes in rows";

@@ -652,8 +652,13 @@ const ErrorRow kErrors[] = {
     {"dither_unsuited",
      {"--format", "gray8", "--dither", "atkinson", "@p.png"},
      2,
-     usage("--dither atkinson does not suit gray8: mono takes every method, gray2 and gray4 "
-           "floyd-steinberg, the others none")},
+     usage("--dither atkinson does not suit gray8: it keeps every level, with nothing between "
+           "them to dither")},
+    {"dither_unsuited_rgb888",
+     {"--format", "rgb888", "--dither", "bayer4", "@p.png"},
+     2,
+     usage("--dither bayer4 does not suit rgb888: it keeps every level, with nothing between "
+           "them to dither")},
     {"swap_bytes_not_rgb565",
      {"--swap-bytes", "@p.png"},
      2,
