@@ -46,15 +46,16 @@ RgbPicture shownPicture(std::span<const std::uint8_t> bytes, const PixelLayout &
     const ValueGrid grid = unpackPicture(bytes, layout, width, height);
     RgbPicture picture{width, height, std::vector<std::uint8_t>(3 * grid.values.size())};
     const int levels = greyLevels(layout.format);
-    const bool invert = layout.format == PixelFormat::mono && layout.layout.invert;
+    const bool invert = levels > 0 && layout.layout.invert;
     for (std::size_t i = 0; i < grid.values.size(); ++i) {
         const std::uint32_t value = grid.values[i];
         std::array<std::uint8_t, 3> rgb{};
         if (layout.format == PixelFormat::mono) {
             rgb = (value != 0) != invert ? shades.lit : shades.dark;
         } else if (levels > 0) {
-            const auto grey =
-                static_cast<std::uint8_t>(value * 255 / static_cast<unsigned>(levels - 1));
+            const std::uint32_t top = static_cast<std::uint32_t>(levels - 1);
+            const std::uint32_t written = invert ? top - value : value;
+            const auto grey = static_cast<std::uint8_t>(written * 255 / top);
             rgb = {grey, grey, grey};
         } else {
             rgb = colourOf(value, layout.format, bgr);

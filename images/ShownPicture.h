@@ -18,7 +18,8 @@ struct MonoShades {
 // in, never taken from the source.
 // - mono: a set bit lit, a clear one dark; so under invert the pixels the
 //   inversion lit.
-// - grey: level 255 / (levels - 1) in each channel.
+// - grey: level 255 / (levels - 1) in each channel, the level as written, so
+//   under invert L - 1 - v, as mono shows its set bits.
 // - rgb332, rgb565: each channel widened to 8 bits by repeating its top bits
 //   below it (5 bits abcde give abcdeabc); rgb888 as it is. bgr as it was
 //   given to quantise: the value's red and blue exchanged back.

@@ -147,6 +147,9 @@ std::string formatText(const ImageSettings &settings) {
     if (greyLevels(format) == 0 && settings.dither != Dither::none) {
         text += ", " + std::string(ditherName(settings.dither)) + " dithering";
     }
+    if (format != PixelFormat::mono && greyLevels(format) > 0 && settings.layout.layout.invert) {
+        text += ", inverted (" + std::to_string(greyLevels(format) - 1) + " - level written)";
+    }
     if (settings.bgr) {
         text += ", blue and red exchanged (BGR)";
     }

@@ -273,6 +273,9 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         "floyd-steinberg, atkinson, bayer4 or bayer8 (mono, gray2, gray4, rgb332, rgb565)",
         "METHOD");
     addLayoutOptions(app, options.layoutOptions);
+    app.get_option("--invert")
+        ->description(
+            "Mono: a lit pixel is 0, not 1; gray2, gray4, gray8: level v written as L - 1 - v");
     app.add_flag("--swap-bytes", options.swapBytes,
                  "rgb565: each value's low byte first, for a little-endian MCU");
     app.add_flag("--bytes", settings.bytePairs, "rgb565: unsigned char pairs, not unsigned short");
@@ -321,7 +324,9 @@ std::string imageUsageError(const ImageOptions &options) {
         return wording::joined({"--name: ", refused});
     }
     if (!options.sizeGiven && (options.resizeGiven || options.filterGiven)) {
-        return "--resize and --filter need --size";
+        return options.resizeGiven && options.filterGiven ? "--resize and --filter need --size"
+               : options.resizeGiven                      ? "--resize needs --size"
+                                                          : "--filter needs --size";
     }
     if (settings.mask && !mono) {
         return "--mask needs --format mono";
@@ -333,15 +338,23 @@ std::string imageUsageError(const ImageOptions &options) {
         return "--dither " + std::string(ditherName(settings.dither)) + " does not suit " +
                formatName + ": it keeps every level, with nothing between them to dither";
     }
-    if (!mono && (options.layoutOptions.scan != Scan::rows || options.layoutOptions.invert)) {
-        return "--scan and --invert are mono's: " + formatName + " goes in rows";
+    if (!mono && options.layoutOptions.scan != Scan::rows) {
+        return "--scan is mono's: " + formatName + " goes in rows";
+    }
+    if (greyLevels(format) == 0 && options.layoutOptions.invert) {
+        return "--invert is for mono and the grey formats: " + formatName +
+               "'s colours are not inverted (a TFT inverts them itself, with its INVON "
+               "command)";
     }
     if (bitsPerPixel(format) >= 8 && options.layoutOptions.bitOrder) {
         return "--bit-order places the pixels that share a byte: " + formatName +
                " has a byte or more a pixel";
     }
     if ((options.swapBytes || settings.bytePairs) && format != PixelFormat::rgb565) {
-        return "--swap-bytes and --bytes need --format rgb565";
+        return options.swapBytes && settings.bytePairs
+                   ? "--swap-bytes and --bytes need --format rgb565"
+               : options.swapBytes ? "--swap-bytes needs --format rgb565"
+                                   : "--bytes needs --format rgb565";
     }
     if (settings.bgr && format != PixelFormat::rgb565 && format != PixelFormat::rgb888) {
         return "--bgr needs --format rgb565 or rgb888";

@@ -223,7 +223,7 @@ struct FormatRow {
     std::function<std::string(const RgbaPicture &)> pack;
 };
 
-std::string packLevels(const RgbaPicture &p, int bits, bool msb) {
+std::string packLevels(const RgbaPicture &p, int bits, bool msb, bool invert = false) {
     std::string out;
     const int levels = 1 << bits;
     const int perByte = 8 / bits;
@@ -231,7 +231,8 @@ std::string packLevels(const RgbaPicture &p, int bits, bool msb) {
         for (int x0 = 0; x0 < p.width; x0 += perByte) {
             int byte = 0;
             for (int k = 0; k < perByte && x0 + k < p.width; ++k) {
-                const int level = (luminance(p, x0 + k, y) * (levels - 1) + 127) / 255;
+                const int nearestLevel = (luminance(p, x0 + k, y) * (levels - 1) + 127) / 255;
+                const int level = invert ? levels - 1 - nearestLevel : nearestLevel;
                 byte |= level << (msb ? 8 - bits * (k + 1) : bits * k);
             }
             out.push_back(static_cast<char>(byte));
@@ -343,6 +344,28 @@ const FormatRow kFormats[] = {
              const int v = rgb565(c, true);
              return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
          });
+     }},
+    // Level L - 1 - v in the bits written; a row's last byte still padded
+    // with 0 bits.
+    {"gray2_inverted",
+     {"--format", "gray2", "--invert"},
+     [] { return horizontalGreys(11, 3); },
+     [](const RgbaPicture &p) { return packLevels(p, 2, true, true); }},
+    {"gray4_inverted_lsb",
+     {"--format", "gray4", "--invert", "--bit-order", "lsb"},
+     [] { return horizontalGreys(17, 2); },
+     [](const RgbaPicture &p) { return packLevels(p, 4, false, true); }},
+    {"gray8_inverted",
+     {"--format", "gray8", "--invert"},
+     [] { return colourful(5, 4); },
+     [](const RgbaPicture &p) {
+         std::string out;
+         for (int y = 0; y < p.height; ++y) {
+             for (int x = 0; x < p.width; ++x) {
+                 out.push_back(static_cast<char>(255 - luminance(p, x, y)));
+             }
+         }
+         return out;
      }},
     {"mono_16_bit_png",
      {"--sixteen"},
@@ -662,7 +685,24 @@ const ErrorRow kErrors[] = {
     {"swap_bytes_not_rgb565",
      {"--swap-bytes", "@p.png"},
      2,
+     usage("--swap-bytes needs --format rgb565")},
+    {"bytes_not_rgb565", {"--bytes", "@p.png"}, 2, usage("--bytes needs --format rgb565")},
+    {"swap_bytes_and_bytes_not_rgb565",
+     {"--swap-bytes", "--bytes", "--format", "rgb888", "@p.png"},
+     2,
      usage("--swap-bytes and --bytes need --format rgb565")},
+    {"resize_without_size", {"--resize", "fill", "@p.png"}, 2, usage("--resize needs --size")},
+    {"filter_without_size", {"--filter", "nearest", "@p.png"}, 2, usage("--filter needs --size")},
+    // Only what was given: no word of --scan.
+    {"invert_rgb565",
+     {"--format", "rgb565", "--invert", "@p.png"},
+     2,
+     usage("--invert is for mono and the grey formats: rgb565's colours are not inverted (a TFT "
+           "inverts them itself, with its INVON command)")},
+    {"scan_gray4",
+     {"--format", "gray4", "--scan", "pages", "--invert", "@p.png"},
+     2,
+     usage("--scan is mono's: gray4 goes in rows")},
     {"bgr_mono", {"--bgr", "@p.png"}, 2, usage("--bgr needs --format rgb565 or rgb888")},
     {"static_prefix_with_the_header",
      {"--prefix", "static const", "@p.png"},
