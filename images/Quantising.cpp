@@ -54,6 +54,28 @@ std::uint32_t valueAt(const std::array<ChannelPlace, 3> &places, const std::uint
     return value;
 }
 
+// The picture's luminance through the tone.
+GreyPicture tonedLuminance(const RgbPicture &picture, const Tone &tone) {
+    GreyPicture grey = luminanceOf(picture);
+    if (!tone.leavesAsItIs()) {
+        applyToneTable(toneTableOf(tone, histogramOf(grey)), grey.pixels, 0, 1);
+    }
+    return grey;
+}
+
+// Each channel through the tone, its own histogram for normalize.
+RgbPicture tonedColours(const RgbPicture &picture, const Tone &tone) {
+    RgbPicture toned = picture;
+    for (std::size_t c = 0; c < 3; ++c) {
+        Histogram histogram{};
+        for (std::size_t i = c; i < toned.pixels.size(); i += 3) {
+            ++histogram[toned.pixels[i]];
+        }
+        applyToneTable(toneTableOf(tone, histogram), toned.pixels, c, 3);
+    }
+    return toned;
+}
+
 } // namespace
 
 bool ditherSuits(PixelFormat format, Dither dither) {
@@ -88,7 +110,7 @@ ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising, int 
     assert(ditherSuits(quantising.format, quantising.dither));
     switch (quantising.format) {
     case PixelFormat::mono: {
-        const GreyPicture grey = luminanceOf(picture);
+        const GreyPicture grey = tonedLuminance(picture, quantising.tone);
         const int threshold = thresholdOf(grey, quantising);
         if (thresholdUsed != nullptr) {
             *thresholdUsed = threshold;
@@ -98,22 +120,30 @@ ValueGrid quantise(const RgbPicture &picture, const Quantising &quantising, int 
     case PixelFormat::gray2:
     case PixelFormat::gray4:
     case PixelFormat::gray8:
-        return levelsOf(luminanceOf(picture), greyLevels(quantising.format), quantising.dither);
+        return levelsOf(tonedLuminance(picture, quantising.tone), greyLevels(quantising.format),
+                        quantising.dither);
     case PixelFormat::rgb332:
     case PixelFormat::rgb565:
     case PixelFormat::rgb888:
         break;
     }
-    ValueGrid out(picture.width, picture.height);
+    // A copy only when the tone changes something.
+    RgbPicture toned;
+    const bool asItIs = quantising.tone.leavesAsItIs();
+    if (!asItIs) {
+        toned = tonedColours(picture, quantising.tone);
+    }
+    const RgbPicture &source = asItIs ? picture : toned;
+    ValueGrid out(source.width, source.height);
     const std::array<ChannelPlace, 3> places = placesOf(quantising.format, quantising.bgr);
     if (quantising.dither == Dither::none) {
         for (std::size_t i = 0; i < out.values.size(); ++i) {
-            out.values[i] = valueAt(places, &picture.pixels[3 * i]);
+            out.values[i] = valueAt(places, &source.pixels[3 * i]);
         }
         return out;
     }
     for (std::size_t c = 0; c < 3; ++c) {
-        addLevelsOf({picture.pixels, picture.width, picture.height, 3, c}, 1 << places[c].bits,
+        addLevelsOf({source.pixels, source.width, source.height, 3, c}, 1 << places[c].bits,
                     quantising.dither, places[c].shift, out);
     }
     return out;

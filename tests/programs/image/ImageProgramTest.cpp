@@ -15,6 +15,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -223,7 +224,8 @@ struct FormatRow {
     std::function<std::string(const RgbaPicture &)> pack;
 };
 
-std::string packLevels(const RgbaPicture &p, int bits, bool msb, bool invert = false) {
+std::string packLevels(const RgbaPicture &p, int bits, bool msb, bool invert = false,
+                       const std::function<int(int)> &tone = nullptr) {
     std::string out;
     const int levels = 1 << bits;
     const int perByte = 8 / bits;
@@ -231,7 +233,8 @@ std::string packLevels(const RgbaPicture &p, int bits, bool msb, bool invert = f
         for (int x0 = 0; x0 < p.width; x0 += perByte) {
             int byte = 0;
             for (int k = 0; k < perByte && x0 + k < p.width; ++k) {
-                const int nearestLevel = (luminance(p, x0 + k, y) * (levels - 1) + 127) / 255;
+                const int v = tone ? tone(luminance(p, x0 + k, y)) : luminance(p, x0 + k, y);
+                const int nearestLevel = (v * (levels - 1) + 127) / 255;
                 const int level = invert ? levels - 1 - nearestLevel : nearestLevel;
                 byte |= level << (msb ? 8 - bits * (k + 1) : bits * k);
             }
@@ -367,6 +370,36 @@ const FormatRow kFormats[] = {
          }
          return out;
      }},
+    // The tone's formulas on Y, then the nearest level: 128 + (v - 128) 1.3,
+    // then + 10, then 255 (v / 255)^(1 / 2), each rounded half up and
+    // clamped.
+    {"gray4_toned",
+     {"--format", "gray4", "--contrast", "30", "--brightness", "10", "--gamma", "2"},
+     [] { return horizontalGreys(17, 2); },
+     [](const RgbaPicture &p) {
+         return packLevels(p, 4, true, false, [](int v) {
+             const auto clamp = [](double x) {
+                 return static_cast<int>(std::clamp(std::floor(x + 0.5), 0.0, 255.0));
+             };
+             const int contrasted = clamp(128 + (v - 128) * 1.3);
+             const int brightened = std::clamp(contrasted + 10, 0, 255);
+             return clamp(255 * std::sqrt(brightened / 255.0));
+         });
+     }},
+    {"gray8_darkened",
+     {"--format", "gray8", "--contrast", "-20", "--brightness", "-40"},
+     [] { return colourful(5, 4); },
+     [](const RgbaPicture &p) {
+         std::string out;
+         for (int y = 0; y < p.height; ++y) {
+             for (int x = 0; x < p.width; ++x) {
+                 const double flattened = 128 + (luminance(p, x, y) - 128) * 0.8;
+                 const int contrasted = static_cast<int>(std::floor(flattened + 0.5));
+                 out.push_back(static_cast<char>(std::max(contrasted - 40, 0)));
+             }
+         }
+         return out;
+     }},
     {"mono_16_bit_png",
      {"--sixteen"},
      [] { return borderPicture(); },
@@ -391,6 +424,43 @@ TEST_P(Formats, packEachPixelByTheFormatsRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Formats, testing::ValuesIn(kFormats), nameOfRow);
+
+struct HeadRow {
+    const char *name;
+    std::vector<std::string> options;
+    const char *format;
+};
+
+// The tone in the order it is done, whatever the order of the options.
+const HeadRow kHeads[] = {
+    {"grey_toned_dithered_inverted",
+     {"--format", "gray4", "--gamma", "2.2", "--invert", "--brightness", "-40", "--dither",
+      "atkinson", "--contrast", "-20", "--normalize"},
+     "// Format: gray4, 16 levels, 0 black, atkinson dithering, inverted (15 - level written), "
+     "normalized, contrast -20 %, brightness -40, gamma 2.2; layout: rows, the first pixel in "
+     "the high bits."},
+    {"rgb565_dithered",
+     {"--format", "rgb565", "--dither", "bayer4", "--gamma", "0.45"},
+     "// Format: rgb565, high byte first, bayer4 dithering, gamma 0.45; layout: rows."},
+    {"neutral_tone_unsaid",
+     {"--format", "gray8", "--contrast", "0", "--brightness", "0", "--gamma", "1"},
+     "// Format: gray8, 256 levels, 0 black; layout: rows."},
+};
+
+class Head : public ImageProgram, public testing::WithParamInterface<HeadRow> {};
+
+TEST_P(Head, saysTheDitherTheInversionAndTheTone) {
+    put("p.png", pngFile(borderPicture()));
+    std::vector<std::string> options = GetParam().options;
+    options.push_back(path("p.png"));
+    const Result result = run(options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find(systemLineEnds(std::string(GetParam().format) + "\r\n")),
+              std::string::npos)
+        << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Head, testing::ValuesIn(kHeads), nameOfRow);
 
 // The C file's values, as the firmware's compiler reads them: unsigned
 // short values from the high byte, or unsigned char pairs.
@@ -703,6 +773,46 @@ const ErrorRow kErrors[] = {
      {"--format", "gray4", "--scan", "pages", "--invert", "@p.png"},
      2,
      usage("--scan is mono's: gray4 goes in rows")},
+    {"gamma_under_a_tenth",
+     {"--gamma", "0.05", "@p.png"},
+     2,
+     usage("--gamma: '0.05' is not a number from 0.1 to 10")},
+    {"gamma_over_ten",
+     {"--gamma", "10.5", "@p.png"},
+     2,
+     usage("--gamma: '10.5' is not a number from 0.1 to 10")},
+    {"gamma_with_a_comma",
+     {"--gamma", "2,2", "@p.png"},
+     2,
+     usage("--gamma: '2,2' is not a number from 0.1 to 10")},
+    {"gamma_with_an_exponent",
+     {"--gamma", "1e0", "@p.png"},
+     2,
+     usage("--gamma: '1e0' is not a number from 0.1 to 10")},
+    {"brightness_over_255",
+     {"--brightness", "256", "@p.png"},
+     2,
+     usage("--brightness: '256' is not a whole number from -255 to 255")},
+    {"brightness_under_minus_255",
+     {"--brightness", "-256", "@p.png"},
+     2,
+     usage("--brightness: '-256' is not a whole number from -255 to 255")},
+    {"brightness_not_whole",
+     {"--brightness", "1.5", "@p.png"},
+     2,
+     usage("--brightness: '1.5' is not a whole number from -255 to 255")},
+    {"contrast_over_100",
+     {"--contrast", "101", "@p.png"},
+     2,
+     usage("--contrast: '101' is not a whole number of percent from -100 to 100")},
+    {"contrast_under_minus_100",
+     {"--contrast", "-101", "@p.png"},
+     2,
+     usage("--contrast: '-101' is not a whole number of percent from -100 to 100")},
+    {"contrast_with_a_percent_sign",
+     {"--contrast", "20%", "@p.png"},
+     2,
+     usage("--contrast: '20%' is not a whole number of percent from -100 to 100")},
     {"bgr_mono", {"--bgr", "@p.png"}, 2, usage("--bgr needs --format rgb565 or rgb888")},
     {"static_prefix_with_the_header",
      {"--prefix", "static const", "@p.png"},
