@@ -14,7 +14,7 @@ struct RunCode {
     int bits = 1;
     int bytesPerRun = 1;
     std::uint32_t mask = 1;
-    std::uint32_t flip = 0; // XORed into every value: mono's invert
+    std::uint32_t flip = 0; // XORed into every value: mono's and grey's invert
 };
 
 RunCode codeOf(const Layout &layout) {
@@ -35,6 +35,10 @@ RunCode codeOf(const PixelLayout &layout) {
     code.bits = bitsPerPixel(layout.format);
     code.bytesPerRun = code.bits >= 8 ? code.bits / 8 : 1;
     code.mask = (std::uint32_t{1} << code.bits) - 1;
+    // A grey level v is written L - 1 - v, all its bits flipped.
+    if (layout.layout.invert && greyLevels(layout.format) > 0) {
+        code.flip = code.mask;
+    }
     return code;
 }
 

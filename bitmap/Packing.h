@@ -18,7 +18,7 @@ PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout,
 
 // Writes the grid's bytesPerPicture(layout, grid.width, grid.height) bytes.
 // A value keeps only its format's bits; bits past the grid's edge are 0, for
-// mono also when inverted. Mono gives packGlyph's bytes.
+// mono and grey also when inverted. Mono gives packGlyph's bytes.
 void packPicture(const ValueGrid &grid, const PixelLayout &layout, std::span<std::uint8_t> out);
 
 // The width x height grid that packPicture wrote as these bytes in the layout.

@@ -32,9 +32,11 @@ int bitsPerPixel(PixelFormat format);
 // colour formats.
 int greyLevels(PixelFormat format);
 
-// How a picture's values become bytes. The scan and invert of `layout` are
-// mono's alone: every other format goes row by row from the top, left to
-// right, each row starting on a new byte, its values as they are. The bit
+// How a picture's values become bytes. The scan of `layout` is mono's
+// alone: every other format goes row by row from the top, left to right,
+// each row starting on a new byte, its values as they are. Its invert is
+// mono's and the grey formats' (level L - 1 - v written for v; the bits
+// past the last pixel of a row stay 0), never the colour formats'. The bit
 // order places the pixels that share a byte (mono, gray2, gray4: the first
 // in the high bits with msb); the byte order the bytes of a value wider than
 // a byte (rgb565, rgb888).

@@ -46,17 +46,17 @@ private:
     std::array<std::vector<std::int64_t>, 3> rows;
 };
 
-// The walk both error diffusions share: choose gives a value's output and
-// the 0..255 that output stands for; the error is v minus that.
-template <typename Choose>
-ValueGrid diffuse(const GreyPicture &grey, Dither dither, Choose choose) {
-    ValueGrid out(grey.width, grey.height);
-    CarriedError carried(grey.width, grey.height);
-    for (int y = 0; y < grey.height; ++y) {
-        for (int x = 0; x < grey.width; ++x) {
-            const std::int64_t v = grey.at(x, y) + carried.at(x, y);
+// The walk both error diffusions share: sample gives a pixel's 0..255,
+// choose a value's output and the 0..255 that output stands for, put
+// writes the output; the error is v minus what it stands for.
+template <typename Sample, typename Choose, typename Put>
+void diffuse(int width, int height, Dither dither, Sample sample, Choose choose, Put put) {
+    CarriedError carried(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::int64_t v = sample(x, y) + carried.at(x, y);
             const auto [value, shown] = choose(v);
-            out.set(x, y, value);
+            put(x, y, value);
             const std::int64_t e = v - shown;
             if (dither == Dither::floydSteinberg) {
                 const std::int64_t right = 7 * e / 16;
@@ -78,7 +78,6 @@ ValueGrid diffuse(const GreyPicture &grey, Dither dither, Choose choose) {
         }
         carried.finishRow(y);
     }
-    return out;
 }
 
 // M1 = [0], M2k = [[4Mk, 4Mk + 2], [4Mk + 3, 4Mk + 1]]: Bayer's matrix, n x n
@@ -118,6 +117,12 @@ struct Chosen {
     std::int64_t shown;
 };
 
+// What level k of top + 1 stands for on 0..255: k 255 / top, the nearest
+// integer (top is odd for every format, so there is never a half).
+std::int64_t shownLevel(std::int64_t k, std::int64_t top) {
+    return (2 * k * 255 + top) / (2 * top);
+}
+
 } // namespace
 
 std::string_view ditherName(Dither dither) {
@@ -137,10 +142,16 @@ ValueGrid monoOf(const GreyPicture &grey, int threshold, Dither dither) {
     case Dither::none:
         break;
     case Dither::floydSteinberg:
-    case Dither::atkinson:
-        return diffuse(grey, dither, [threshold](std::int64_t v) {
-            return v < threshold ? Chosen{1, 0} : Chosen{0, 255};
-        });
+    case Dither::atkinson: {
+        ValueGrid out(grey.width, grey.height);
+        diffuse(
+            grey.width, grey.height, dither, [&grey](int x, int y) { return grey.at(x, y); },
+            [threshold](std::int64_t v) {
+                return v < threshold ? Chosen{1, 0} : Chosen{0, 255};
+            },
+            [&out](int x, int y, std::uint32_t value) { out.set(x, y, value); });
+        return out;
+    }
     case Dither::bayer4:
         return ordered(grey, 4);
     case Dither::bayer8:
@@ -155,23 +166,58 @@ ValueGrid monoOf(const GreyPicture &grey, int threshold, Dither dither) {
     return out;
 }
 
-ValueGrid levelsOf(const GreyPicture &grey, int levels, Dither dither) {
-    assert(levels >= 2 && 255 % (levels - 1) == 0);
-    assert(dither == Dither::none || dither == Dither::floydSteinberg);
+void addLevelsOf(const ChannelSamples &channel, int levels, Dither dither, int shift,
+                 ValueGrid &out) {
+    assert(levels >= 2 && levels <= 256);
+    assert(out.width == channel.width && out.height == channel.height);
     const std::int64_t top = levels - 1;
-    const std::int64_t step = 255 / top;
-    const auto nearest = [top, step](std::int64_t v) {
-        const std::int64_t level = std::clamp<std::int64_t>((v * top + 127) / 255, 0, top);
-        return Chosen{static_cast<std::uint32_t>(level), level * step};
+    const auto put = [&out, shift](int x, int y, std::uint32_t level) {
+        out.set(x, y, out.at(x, y) | level << shift);
     };
-    if (dither == Dither::floydSteinberg) {
-        return diffuse(grey, dither, nearest);
+    const auto sample = [&channel](int x, int y) { return std::int64_t{channel.at(x, y)}; };
+    switch (dither) {
+    case Dither::none:
+        break;
+    case Dither::floydSteinberg:
+    case Dither::atkinson:
+        diffuse(
+            channel.width, channel.height, dither, sample,
+            [top](std::int64_t v) {
+                const std::int64_t level = std::clamp<std::int64_t>((v * top + 127) / 255, 0, top);
+                return Chosen{static_cast<std::uint32_t>(level), shownLevel(level, top)};
+            },
+            put);
+        return;
+    case Dither::bayer4:
+    case Dither::bayer8: {
+        const int n = dither == Dither::bayer4 ? 4 : 8;
+        const std::vector<int> matrix = bayerMatrix(n);
+        const std::int64_t cells = n * n;
+        for (int y = 0; y < channel.height; ++y) {
+            for (int x = 0; x < channel.width; ++x) {
+                const std::int64_t t = matrix[static_cast<std::size_t>((y % n) * n + x % n)];
+                // (v (L - 1) + 255 (t + 1/2) / n^2) / 255, over 2 n^2.
+                const std::int64_t level =
+                    (2 * cells * sample(x, y) * top + 255 * (2 * t + 1)) / (510 * cells);
+                put(x, y, static_cast<std::uint32_t>(std::min(level, top)));
+            }
+        }
+        return;
     }
-    ValueGrid out(grey.width, grey.height);
-    for (int y = 0; y < grey.height; ++y) {
-        for (int x = 0; x < grey.width; ++x) {
-            out.set(x, y, nearest(grey.at(x, y)).value);
+    }
+    for (int y = 0; y < channel.height; ++y) {
+        for (int x = 0; x < channel.width; ++x) {
+            put(x, y, static_cast<std::uint32_t>((sample(x, y) * top + 127) / 255));
         }
     }
+}
+
+ValueGrid levelsOf(const GreyPicture &grey, int levels, Dither dither) {
+    ValueGrid out(grey.width, grey.height);
+    if (levels == 256 && dither == Dither::none) {
+        std::copy(grey.pixels.begin(), grey.pixels.end(), out.values.begin());
+        return out;
+    }
+    addLevelsOf({grey.pixels, grey.width, grey.height, 1, 0}, levels, dither, 0, out);
     return out;
 }

@@ -3,7 +3,10 @@
 #include "bitmap/ValueGrid.h"
 #include "images/GreyPicture.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // How a grey picture becomes fewer levels.
@@ -33,12 +36,37 @@ std::optional<Dither> ditherNamed(std::string_view name);
 //   threshold is not used.
 ValueGrid monoOf(const GreyPicture &grey, int threshold, Dither dither);
 
-// A grey format's levels, 0 black to levels - 1 white, for levels 2, 4, 16 or
-// 256 (255 / (levels - 1) is then a whole step).
-// - none: level = (Y (levels - 1) + 127) / 255, the nearest.
-// - floydSteinberg: the walk and shares of mono's, with the nearest level in
-//   place of lit and dark: v = Y + what was passed on, level =
-//   clamp((v (levels - 1) + 127) / 255, 0, levels - 1) in C's division (a
-//   negative v gives 0 either way), e = v - level 255 / (levels - 1).
-// Other dithers are mono's alone: the caller refuses them (ditherSuits).
+// One channel of a picture, width x height samples on 0..255 row by row
+// from the top left, `stride` apart from `first` on: a grey picture's bytes
+// (stride 1), or R, G or B of interleaved RGB (stride 3).
+struct ChannelSamples {
+    std::span<const std::uint8_t> samples;
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 1;
+    std::size_t first = 0;
+
+    int at(int x, int y) const {
+        return samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x)) *
+                           stride +
+                       first];
+    }
+};
+
+// A channel's levels, 0 to L - 1 (L = levels, 2 to 256), each shifted left
+// by `shift` and ORed into out's value at its place. Level k stands for
+// k 255 / (L - 1).
+// - none: k = (v (L - 1) + 127) / 255, the nearest level.
+// - floydSteinberg, atkinson: mono's walk and shares, with the nearest level
+//   in place of lit and dark: v = the sample + what was passed on, k =
+//   clamp((v (L - 1) + 127) / 255, 0, L - 1) in C's division (a negative v
+//   gives 0 either way), e = v - floor(k 255 / (L - 1) + 1/2).
+// - bayer4, bayer8 (N = 4, 8): k = min(L - 1, floor((v (L - 1) +
+//   255 (M[y mod N][x mod N] + 1/2) / N^2) / 255)), with mono's M.
+void addLevelsOf(const ChannelSamples &channel, int levels, Dither dither, int shift,
+                 ValueGrid &out);
+
+// A grey format's levels, 0 black to levels - 1 white (addLevelsOf of the
+// picture's bytes); 256 levels without a dither are Y as it is.
 ValueGrid levelsOf(const GreyPicture &grey, int levels, Dither dither);

@@ -55,8 +55,10 @@ RgbPicture shownPicture(std::span<const std::uint8_t> bytes, const PixelLayout &
             rgb = value != 0 ? inkAt(colours, static_cast<int>(i / static_cast<std::size_t>(width)))
                              : colours.background;
         } else if (levels > 0) {
-            const auto grey =
-                static_cast<std::uint8_t>(value * 255 / static_cast<unsigned>(levels - 1));
+            // unpackPicture has taken a grey inversion off too: the level
+            // is the light the driver's ~data makes of it.
+            const auto top = static_cast<std::uint32_t>(levels - 1);
+            const auto grey = static_cast<std::uint8_t>(value * 255 / top);
             rgb = {grey, grey, grey};
         } else {
             rgb = colourOf(value, layout.format, bgr);

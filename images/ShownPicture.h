@@ -16,7 +16,8 @@
 //   picture's top), a dark one in its background; the same picture with and
 //   without invert.
 // - grey: level 255 / (levels - 1) in each channel, whatever the panel: a
-//   grey module's level is its light, 0 dark.
+//   grey module's level is its light, 0 dark; under invert the level before
+//   it was inverted, as the driver's ~data lights it.
 // - rgb332, rgb565: each channel widened to 8 bits by repeating its top bits
 //   below it (5 bits abcde give abcdeabc); rgb888 as it is. bgr as it was
 //   given to quantise: the value's red and blue exchanged back. The colour

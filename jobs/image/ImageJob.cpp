@@ -130,7 +130,8 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
                                       {.format = layout.format,
                                        .threshold = settings.threshold,
                                        .dither = settings.dither,
-                                       .bgr = settings.bgr},
+                                       .bgr = settings.bgr,
+                                       .tone = settings.tone},
                                       &threshold);
     if (usesOtsusThreshold(settings)) {
         array.thresholds.push_back(threshold);

@@ -5,6 +5,7 @@
 #include "images/Dithering.h"
 #include "images/Geometry.h"
 #include "images/PictureReading.h"
+#include "images/Tone.h"
 #include "images/Transparency.h"
 #include "jobs/BitmapOutputs.h"
 #include "jobs/Diagnostic.h"
@@ -57,6 +58,8 @@ struct ImageSettings {
     // Mono: lit under this luminance, or Otsu's threshold of each picture.
     std::optional<int> threshold = 128;
     Dither dither = Dither::none;
+    // The tone, after the geometry and the background, before the format.
+    Tone tone = {};
     // rgb565 as byte pairs, not unsigned shorts.
     bool bytePairs = false;
     bool bgr = false;

@@ -5,6 +5,8 @@
 #include "jobs/Wording.h"
 #include "jobs/image/ImageJob.h"
 
+#include <charconv>
+
 namespace {
 
 std::string formatName(PictureFormat format) {
@@ -114,6 +116,32 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
     return "the geometry failed";
 }
 
+std::string gammaText(double gamma) {
+    char digits[32] = {};
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, gamma);
+    return std::string(digits, written.ptr);
+}
+
+std::string toneText(const Tone &tone) {
+    std::string text;
+    const auto add = [&text](const std::string &step) {
+        text += (text.empty() ? "" : ", ") + step;
+    };
+    if (tone.normalize) {
+        add("normalized");
+    }
+    if (tone.contrast != 0) {
+        add("contrast " + std::to_string(tone.contrast) + " %");
+    }
+    if (tone.brightness != 0) {
+        add("brightness " + std::to_string(tone.brightness));
+    }
+    if (tone.gamma != 1.0) {
+        add("gamma " + gammaText(tone.gamma));
+    }
+    return text;
+}
+
 bool usesOtsusThreshold(const ImageSettings &settings) {
     // The ordered dithers have no threshold.
     return settings.layout.format == PixelFormat::mono && !settings.threshold &&
@@ -143,6 +171,15 @@ std::string formatText(const ImageSettings &settings) {
         const bool swapped = settings.layout.byteOrder == ByteOrder::lowFirst;
         text += swapped ? ", low byte first" : ", high byte first";
         text += settings.bytePairs ? " (byte pairs)" : swapped ? " (values swapped)" : "";
+    }
+    if (greyLevels(format) == 0 && settings.dither != Dither::none) {
+        text += ", " + std::string(ditherName(settings.dither)) + " dithering";
+    }
+    if (format != PixelFormat::mono && greyLevels(format) > 0 && settings.layout.layout.invert) {
+        text += ", inverted (" + std::to_string(greyLevels(format) - 1) + " - level written)";
+    }
+    if (const std::string tone = toneText(settings.tone); !tone.empty()) {
+        text += ", " + tone;
     }
     if (settings.bgr) {
         text += ", blue and red exchanged (BGR)";

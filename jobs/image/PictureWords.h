@@ -4,6 +4,7 @@
 #include "images/Geometry.h"
 #include "images/PictureError.h"
 #include "images/PictureReading.h"
+#include "images/Tone.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
 
 // Whether each picture is made with its own threshold, which its C file says.
 bool usesOtsusThreshold(const ImageSettings &settings);
+// "2.2": a gamma in the fewest digits that give it back.
+std::string gammaText(double gamma);
+// "normalized, contrast 20 %, brightness -10, gamma 2.2", in the order they
+// are done; nothing when the tone leaves the picture as it is.
+std::string toneText(const Tone &tone);
 // "mono, threshold 128", "rgb565, high byte first".
 std::string formatText(const ImageSettings &settings);
 // The layout of the pixels in their bytes: a mono layout's words, or rows.

@@ -12,7 +12,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -81,6 +83,18 @@ std::string readDither(const std::string &text, Dither &dither) {
     }
     dither = *named;
     return {};
+}
+
+// A whole number with an optional sign, its size at most `most`.
+std::optional<int> signedWholeNumber(const std::string &text, int most) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const bool sign = negative || (!text.empty() && text[0] == '+');
+    const std::optional<std::uintmax_t> number = wording::decimalNumber(
+        std::string_view(text).substr(sign ? 1 : 0), static_cast<std::uintmax_t>(most));
+    if (!number) {
+        return std::nullopt;
+    }
+    return negative ? -static_cast<int>(*number) : static_cast<int>(*number);
 }
 
 // An option whose value `read` checks and sets at once: checked alone, then
@@ -240,6 +254,47 @@ std::string readThreshold(const std::string &text, std::optional<int> &threshold
     return {};
 }
 
+std::string readGamma(const std::string &text, double &gamma) {
+    const std::string wrong = quoted(text) + " is not a number from 0.1 to 10";
+    // Digits with at most one point among them: no sign, exponent or space.
+    std::size_t digits = 0;
+    std::size_t points = 0;
+    for (const char c : text) {
+        digits += c >= '0' && c <= '9' ? 1 : 0;
+        points += c == '.' ? 1 : 0;
+    }
+    if (digits == 0 || points > 1 || digits + points != text.size() || text.size() > 20) {
+        return wrong;
+    }
+    double value = 0;
+    const std::from_chars_result read =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size() || value < 0.1 ||
+        value > 10) {
+        return wrong;
+    }
+    gamma = value;
+    return {};
+}
+
+std::string readBrightness(const std::string &text, int &brightness) {
+    const std::optional<int> number = signedWholeNumber(text, 255);
+    if (!number) {
+        return quoted(text) + " is not a whole number from -255 to 255";
+    }
+    brightness = *number;
+    return {};
+}
+
+std::string readContrast(const std::string &text, int &contrast) {
+    const std::optional<int> number = signedWholeNumber(text, 100);
+    if (!number) {
+        return quoted(text) + " is not a whole number of percent from -100 to 100";
+    }
+    contrast = *number;
+    return {};
+}
+
 } // namespace image_values
 
 void setUpImageOptions(CLI::App &app, ImageOptions &options) {
@@ -325,10 +380,28 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         "N|auto");
     addReadOption<Dither>(
         app, "--dither", readDither, [&settings](Dither dither) { settings.dither = dither; },
-        "floyd-steinberg, atkinson, bayer4 or bayer8 (mono); floyd-steinberg (gray2, "
-        "gray4)",
+        "floyd-steinberg, atkinson, bayer4 or bayer8 (mono, gray2, gray4, rgb332, rgb565)",
         "METHOD");
+    // The tone, done in this order after the geometry and the background.
+    app.add_flag("--normalize", settings.tone.normalize,
+                 "Stretch the luminance (each channel for colour) so that its darkest and "
+                 "lightest 0.5 % become 0 and 255");
+    addReadOption<int>(
+        app, "--contrast", image_values::readContrast,
+        [&settings](int contrast) { settings.tone.contrast = contrast; },
+        "-100 to 100 percent: steepen or flatten around mid-grey 128 (default 0)", "N");
+    addReadOption<int>(
+        app, "--brightness", image_values::readBrightness,
+        [&settings](int brightness) { settings.tone.brightness = brightness; },
+        "-255 to 255: added to each channel (default 0)", "N");
+    addReadOption<double>(
+        app, "--gamma", image_values::readGamma,
+        [&settings](double gamma) { settings.tone.gamma = gamma; },
+        "0.1 to 10: 255 (v / 255)^(1 / G), above 1 lightens the mid-tones (default 1)", "G");
     addLayoutOptions(app, options.layoutOptions);
+    app.get_option("--invert")
+        ->description(
+            "Mono: a lit pixel is 0, not 1; gray2, gray4, gray8: level v written as L - 1 - v");
     app.add_flag("--swap-bytes", options.swapBytes,
                  "rgb565: each value's low byte first, for a little-endian MCU");
     app.add_flag("--bytes", settings.bytePairs, "rgb565: unsigned char pairs, not unsigned short");
@@ -382,7 +455,9 @@ std::string imageUsageError(const ImageOptions &options) {
         return wording::joined({"--name: ", refused});
     }
     if (!options.sizeGiven && (options.resizeGiven || options.filterGiven)) {
-        return "--resize and --filter need --size";
+        return options.resizeGiven && options.filterGiven ? "--resize and --filter need --size"
+               : options.resizeGiven                      ? "--resize needs --size"
+                                                          : "--filter needs --size";
     }
     if ((options.maskScan || options.maskBitOrder) && !settings.mask) {
         return "--mask-scan and --mask-bit-order need --mask";
@@ -392,18 +467,25 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (!ditherSuits(format, settings.dither)) {
         return "--dither " + std::string(ditherName(settings.dither)) + " does not suit " +
-               formatName +
-               ": mono takes every method, gray2 and gray4 floyd-steinberg, the others none";
+               formatName + ": it keeps every level, with nothing between them to dither";
     }
-    if (!mono && (options.layoutOptions.scan != Scan::rows || options.layoutOptions.invert)) {
-        return "--scan and --invert are mono's: " + formatName + " goes in rows";
+    if (!mono && options.layoutOptions.scan != Scan::rows) {
+        return "--scan is mono's: " + formatName + " goes in rows";
+    }
+    if (greyLevels(format) == 0 && options.layoutOptions.invert) {
+        return "--invert is for mono and the grey formats: " + formatName +
+               "'s colours are not inverted (a TFT inverts them itself, with its INVON "
+               "command)";
     }
     if (bitsPerPixel(format) >= 8 && options.layoutOptions.bitOrder) {
         return "--bit-order places the pixels that share a byte: " + formatName +
                " has a byte or more a pixel";
     }
     if ((options.swapBytes || settings.bytePairs) && format != PixelFormat::rgb565) {
-        return "--swap-bytes and --bytes need --format rgb565";
+        return options.swapBytes && settings.bytePairs
+                   ? "--swap-bytes and --bytes need --format rgb565"
+               : options.swapBytes ? "--swap-bytes needs --format rgb565"
+                                   : "--bytes needs --format rgb565";
     }
     if (settings.bgr && format != PixelFormat::rgb565 && format != PixelFormat::rgb888) {
         return "--bgr needs --format rgb565 or rgb888";

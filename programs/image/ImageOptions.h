@@ -42,4 +42,7 @@ std::string readBox(const std::string &text, BoxSize &box);
 std::string readBackground(const std::string &text, RgbColour &colour);
 std::string readFrames(const std::string &text, FrameRange &range);
 std::string readThreshold(const std::string &text, std::optional<int> &threshold);
+std::string readGamma(const std::string &text, double &gamma);
+std::string readBrightness(const std::string &text, int &brightness);
+std::string readContrast(const std::string &text, int &contrast);
 } // namespace image_values

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -94,18 +96,6 @@ std::vector<std::uint32_t> monoByHand(const RgbPicture &picture, Dither dither, 
     return diffusedByHand(picture, litOrDark, atkinson);
 }
 
-std::vector<std::uint32_t> levelsByHand(const RgbPicture &picture, int levels) {
-    const long long top = levels - 1;
-    return diffusedByHand(
-        picture,
-        [top](long long v) {
-            long long level = (v * top + 127) / 255;
-            level = level < 0 ? 0 : level > top ? top : level;
-            return Quantised{static_cast<std::uint32_t>(level), level * 255 / top};
-        },
-        floydSteinberg);
-}
-
 // Bayer's matrix by its bits: each bit of x and y, from the lowest, adds
 // 2 (x ^ y) + y at a place four times lower than the one before, which is
 // what M2k = [[4Mk, 4Mk + 2], [4Mk + 3, 4Mk + 1]] unrolls to.
@@ -127,6 +117,73 @@ std::vector<std::uint32_t> bayerByHand(const RgbPicture &picture, int n) {
             const std::size_t here = static_cast<std::size_t>(y * picture.width + x);
             const long long m = bayerByBits(n, x % n, y % n);
             out[here] = 2 * plane[here] * n * n < (2 * m + 1) * 256 ? 1u : 0u;
+        }
+    }
+    return out;
+}
+
+// A plane's levels, 0 to levels - 1, by the dither: the diffusions with the
+// nearest level, standing for k 255 / (L - 1) rounded; Bayer's by
+// floor((v (L - 1) + 255 (t + 1/2) / n^2) / 255), worked here in doubles.
+std::vector<std::uint32_t> planeLevelsByHand(const Plane &plane, int width, int height, int levels,
+                                             Dither dither) {
+    const long long top = levels - 1;
+    if (dither == Dither::bayer4 || dither == Dither::bayer8) {
+        const int n = dither == Dither::bayer4 ? 4 : 8;
+        std::vector<std::uint32_t> out(plane.size());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::size_t here = static_cast<std::size_t>(y * width + x);
+                const double t = bayerByBits(n, x % n, y % n);
+                const double level = std::floor(
+                    (static_cast<double>(plane[here] * top) + 255.0 * (t + 0.5) / (n * n)) / 255.0);
+                out[here] = static_cast<std::uint32_t>(std::min(level, static_cast<double>(top)));
+            }
+        }
+        return out;
+    }
+    RgbPicture picture = greyPicture(width, height, 0);
+    for (std::size_t i = 0; i < plane.size(); ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            picture.pixels[3 * i + c] = static_cast<std::uint8_t>(plane[i]);
+        }
+    }
+    const auto nearest = [top](long long v) {
+        long long level = (v * top + 127) / 255;
+        level = level < 0 ? 0 : level > top ? top : level;
+        const long long stands = static_cast<long long>(
+            std::floor(static_cast<double>(level) * 255.0 / static_cast<double>(top) + 0.5));
+        return Quantised{static_cast<std::uint32_t>(level), stands};
+    };
+    if (dither == Dither::floydSteinberg) {
+        return diffusedByHand(picture, nearest, floydSteinberg);
+    }
+    return diffusedByHand(picture, nearest, atkinson);
+}
+
+std::vector<std::uint32_t> levelsByHand(const RgbPicture &picture, int levels, Dither dither) {
+    return planeLevelsByHand(luminancePlane(picture), picture.width, picture.height, levels,
+                             dither);
+}
+
+// Each channel on its own, its levels placed at their bits.
+struct ChannelBits {
+    int bits;
+    int shift;
+};
+
+std::vector<std::uint32_t> coloursByHand(const RgbPicture &picture,
+                                         const std::vector<ChannelBits> &channels, Dither dither) {
+    std::vector<std::uint32_t> out(picture.pixels.size() / 3);
+    for (std::size_t c = 0; c < 3; ++c) {
+        Plane plane;
+        for (std::size_t i = c; i < picture.pixels.size(); i += 3) {
+            plane.push_back(picture.pixels[i]);
+        }
+        const std::vector<std::uint32_t> levels =
+            planeLevelsByHand(plane, picture.width, picture.height, 1 << channels[c].bits, dither);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] |= levels[i] << channels[c].shift;
         }
     }
     return out;
@@ -215,7 +272,7 @@ TEST_P(GreyDithering, picksTheSameLevelsAsTheRulesWorkedByHand) {
     const auto &[format, picture] = GetParam();
     const ValueGrid grid =
         quantise(picture.picture, {format.format, 128, Dither::floydSteinberg, false});
-    EXPECT_EQ(grid.values, levelsByHand(picture.picture, format.levels));
+    EXPECT_EQ(grid.values, levelsByHand(picture.picture, format.levels, Dither::floydSteinberg));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dithers, GreyDithering,
@@ -224,6 +281,110 @@ INSTANTIATE_TEST_SUITE_P(Dithers, GreyDithering,
                                                                     16}),
                                           testing::ValuesIn(kPictures)),
                          nameOfRow);
+
+struct DitherCase {
+    const char *name;
+    Dither dither;
+};
+
+void PrintTo(const DitherCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const DitherCase kLevelDithers[] = {
+    {"floyd_steinberg", Dither::floydSteinberg},
+    {"atkinson", Dither::atkinson},
+    {"bayer4", Dither::bayer4},
+    {"bayer8", Dither::bayer8},
+};
+
+using GreyMethodParts = std::tuple<LevelCase, DitherCase, PictureCase>;
+
+class GreyDitherMethods : public testing::TestWithParam<GreyMethodParts> {};
+
+TEST_P(GreyDitherMethods, pickTheSameLevelsAsTheRulesWorkedByHand) {
+    const auto &[format, dither, picture] = GetParam();
+    const ValueGrid grid = quantise(picture.picture, {format.format, 128, dither.dither, false});
+    EXPECT_EQ(grid.values, levelsByHand(picture.picture, format.levels, dither.dither));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dithers, GreyDitherMethods,
+    testing::Combine(testing::Values(LevelCase{"gray2", PixelFormat::gray2, 4},
+                                     LevelCase{"gray4", PixelFormat::gray4, 16}),
+                     testing::ValuesIn(kLevelDithers), testing::ValuesIn(kPictures)),
+    nameOfRow);
+
+struct ColourFormatCase {
+    const char *name;
+    PixelFormat format;
+    bool bgr;
+    std::vector<ChannelBits> channels; // red, green, blue
+};
+
+void PrintTo(const ColourFormatCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ColourFormatCase kColourFormats[] = {
+    {"rgb332", PixelFormat::rgb332, false, {{3, 5}, {3, 2}, {2, 0}}},
+    {"rgb565", PixelFormat::rgb565, false, {{5, 11}, {6, 5}, {5, 0}}},
+    {"rgb565_bgr", PixelFormat::rgb565, true, {{5, 0}, {6, 5}, {5, 11}}},
+};
+
+using ColourParts = std::tuple<ColourFormatCase, DitherCase, PictureCase>;
+
+class ColourDithering : public testing::TestWithParam<ColourParts> {};
+
+TEST_P(ColourDithering, picksEachChannelsLevelsAsTheRulesWorkedByHand) {
+    const auto &[format, dither, picture] = GetParam();
+    const ValueGrid grid =
+        quantise(picture.picture, {format.format, 128, dither.dither, format.bgr});
+    EXPECT_EQ(grid.values, coloursByHand(picture.picture, format.channels, dither.dither));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dithers, ColourDithering,
+                         testing::Combine(testing::ValuesIn(kColourFormats),
+                                          testing::ValuesIn(kLevelDithers),
+                                          testing::ValuesIn(kPictures)),
+                         nameOfRow);
+
+class FlatRed : public testing::TestWithParam<DitherCase> {};
+
+// Red 128 lies between rgb565's levels 15 (123.4) and 16 (131.6): dithered,
+// the two mix to about 128, where the nearest alone gives 131.6 everywhere
+// (the rings of a gradient on a TFT).
+TEST_P(FlatRed, mixesTheTwoNearestLevelsToItsMean) {
+    RgbPicture flat = greyPicture(64, 64, 0);
+    for (std::size_t i = 0; i < flat.pixels.size(); i += 3) {
+        flat.pixels[i] = 128;
+    }
+    const ValueGrid grid = quantise(flat, {PixelFormat::rgb565, 128, GetParam().dither, false});
+    double sum = 0;
+    for (const std::uint32_t value : grid.values) {
+        const std::uint32_t red = value >> 11;
+        EXPECT_TRUE(red == 15 || red == 16) << red;
+        sum += red * 255.0 / 31.0;
+    }
+    EXPECT_NEAR(sum / static_cast<double>(grid.values.size()), 128.0, 1.0);
+}
+
+// Atkinson passes e/8 in C's division, as mono's does: rgb565's red errors,
+// under 8, pass nothing on, and it gives the nearest level alone.
+INSTANTIATE_TEST_SUITE_P(Dithers, FlatRed,
+                         testing::Values(DitherCase{"floyd_steinberg", Dither::floydSteinberg},
+                                         DitherCase{"bayer4", Dither::bayer4},
+                                         DitherCase{"bayer8", Dither::bayer8}),
+                         nameOfRow);
+
+TEST(FlatRed, staysAtTheNearestLevelWithAtkinsonWhoseSharesAreUnderOne) {
+    RgbPicture flat = greyPicture(16, 16, 0);
+    for (std::size_t i = 0; i < flat.pixels.size(); i += 3) {
+        flat.pixels[i] = 128;
+    }
+    const ValueGrid grid = quantise(flat, {PixelFormat::rgb565, 128, Dither::atkinson, false});
+    EXPECT_EQ(grid.values, std::vector<std::uint32_t>(grid.values.size(), 16u << 11));
+}
 
 struct FlatCase {
     const char *name;
@@ -306,10 +467,15 @@ const SuitCase kSuits[] = {
     {"mono_atkinson", PixelFormat::mono, Dither::atkinson, true},
     {"gray2_floyd_steinberg", PixelFormat::gray2, Dither::floydSteinberg, true},
     {"gray4_floyd_steinberg", PixelFormat::gray4, Dither::floydSteinberg, true},
-    {"gray4_atkinson", PixelFormat::gray4, Dither::atkinson, false},
-    {"gray2_bayer4", PixelFormat::gray2, Dither::bayer4, false},
+    {"gray4_atkinson", PixelFormat::gray4, Dither::atkinson, true},
+    {"gray2_bayer4", PixelFormat::gray2, Dither::bayer4, true},
     {"gray8_floyd_steinberg", PixelFormat::gray8, Dither::floydSteinberg, false},
-    {"rgb565_floyd_steinberg", PixelFormat::rgb565, Dither::floydSteinberg, false},
+    {"gray8_bayer8", PixelFormat::gray8, Dither::bayer8, false},
+    {"rgb565_floyd_steinberg", PixelFormat::rgb565, Dither::floydSteinberg, true},
+    {"rgb565_bayer4", PixelFormat::rgb565, Dither::bayer4, true},
+    {"rgb332_atkinson", PixelFormat::rgb332, Dither::atkinson, true},
+    {"rgb888_floyd_steinberg", PixelFormat::rgb888, Dither::floydSteinberg, false},
+    {"rgb888_none", PixelFormat::rgb888, Dither::none, true},
     {"rgb565_none", PixelFormat::rgb565, Dither::none, true},
 };
 

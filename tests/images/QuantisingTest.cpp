@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -134,8 +135,9 @@ void PrintTo(const ColourCase &row, std::ostream *out) {
     *out << row.name;
 }
 
-// The top bits of each channel, worked by hand: 0x12 0x34 0x56 keeps
-// 00010 001101 01010 in rgb565 and 000 001 01 in rgb332.
+// The nearest level of each channel, (v (L - 1) + 127) / 255, worked by
+// hand: 0x12 0x34 0x56 (18 52 86) gives 2 13 10 (00010 001101 01010) in
+// rgb565 and 0 1 1 (000 001 01) in rgb332.
 const ColourCase kRgb565Colours[] = {
     {"rgb565_red", PixelFormat::rgb565, 255, 0, 0, false, 0xF800},
     {"rgb565_green", PixelFormat::rgb565, 0, 255, 0, false, 0x07E0},
@@ -143,8 +145,16 @@ const ColourCase kRgb565Colours[] = {
     {"rgb565_white", PixelFormat::rgb565, 255, 255, 255, false, 0xFFFF},
     {"rgb565_mid_grey", PixelFormat::rgb565, 128, 128, 128, false, 0x8410},
     {"rgb565_mixed", PixelFormat::rgb565, 0x12, 0x34, 0x56, false, 0x11AA},
-    {"rgb565_low_bits_are_dropped_not_rounded", PixelFormat::rgb565, 7, 3, 7, false, 0x0000},
-    {"rgb565_top_bits_alone_are_white", PixelFormat::rgb565, 0xF8, 0xFC, 0xF8, false, 0xFFFF},
+    // 7 31 = 217 and 3 63 = 189, + 127, are past 255: level 1, not 0.
+    {"rgb565_low_bits_round_to_the_nearest", PixelFormat::rgb565, 7, 3, 7, false, 0x0821},
+    // 248 252 248 are nearer levels 30 62 30 (246.8 251.0 246.8) than white.
+    {"rgb565_just_under_white_rounds_down", PixelFormat::rgb565, 0xF8, 0xFC, 0xF8, false, 0xF7DE},
+    {"rgb565_red_4_is_level_0", PixelFormat::rgb565, 4, 0, 0, false, 0x0000},
+    {"rgb565_red_5_is_level_1", PixelFormat::rgb565, 5, 0, 0, false, 0x0800},
+    {"rgb565_green_2_is_level_0", PixelFormat::rgb565, 0, 2, 0, false, 0x0000},
+    {"rgb565_green_3_is_level_1", PixelFormat::rgb565, 0, 3, 0, false, 0x0020},
+    {"rgb565_red_250_is_level_30", PixelFormat::rgb565, 250, 0, 0, false, 0xF000},
+    {"rgb565_red_251_is_level_31", PixelFormat::rgb565, 251, 0, 0, false, 0xF800},
     {"rgb565_bgr_red_goes_low", PixelFormat::rgb565, 255, 0, 0, true, 0x001F},
     {"rgb565_bgr_blue_goes_high", PixelFormat::rgb565, 0, 0, 255, true, 0xF800},
     {"rgb565_bgr_green_stays", PixelFormat::rgb565, 0, 255, 0, true, 0x07E0},
@@ -157,13 +167,20 @@ const ColourCase kOtherColours[] = {
     {"rgb332_green", PixelFormat::rgb332, 0, 255, 0, false, 0x1C},
     {"rgb332_blue", PixelFormat::rgb332, 0, 0, 255, false, 0x03},
     {"rgb332_mixed", PixelFormat::rgb332, 0x12, 0x34, 0x56, false, 0x05},
+    {"rgb332_red_18_is_level_0", PixelFormat::rgb332, 18, 0, 0, false, 0x00},
+    {"rgb332_red_19_is_level_1", PixelFormat::rgb332, 19, 0, 0, false, 0x20},
+    {"rgb332_red_127_rounds_down_to_3", PixelFormat::rgb332, 127, 0, 0, false, 0x60},
+    {"rgb332_blue_42_is_level_0", PixelFormat::rgb332, 0, 0, 42, false, 0x00},
+    {"rgb332_blue_43_is_level_1", PixelFormat::rgb332, 0, 0, 43, false, 0x01},
+    {"rgb332_blue_212_is_level_2", PixelFormat::rgb332, 0, 0, 212, false, 0x02},
+    {"rgb332_blue_213_is_level_3", PixelFormat::rgb332, 0, 0, 213, false, 0x03},
     {"rgb888_mixed", PixelFormat::rgb888, 0x12, 0x34, 0x56, false, 0x123456},
     {"rgb888_bgr_mixed", PixelFormat::rgb888, 0x12, 0x34, 0x56, true, 0x563412},
 };
 
 class ColourValue : public testing::TestWithParam<ColourCase> {};
 
-TEST_P(ColourValue, keepsTheTopBitsOfEachChannel) {
+TEST_P(ColourValue, isTheNearestLevelOfEachChannel) {
     const ColourCase &row = GetParam();
     const ValueGrid grid =
         quantise(onePixel(row.red, row.green, row.blue), {row.format, 128, Dither::none, row.bgr});
@@ -193,6 +210,54 @@ TEST_P(Rgb565Bytes, goHighByteFirstOrSwapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, Rgb565Bytes, testing::ValuesIn(kRgb565Colours), nameOfRow);
+
+struct ChannelCase {
+    const char *name;
+    PixelFormat format;
+    int channel; // 0 red, 1 green, 2 blue
+    int bits;
+    int shift;
+};
+
+void PrintTo(const ChannelCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ChannelCase kChannels[] = {
+    {"rgb332_red", PixelFormat::rgb332, 0, 3, 5},   {"rgb332_green", PixelFormat::rgb332, 1, 3, 2},
+    {"rgb332_blue", PixelFormat::rgb332, 2, 2, 0},  {"rgb565_red", PixelFormat::rgb565, 0, 5, 11},
+    {"rgb565_green", PixelFormat::rgb565, 1, 6, 5}, {"rgb565_blue", PixelFormat::rgb565, 2, 5, 0},
+    {"rgb888_red", PixelFormat::rgb888, 0, 8, 16},  {"rgb888_green", PixelFormat::rgb888, 1, 8, 8},
+    {"rgb888_blue", PixelFormat::rgb888, 2, 8, 0},
+};
+
+class ChannelLevels : public testing::TestWithParam<ChannelCase> {};
+
+// Every value of one channel, the others 0: floor((v (L - 1) + 127) / 255),
+// the nearest of the levels k 255 / (L - 1).
+TEST_P(ChannelLevels, roundEveryValueToTheNearestLevel) {
+    const ChannelCase &row = GetParam();
+    RgbPicture ramp = greyPicture(256, 1, 0);
+    for (int v = 0; v < 256; ++v) {
+        ramp.pixels[static_cast<std::size_t>(3 * v + row.channel)] = static_cast<std::uint8_t>(v);
+    }
+    const ValueGrid grid = quantise(ramp, {row.format});
+    const int top = (1 << row.bits) - 1;
+    for (int v = 0; v < 256; ++v) {
+        // The nearest by distance, worked without the formula's 127.
+        int nearest = 0;
+        for (int k = 1; k <= top; ++k) {
+            if (std::abs(v * top - k * 255) < std::abs(v * top - nearest * 255)) {
+                nearest = k;
+            }
+        }
+        EXPECT_EQ(grid.values[static_cast<std::size_t>(v)], static_cast<std::uint32_t>(nearest)
+                                                                << row.shift)
+            << "value " << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelLevels, testing::ValuesIn(kChannels), nameOfRow);
 
 // Row by row from the top left: a picture of different pixels keeps them in
 // their places.

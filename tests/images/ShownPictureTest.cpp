@@ -72,6 +72,15 @@ const ShownCase kShown[] = {
      false,
      {0x1B},
      {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
+    // Inverted, the light the driver's ~data makes: 0x1B holds 0 1 2 3,
+    // written for 3 2 1 0, which the panel shows.
+    {"gray2_inverted_shows_the_levels_lit",
+     {PixelFormat::gray2, {Scan::rows, msb, true}, {}},
+     4,
+     1,
+     false,
+     {0x1B},
+     {255, 255, 255, 170, 170, 170, 85, 85, 85, 0, 0, 0}},
     {"gray4_lsb_first_pixel_in_the_low_bits",
      rowsOf(PixelFormat::gray4, lsb),
      3,
@@ -245,8 +254,9 @@ TEST(ShownColour, givesAnRgb888PictureBackAsItWas) {
     }
 }
 
-// rgb565 keeps each channel's top 5 or 6 bits; shown, they are repeated below.
-TEST(ShownColour, showsAnRgb565PictureWithTheTopBitsOfEachChannel) {
+// rgb565 keeps each channel's nearest of 32 or 64 levels; shown, its bits are
+// repeated below.
+TEST(ShownColour, showsAnRgb565PictureWithTheNearestLevelOfEachChannel) {
     const RgbPicture source = seededPicture(6, 4, 43);
     for (const bool bgr : {false, true}) {
         const PixelLayout layout = rowsOf(PixelFormat::rgb565, msb, ByteOrder::lowFirst);
@@ -256,8 +266,10 @@ TEST(ShownColour, showsAnRgb565PictureWithTheTopBitsOfEachChannel) {
         Rgb expected = source.pixels;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const int c = expected[i];
-            expected[i] =
-                static_cast<std::uint8_t>(i % 3 == 1 ? (c & 0xFC) | c >> 6 : (c & 0xF8) | c >> 5);
+            const int green = (c * 63 + 127) / 255;
+            const int other = (c * 31 + 127) / 255;
+            expected[i] = static_cast<std::uint8_t>(i % 3 == 1 ? green << 2 | green >> 4
+                                                               : other << 3 | other >> 2);
         }
         EXPECT_EQ(shownPicture(packed, layout, source.width, source.height, bgr).pixels, expected)
             << (bgr ? "bgr" : "rgb");

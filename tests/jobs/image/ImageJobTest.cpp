@@ -190,6 +190,35 @@ const SameRow kSameRows[] = {
              return settings;
          },
      .status = 0},
+    {.name = "gray4_toned_dithered_and_inverted",
+     .files = {{"gradient.pgm", kGradient}},
+     .pictures = {"gradient.pgm"},
+     .options = {"--format", "gray4", "--invert", "--dither", "atkinson", "--normalize",
+                 "--contrast", "-20", "--brightness", "-40", "--gamma", "2.2"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.layout.format = PixelFormat::gray4;
+             settings.layout.layout.invert = true;
+             settings.dither = Dither::atkinson;
+             settings.tone = {.normalize = true, .contrast = -20, .brightness = -40, .gamma = 2.2};
+             return settings;
+         },
+     .status = 0},
+    {.name = "rgb565_dithered_and_toned",
+     .files = {{"border.bmp", kBorder}},
+     .pictures = {"border.bmp"},
+     .options = {"--format", "rgb565", "--dither", "bayer8", "--gamma", "0.8", "--contrast", "15"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.layout.format = PixelFormat::rgb565;
+             settings.dither = Dither::bayer8;
+             settings.tone = {.contrast = 15, .gamma = 0.8};
+             return settings;
+         },
+     .status = 0,
+     .preview = true},
     {.name = "cropped_turned_mirrored_and_scaled",
      .files = {{"border.bmp", kBorder}},
      .pictures = {"border.bmp"},

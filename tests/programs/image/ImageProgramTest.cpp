@@ -15,6 +15,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -224,7 +225,8 @@ struct FormatRow {
     std::function<std::string(const RgbaPicture &)> pack;
 };
 
-std::string packLevels(const RgbaPicture &p, int bits, bool msb) {
+std::string packLevels(const RgbaPicture &p, int bits, bool msb, bool invert = false,
+                       const std::function<int(int)> &tone = nullptr) {
     std::string out;
     const int levels = 1 << bits;
     const int perByte = 8 / bits;
@@ -232,7 +234,9 @@ std::string packLevels(const RgbaPicture &p, int bits, bool msb) {
         for (int x0 = 0; x0 < p.width; x0 += perByte) {
             int byte = 0;
             for (int k = 0; k < perByte && x0 + k < p.width; ++k) {
-                const int level = (luminance(p, x0 + k, y) * (levels - 1) + 127) / 255;
+                const int v = tone ? tone(luminance(p, x0 + k, y)) : luminance(p, x0 + k, y);
+                const int nearestLevel = (v * (levels - 1) + 127) / 255;
+                const int level = invert ? levels - 1 - nearestLevel : nearestLevel;
                 byte |= level << (msb ? 8 - bits * (k + 1) : bits * k);
             }
             out.push_back(static_cast<char>(byte));
@@ -250,10 +254,16 @@ std::string packEach(const RgbaPicture &p,
     return out;
 }
 
+// The nearest of a channel's 2^bits levels.
+int nearest(int v, int bits) {
+    const int top = (1 << bits) - 1;
+    return (v * top + 127) / 255;
+}
+
 int rgb565(const std::uint8_t *c, bool bgr) {
     const int r = bgr ? c[2] : c[0];
     const int b = bgr ? c[0] : c[2];
-    return (r >> 3) << 11 | (c[1] >> 2) << 5 | b >> 3;
+    return nearest(r, 5) << 11 | nearest(c[1], 6) << 5 | nearest(b, 5);
 }
 
 const FormatRow kFormats[] = {
@@ -290,8 +300,8 @@ const FormatRow kFormats[] = {
      [] { return colourful(5, 4); },
      [](const RgbaPicture &p) {
          return packEach(p, [](const std::uint8_t *c) {
-             return std::string(1,
-                                static_cast<char>((c[0] >> 5) << 5 | (c[1] >> 5) << 2 | c[2] >> 6));
+             return std::string(1, static_cast<char>(nearest(c[0], 3) << 5 | nearest(c[1], 3) << 2 |
+                                                     nearest(c[2], 2)));
          });
      }},
     {"rgb888",
@@ -339,6 +349,58 @@ const FormatRow kFormats[] = {
              return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
          });
      }},
+    // Level L - 1 - v in the bits written; a row's last byte still padded
+    // with 0 bits.
+    {"gray2_inverted",
+     {"--format", "gray2", "--invert"},
+     [] { return horizontalGreys(11, 3); },
+     [](const RgbaPicture &p) { return packLevels(p, 2, true, true); }},
+    {"gray4_inverted_lsb",
+     {"--format", "gray4", "--invert", "--bit-order", "lsb"},
+     [] { return horizontalGreys(17, 2); },
+     [](const RgbaPicture &p) { return packLevels(p, 4, false, true); }},
+    {"gray8_inverted",
+     {"--format", "gray8", "--invert"},
+     [] { return colourful(5, 4); },
+     [](const RgbaPicture &p) {
+         std::string out;
+         for (int y = 0; y < p.height; ++y) {
+             for (int x = 0; x < p.width; ++x) {
+                 out.push_back(static_cast<char>(255 - luminance(p, x, y)));
+             }
+         }
+         return out;
+     }},
+    // The tone's formulas on Y, then the nearest level: 128 + (v - 128) 1.3,
+    // then + 10, then 255 (v / 255)^(1 / 2), each rounded half up and
+    // clamped.
+    {"gray4_toned",
+     {"--format", "gray4", "--contrast", "30", "--brightness", "10", "--gamma", "2"},
+     [] { return horizontalGreys(17, 2); },
+     [](const RgbaPicture &p) {
+         return packLevels(p, 4, true, false, [](int v) {
+             const auto clamp = [](double x) {
+                 return static_cast<int>(std::clamp(std::floor(x + 0.5), 0.0, 255.0));
+             };
+             const int contrasted = clamp(128 + (v - 128) * 1.3);
+             const int brightened = std::clamp(contrasted + 10, 0, 255);
+             return clamp(255 * std::sqrt(brightened / 255.0));
+         });
+     }},
+    {"gray8_darkened",
+     {"--format", "gray8", "--contrast", "-20", "--brightness", "-40"},
+     [] { return colourful(5, 4); },
+     [](const RgbaPicture &p) {
+         std::string out;
+         for (int y = 0; y < p.height; ++y) {
+             for (int x = 0; x < p.width; ++x) {
+                 const double flattened = 128 + (luminance(p, x, y) - 128) * 0.8;
+                 const int contrasted = static_cast<int>(std::floor(flattened + 0.5));
+                 out.push_back(static_cast<char>(std::max(contrasted - 40, 0)));
+             }
+         }
+         return out;
+     }},
     {"mono_16_bit_png",
      {"--sixteen"},
      [] { return borderPicture(); },
@@ -363,6 +425,43 @@ TEST_P(Formats, packEachPixelByTheFormatsRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Formats, testing::ValuesIn(kFormats), nameOfRow);
+
+struct HeadRow {
+    const char *name;
+    std::vector<std::string> options;
+    const char *format;
+};
+
+// The tone in the order it is done, whatever the order of the options.
+const HeadRow kHeads[] = {
+    {"grey_toned_dithered_inverted",
+     {"--format", "gray4", "--gamma", "2.2", "--invert", "--brightness", "-40", "--dither",
+      "atkinson", "--contrast", "-20", "--normalize"},
+     "// Format: gray4, 16 levels, 0 black, atkinson dithering, inverted (15 - level written), "
+     "normalized, contrast -20 %, brightness -40, gamma 2.2; layout: rows, the first pixel in "
+     "the high bits."},
+    {"rgb565_dithered",
+     {"--format", "rgb565", "--dither", "bayer4", "--gamma", "0.45"},
+     "// Format: rgb565, high byte first, bayer4 dithering, gamma 0.45; layout: rows."},
+    {"neutral_tone_unsaid",
+     {"--format", "gray8", "--contrast", "0", "--brightness", "0", "--gamma", "1"},
+     "// Format: gray8, 256 levels, 0 black; layout: rows."},
+};
+
+class Head : public ImageProgram, public testing::WithParamInterface<HeadRow> {};
+
+TEST_P(Head, saysTheDitherTheInversionAndTheTone) {
+    put("p.png", pngFile(borderPicture()));
+    std::vector<std::string> options = GetParam().options;
+    options.push_back(path("p.png"));
+    const Result result = run(options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find(systemLineEnds(std::string(GetParam().format) + "\r\n")),
+              std::string::npos)
+        << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Head, testing::ValuesIn(kHeads), nameOfRow);
 
 // The C file's values, as the firmware's compiler reads them: unsigned
 // short values from the high byte, or unsigned char pairs.
@@ -1126,12 +1225,74 @@ const ErrorRow kErrors[] = {
     {"dither_unsuited",
      {"--format", "gray8", "--dither", "atkinson", "@p.png"},
      2,
-     usage("--dither atkinson does not suit gray8: mono takes every method, gray2 and gray4 "
-           "floyd-steinberg, the others none")},
+     usage("--dither atkinson does not suit gray8: it keeps every level, with nothing between "
+           "them to dither")},
+    {"dither_unsuited_rgb888",
+     {"--format", "rgb888", "--dither", "bayer4", "@p.png"},
+     2,
+     usage("--dither bayer4 does not suit rgb888: it keeps every level, with nothing between "
+           "them to dither")},
     {"swap_bytes_not_rgb565",
      {"--swap-bytes", "@p.png"},
      2,
+     usage("--swap-bytes needs --format rgb565")},
+    {"bytes_not_rgb565", {"--bytes", "@p.png"}, 2, usage("--bytes needs --format rgb565")},
+    {"swap_bytes_and_bytes_not_rgb565",
+     {"--swap-bytes", "--bytes", "--format", "rgb888", "@p.png"},
+     2,
      usage("--swap-bytes and --bytes need --format rgb565")},
+    {"resize_without_size", {"--resize", "fill", "@p.png"}, 2, usage("--resize needs --size")},
+    {"filter_without_size", {"--filter", "nearest", "@p.png"}, 2, usage("--filter needs --size")},
+    // Only what was given: no word of --scan.
+    {"invert_rgb565",
+     {"--format", "rgb565", "--invert", "@p.png"},
+     2,
+     usage("--invert is for mono and the grey formats: rgb565's colours are not inverted (a TFT "
+           "inverts them itself, with its INVON command)")},
+    {"scan_gray4",
+     {"--format", "gray4", "--scan", "pages", "--invert", "@p.png"},
+     2,
+     usage("--scan is mono's: gray4 goes in rows")},
+    {"gamma_under_a_tenth",
+     {"--gamma", "0.05", "@p.png"},
+     2,
+     usage("--gamma: '0.05' is not a number from 0.1 to 10")},
+    {"gamma_over_ten",
+     {"--gamma", "10.5", "@p.png"},
+     2,
+     usage("--gamma: '10.5' is not a number from 0.1 to 10")},
+    {"gamma_with_a_comma",
+     {"--gamma", "2,2", "@p.png"},
+     2,
+     usage("--gamma: '2,2' is not a number from 0.1 to 10")},
+    {"gamma_with_an_exponent",
+     {"--gamma", "1e0", "@p.png"},
+     2,
+     usage("--gamma: '1e0' is not a number from 0.1 to 10")},
+    {"brightness_over_255",
+     {"--brightness", "256", "@p.png"},
+     2,
+     usage("--brightness: '256' is not a whole number from -255 to 255")},
+    {"brightness_under_minus_255",
+     {"--brightness", "-256", "@p.png"},
+     2,
+     usage("--brightness: '-256' is not a whole number from -255 to 255")},
+    {"brightness_not_whole",
+     {"--brightness", "1.5", "@p.png"},
+     2,
+     usage("--brightness: '1.5' is not a whole number from -255 to 255")},
+    {"contrast_over_100",
+     {"--contrast", "101", "@p.png"},
+     2,
+     usage("--contrast: '101' is not a whole number of percent from -100 to 100")},
+    {"contrast_under_minus_100",
+     {"--contrast", "-101", "@p.png"},
+     2,
+     usage("--contrast: '-101' is not a whole number of percent from -100 to 100")},
+    {"contrast_with_a_percent_sign",
+     {"--contrast", "20%", "@p.png"},
+     2,
+     usage("--contrast: '20%' is not a whole number of percent from -100 to 100")},
     {"bgr_mono", {"--bgr", "@p.png"}, 2, usage("--bgr needs --format rgb565 or rgb888")},
     {"static_prefix_with_the_header",
      {"--prefix", "static const", "@p.png"},
