@@ -4,7 +4,7 @@
 // with whether it is met and never failed on. The bench makes its inputs
 // itself (zlib at its best, as gzip -9 and a PNG encoder make them):
 // - 24 pictures of 4096 x 4096 zeros (a grey PNG of some 16 KB each, each
-//   within --max-pixels 16777216) in rgb888: under 320 MiB, a bound set by
+//   within the default --max-pixels) in rgb888: under 320 MiB, a bound set by
 //   the largest picture alone (4 bytes each of its pixels, 64 MiB, is the
 //   least a picture of it takes), not by their number;
 // - quelmar-font --all-gb2312 --cell 256x256: under 300 MiB;

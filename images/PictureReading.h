@@ -29,7 +29,8 @@
 // Colour profiles, gamma and JPEG orientation are not applied: a display
 // takes the pixels as the file holds them.
 
-inline constexpr std::uint64_t kDefaultMaxPixels = 16'777'216;
+// 64 Mi: a phone's 48-megapixel photo passes.
+inline constexpr std::uint64_t kDefaultMaxPixels = 67'108'864;
 
 struct ReadingOptions {
     std::uint64_t maxPixels = kDefaultMaxPixels;

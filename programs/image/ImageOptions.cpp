@@ -221,7 +221,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
     app.get_option("-o")->type_name("FILE.c");
     addNumberOption(app, "--max-pixels", settings.maxPixels,
                     "Refuse a picture of more than N pixels before decoding it (default: "
-                    "16777216)",
+                    "67108864)",
                     "N:POSITIVE", {.least = 1});
     addReadOption<CropRectangle>(
         app, "--crop", image_values::readCrop,

@@ -234,6 +234,14 @@ std::vector<RefusalCase> refusalCases() {
         {"ppm_header_of_100000_by_100000", "P6 100000 100000 255\n", kDefaultMaxPixels,
          refusal(PictureFailure::tooManyPixels, PictureFormat::pnm, 100000, 100000,
                  kDefaultMaxPixels)},
+        // The default is 64 Mi pixels: 8192 x 8192 passes the header (and is
+        // then cut short), a row more does not.
+        {"png_header_of_the_default_limit_passes_it", pngHeaderOnly(8192, 8192), kDefaultMaxPixels,
+         refusal(PictureFailure::truncated, PictureFormat::png)},
+        {"png_header_of_48_megapixels_passes_the_default", pngHeaderOnly(8000, 6000),
+         kDefaultMaxPixels, refusal(PictureFailure::truncated, PictureFormat::png)},
+        {"png_header_a_row_over_the_default", pngHeaderOnly(8192, 8193), kDefaultMaxPixels,
+         refusal(PictureFailure::tooManyPixels, PictureFormat::png, 8192, 8193, 67'108'864)},
         // Whatever the limit, more than memory may hold is refused from the header.
         {"png_header_past_what_memory_may_hold", pngHeaderOnly(65535, 65535),
          std::numeric_limits<std::uint64_t>::max(),

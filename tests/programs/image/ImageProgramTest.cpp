@@ -708,6 +708,12 @@ const ErrorRow kErrors[] = {
      {"--max-pixels", "90", "@p.png"},
      1,
      "@p.png: error: the picture is 13x7, more than the 90 pixels of --max-pixels\n"},
+    // Without --max-pixels, 64 Mi pixels: a PPM header a row over it.
+    {"over_the_default_max_pixels",
+     {"@large.ppm"},
+     1,
+     "@large.ppm: error: the picture is 8192x8193, more than the 67108864 pixels of "
+     "--max-pixels\n"},
     {"box_over_max_pixels",
      {"--max-pixels", "99", "--size", "10x10", "@p.png"},
      1,
@@ -797,6 +803,7 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     put("negative.bmp", withBmpSides(-13, 7));
     put("flat.bmp", withBmpSides(0, 7));
     put("flat.png", withPngSides(png, 13, 0));
+    put("large.ppm", "P6 8192 8193 255\n");
     // SOI, a quantisation table of precision 4 (only 0 and 1 exist), EOI.
     put("broken.jpg",
         std::string("\xFF\xD8\xFF\xDB\x00\x43\x40", 7) + std::string(64, '\x01') + "\xFF\xD9");
