@@ -183,7 +183,7 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
         return false;
     }
     array.name = named.name;
-    array.file = std::string(paths::fileNameOf(named.path));
+    array.file = named.path == "-" ? "standard input" : std::string(paths::fileNameOf(named.path));
     array.changed = named.changed;
     array.animated = picture->frameCount > 1;
     array.firstFrame = reading.firstFrame;

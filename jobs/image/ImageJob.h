@@ -33,8 +33,8 @@ struct FrameRange {
 // quelmar-image's work: pictures as the bytes a display takes.
 struct ImageSettings {
     // Picture files, each an array named after its file (or cFile.name, for
-    // one picture); or a list file of NAME=PATH lines, its paths from its
-    // folder.
+    // one picture), "-" standard input, named image; or a list file of
+    // NAME=PATH lines, its paths from its folder.
     std::vector<std::string> pictures;
     std::string list;
     CFileSettings cFile;

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -209,7 +210,9 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                    "Exit status: 0 when everything was written, 1 for a picture that could not "
                    "be read or does not fit the limits, or a file that could not be read or "
                    "written, 2 for a wrong option."});
-    app.add_option("IMAGE", settings.pictures, "Pictures, each an array named after its file")
+    app.add_option("IMAGE", settings.pictures,
+                   "Pictures, each an array named after its file; - (once) is standard input, "
+                   "named image unless -n names it")
         ->type_name("");
     addFileOption(app, "--list", settings.list, "Read NAME=PATH lines from FILE instead", "FILE");
     addCFileOptions(
@@ -312,6 +315,9 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (settings.list.empty() && settings.pictures.empty()) {
         return "no IMAGE given";
+    }
+    if (std::count(settings.pictures.begin(), settings.pictures.end(), "-") > 1) {
+        return "'-' is given twice: standard input holds one picture";
     }
     if (!settings.cFile.name.empty() && (settings.pictures.size() != 1 || !settings.list.empty())) {
         return "--name names a single IMAGE; several take their files' names or --list";

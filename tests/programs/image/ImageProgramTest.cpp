@@ -582,6 +582,46 @@ TEST_P(Names, nameTheArrayAfterTheFileByTheManualsRules) {
 
 INSTANTIATE_TEST_SUITE_P(, Names, testing::ValuesIn(kNames), nameOfRow);
 
+// A picture on standard input, read as a file of its bytes would be.
+struct StandardInputRow {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> expectedLines;
+};
+
+void PrintTo(const StandardInputRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const StandardInputRow kStandardInputs[] = {
+    {"named_image", {"-"}, {"// From standard input.", "unsigned char image[2] = {", "0x80,0x40,"}},
+    {"named_by_n", {"-n", "arrow", "-"}, {"unsigned char arrow[2] = {", "0x80,0x40,"}},
+    {"beside_a_file",
+     {"@q.pbm", "-"},
+     {"// From q.pbm, standard input.", "unsigned char q[2] = {", "0x40,0x80,",
+      "unsigned char image[2] = {", "0x80,0x40,"}},
+};
+
+class StandardInput : public ImageProgram, public testing::WithParamInterface<StandardInputRow> {};
+
+TEST_P(StandardInput, readsThePictureFromStandardInput) {
+    put("q.pbm", "P1 2 2 0 1 1 0\n");
+    std::vector<std::string> arguments{"quelmar-image"};
+    for (const std::string &argument : GetParam().arguments) {
+        arguments.push_back(replaced(argument, "@", path("")));
+    }
+    const Result result = runProgram(runImageProgram, arguments, "P1 2 2 1 0 0 1\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const std::vector<std::string> lines = linesOf(result.output);
+    for (const std::string &line : GetParam().expectedLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n"
+                                                                            << result.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, StandardInput, testing::ValuesIn(kStandardInputs), nameOfRow);
+
 TEST_F(ImageProgram, aListNamesPicturesBesideIt) {
     std::filesystem::create_directory(folder / "art");
     put("art/a.png", pngFile(checkerboard(2, 2)));
@@ -670,6 +710,10 @@ const ErrorRow kErrors[] = {
      {"--mask", "--format", "rgb565", "@p.png"},
      2,
      usage("--mask needs --format mono")},
+    {"standard_input_twice",
+     {"-", "-"},
+     2,
+     usage("'-' is given twice: standard input holds one picture")},
     {"name_for_two",
      {"--name", "x", "@p.png", "@q.png"},
      2,
@@ -725,6 +769,11 @@ const ErrorRow kErrors[] = {
      "@p.png: error: --size 65535x65535 is more than the 134217728 pixels a picture may have in "
      "memory, whatever --max-pixels allows\n"},
     {"no_picture", {"@bad.png"}, 1, "@bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
+    // Standard input, empty here, is no picture either.
+    {"standard_input_of_no_picture",
+     {"-"},
+     1,
+     "-: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
     {"truncated",
      {"@cut.png"},
      1,
