@@ -157,7 +157,10 @@ const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOpt
     }
     PictureError pictureError;
     if (!readPicture(bytes, reading, &own, &pictureError)) {
-        failOf(messages, named.path, readingFailureText(pictureError));
+        // A text picture's fault has its place, where an editor jumps to.
+        messages.add({named.path,
+                      {pictureError.line, pictureError.column, readingFailureText(pictureError)},
+                      WholeFileForm::gcc});
         return nullptr;
     }
     return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;

@@ -19,6 +19,8 @@ std::string formatName(PictureFormat format) {
         return "GIF";
     case PictureFormat::pnm:
         return "PNM";
+    case PictureFormat::xbm:
+        return "XBM";
     }
     return "picture";
 }
@@ -47,7 +49,7 @@ std::string readingFailureText(const PictureError &error) {
     const std::string reason = error.decoderReason.empty() ? "" : ": " + error.decoderReason;
     switch (error.kind) {
     case PictureFailure::notAPicture:
-        return "not a PNG, JPEG, BMP, GIF or PNM picture";
+        return "not a PNG, JPEG, BMP, GIF, PNM or XBM picture";
     case PictureFailure::truncated:
         return "the " + format + " picture is truncated: the file ends inside it";
     case PictureFailure::damaged:

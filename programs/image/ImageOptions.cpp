@@ -204,8 +204,9 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
     PictureGeometry &geometry = settings.geometry;
     describeProgram(
         app,
-        {.description = "Writes pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM, PPM) "
-                        "as C arrays in the byte layout and pixel format a display takes.",
+        {.description =
+             "Writes pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM, PPM, XBM) "
+             "as C arrays in the byte layout and pixel format a display takes.",
          .footer = "A list file (--list) holds one NAME=PATH a line, the paths relative to it.\n"
                    "Exit status: 0 when everything was written, 1 for a picture that could not "
                    "be read or does not fit the limits, or a file that could not be read or "

@@ -6,7 +6,7 @@
 #include <vector>
 
 // quelmar-image: pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM,
-// PPM) as C arrays in the byte layout and pixel format a display takes.
+// PPM, XBM) as C arrays in the byte layout and pixel format a display takes.
 // Arguments are UTF-8, the program's name first. Returns the exit status: 0
 // when everything was written, 1 for a picture that could not be read or does
 // not fit the limits, or a file that could not be read or written, 2 for a

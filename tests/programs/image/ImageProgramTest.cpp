@@ -768,12 +768,15 @@ const ErrorRow kErrors[] = {
      1,
      "@p.png: error: --size 65535x65535 is more than the 134217728 pixels a picture may have in "
      "memory, whatever --max-pixels allows\n"},
-    {"no_picture", {"@bad.png"}, 1, "@bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
+    {"no_picture",
+     {"@bad.png"},
+     1,
+     "@bad.png: error: not a PNG, JPEG, BMP, GIF, PNM or XBM picture\n"},
     // Standard input, empty here, is no picture either.
     {"standard_input_of_no_picture",
      {"-"},
      1,
-     "-: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
+     "-: error: not a PNG, JPEG, BMP, GIF, PNM or XBM picture\n"},
     {"truncated",
      {"@cut.png"},
      1,
@@ -796,6 +799,12 @@ const ErrorRow kErrors[] = {
      {"@broken.jpg"},
      1,
      "@broken.jpg: error: the JPEG picture is damaged: bad DQT type\n"},
+    // At its place, which an editor jumps to.
+    {"xbm_value_over_a_byte",
+     {"@bad.xbm"},
+     1,
+     "@bad.xbm:4:9: error: the XBM picture is damaged: the value 0x1FF is more than a byte "
+     "holds\n"},
     {"missing_file",
      {"@none.png"},
      1,
@@ -853,6 +862,8 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     put("flat.bmp", withBmpSides(0, 7));
     put("flat.png", withPngSides(png, 13, 0));
     put("large.ppm", "P6 8192 8193 255\n");
+    put("bad.xbm", "#define a_width 3\n#define a_height 2\nstatic char a_bits[] = {\n  0x05, 0x1FF "
+                   "};\n");
     // SOI, a quantisation table of precision 4 (only 0 and 1 exist), EOI.
     put("broken.jpg",
         std::string("\xFF\xD8\xFF\xDB\x00\x43\x40", 7) + std::string(64, '\x01') + "\xFF\xD9");
