@@ -343,9 +343,16 @@ bool readXbmPicture(std::string_view bytes, std::uint64_t maxPixels, RgbaPicture
     const std::string sides = sizeText(width.value, height.value);
     if (std::uint64_t given = 0;
         size.kind == TokenKind::number && (!numberOf(size.text, true, given) || given != needed)) {
-        return failure.damaged(size.place, "the array's size " + std::string(size.text) +
-                                               " is not the " + std::to_string(needed) +
-                                               " values a picture of " + sides + " needs");
+        // Appended, not a chain of +: MinGW's g++ 12 sees a false overlap in
+        // a literal with a quote before a std::string at -O3.
+        std::string reason = "the array's size ";
+        reason.append(size.text)
+            .append(" is not the ")
+            .append(std::to_string(needed))
+            .append(" values a picture of ")
+            .append(sides)
+            .append(" needs");
+        return failure.damaged(size.place, std::move(reason));
     }
 
     RgbaPicture decoded;
