@@ -116,6 +116,46 @@ std::string geometryFailureText(const GeometryError &error, const PictureGeometr
     return "the geometry failed";
 }
 
+std::string blankFrameText(const BlankFrame &frame) {
+    std::string text = frame.everyPixelLit ? "every pixel is lit: " : "no pixel is lit: ";
+    const std::string threshold = wording::joined(
+        {frame.otsu ? "Otsu's threshold " : "the threshold ", std::to_string(frame.threshold)});
+    switch (frame.cause) {
+    case BlankFrame::Cause::lightOnTransparency:
+        text += frame.whiteBackground
+                    ? "the picture is light on transparency, over the white background"
+                    : "the picture is light on transparency, over a light background";
+        // Its ground lit and its light pixels dark, --invert gives those the
+        // 1 bits that a display such as an SSD1306 lights.
+        text += frame.inverted ? "; --background black gives its light pixels the 1 bits"
+                               : "; --background black --invert gives its light pixels the 1 bits";
+        break;
+    case BlankFrame::Cause::darkOnTransparency:
+        text += "the picture is dark on transparency, over a dark background; --background white "
+                "lights the picture alone";
+        break;
+    case BlankFrame::Cause::oneShade:
+        text += "the picture is all one shade, luminance " + std::to_string(frame.luminance);
+        break;
+    case BlankFrame::Cause::threshold:
+        text += frame.everyPixelLit
+                    ? wording::joined({"every pixel's luminance is under ", threshold})
+                    : wording::joined({"every pixel's luminance is ", threshold, " or more"});
+        break;
+    case BlankFrame::Cause::dithering:
+        text += frame.everyPixelLit
+                    ? "the picture is too dark for the dithering to leave a pixel dark"
+                    : "the picture is too light for the dithering to light a pixel";
+        break;
+    }
+    if (frame.thresholdAutoHelps && frame.cause != BlankFrame::Cause::lightOnTransparency &&
+        frame.cause != BlankFrame::Cause::darkOnTransparency) {
+        text += frame.everyPixelLit ? "; --threshold auto leaves its lighter pixels dark"
+                                    : "; --threshold auto lights its darker pixels";
+    }
+    return text;
+}
+
 bool usesOtsusThreshold(const ImageSettings &settings) {
     // The ordered dithers have no threshold.
     return settings.layout.format == PixelFormat::mono && !settings.threshold &&

@@ -15,7 +15,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -455,9 +457,17 @@ TEST_F(ImageProgram, readsAGifWithoutItsTrailerAndSaysSo) {
     put("spin.gif", gif);
     const Result result = run({path("spin.gif"), "-o", path("out.c")});
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.errors, path("spin.gif") +
-                                 ": note: the GIF ends after its last whole frame without its "
-                                 "trailer byte (0x3B); it is read as browsers read it\n");
+    // Its first two frames, all red and then blue and red, light every pixel.
+    EXPECT_EQ(result.errors,
+              path("spin.gif") +
+                  ": note: the GIF ends after its last whole frame without its "
+                  "trailer byte (0x3B); it is read as browsers read it\n" +
+                  path("spin.gif") +
+                  ": warning: frame 1: every pixel is lit: the picture is all one shade, "
+                  "luminance 76\n" +
+                  path("spin.gif") +
+                  ": warning: frame 2: every pixel is lit: every pixel's luminance is under the "
+                  "threshold 128; --threshold auto leaves its lighter pixels dark\n");
     EXPECT_NE(read("out.c").find("spin_frame_count = 3"), std::string::npos);
 }
 
@@ -513,6 +523,174 @@ TEST_P(FrameComments, numberTheFramesAsTheFileDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FrameComments, testing::ValuesIn(kFrameComments), nameOfRow);
+
+// Pictures of which a mono array would light nothing, or everything.
+const std::map<char, Colour> &blankKey() {
+    static const std::map<char, Colour> key = {{'W', kWhite},
+                                               {'.', kClear},
+                                               {'K', kBlack},
+                                               {'L', {200, 200, 200, 255}},
+                                               {'D', {40, 40, 40, 255}},
+                                               {'N', {250, 250, 250, 255}},
+                                               {'R', kRed}};
+    return key;
+}
+
+std::string lightSpinner() {
+    const Colour grey{200, 200, 200, 255};
+    return gifFile(4, 1, {grey, kWhite},
+                   {{.width = 4, .height = 1, .indices = {0, 1, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {1, 0, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {1, 1, 0, 1}, .delay = 8}});
+}
+
+// Its first frame light grey and white, the others lit and dark.
+std::string spinnerLitAfterItsFirstFrame() {
+    return gifFile(4, 1, {{200, 200, 200, 255}, kWhite, kBlack},
+                   {{.width = 4, .height = 1, .indices = {0, 1, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {2, 1, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {1, 2, 1, 1}, .delay = 8}});
+}
+
+// @ in the file and the warnings is the scratch folder; no warning, no row
+// of warnings.
+struct BlankRow {
+    const char *name;
+    std::function<std::string()> picture;
+    std::vector<std::string> options;
+    std::vector<std::string> warnings;
+};
+
+void PrintTo(const BlankRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+std::function<std::string()> drawn(std::initializer_list<std::string_view> rows) {
+    const RgbaPicture picture = pictureOf(rows, blankKey());
+    return [picture] { return pngFile(picture); };
+}
+
+const std::string kLightOnTransparency =
+    "no pixel is lit: the picture is light on transparency, over the white background; ";
+
+const BlankRow kBlankPictures[] = {
+    // A white logo on transparency, as a desktop's: the white background hides it.
+    {"light_on_transparency",
+     drawn({"W.W.", ".W.W"}),
+     {},
+     {kLightOnTransparency + "--background black --invert gives its light pixels the 1 bits"}},
+    {"light_on_transparency_inverted",
+     drawn({"W.W.", ".W.W"}),
+     {"--invert"},
+     {kLightOnTransparency + "--background black gives its light pixels the 1 bits"}},
+    {"light_on_transparency_over_light_grey",
+     drawn({"W.W.", ".W.W"}),
+     {"--background", "#C0C0C0"},
+     {"no pixel is lit: the picture is light on transparency, over a light background; "
+      "--background black --invert gives its light pixels the 1 bits"}},
+    {"light_picture",
+     drawn({"LWLW", "WWWW"}),
+     {},
+     {"no pixel is lit: every pixel's luminance is the threshold 128 or more; --threshold auto "
+      "lights its darker pixels"}},
+    {"light_picture_under_a_threshold_given",
+     drawn({"LWLW", "WWWW"}),
+     {"--threshold", "100"},
+     {"no pixel is lit: every pixel's luminance is the threshold 100 or more; --threshold auto "
+      "lights its darker pixels"}},
+    {"dark_picture",
+     drawn({"KDDD", "DDDD"}),
+     {},
+     {"every pixel is lit: every pixel's luminance is under the threshold 128; --threshold auto "
+      "leaves its lighter pixels dark"}},
+    // One shade: nothing parts it, so nothing is named.
+    {"all_white",
+     drawn({"WW", "WW"}),
+     {},
+     {"no pixel is lit: the picture is all one shade, luminance 255"}},
+    {"all_white_under_otsus_threshold",
+     drawn({"WW", "WW"}),
+     {"--threshold", "auto"},
+     {"no pixel is lit: the picture is all one shade, luminance 255"}},
+    {"all_black",
+     drawn({"KK"}),
+     {},
+     {"every pixel is lit: the picture is all one shade, luminance 0"}},
+    {"dark_on_transparency_over_black",
+     drawn({"K.", ".K"}),
+     {"--background", "black"},
+     {"every pixel is lit: the picture is dark on transparency, over a dark background; "
+      "--background white lights the picture alone"}},
+    {"too_light_for_error_diffusion",
+     drawn({"LWLW", "WWWW"}),
+     {"--dither", "floyd-steinberg"},
+     {"no pixel is lit: the picture is too light for the dithering to light a pixel; "
+      "--threshold auto lights its darker pixels"}},
+    // The ordered dithers have no threshold to name.
+    {"too_light_for_bayer",
+     drawn({"NWNW"}),
+     {"--dither", "bayer4"},
+     {"no pixel is lit: the picture is too light for the dithering to light a pixel"}},
+    {"light_spinner_every_frame_at_once",
+     lightSpinner,
+     {},
+     {"frames 1-3: no pixel is lit: every pixel's luminance is the threshold 128 or more; "
+      "--threshold auto lights its darker pixels"}},
+    {"one_frame_of_three",
+     spinnerLitAfterItsFirstFrame,
+     {},
+     {"frame 1: no pixel is lit: every pixel's luminance is the threshold 128 or more; "
+      "--threshold auto lights its darker pixels"}},
+    // Counted as the file counts them.
+    {"a_range_of_frames",
+     lightSpinner,
+     {"--frames", "2-3"},
+     {"frames 2-3: no pixel is lit: every pixel's luminance is the threshold 128 or more; "
+      "--threshold auto lights its darker pixels"}},
+    // What the warnings name does light a part of the picture.
+    {"background_black_and_invert_show_the_logo",
+     drawn({"W.W.", ".W.W"}),
+     {"--background", "black", "--invert"},
+     {}},
+    {"otsus_threshold_shows_the_light_picture",
+     drawn({"LWLW", "WWWW"}),
+     {"--threshold", "auto"},
+     {}},
+    {"otsus_threshold_shows_the_dark_picture",
+     drawn({"KDDD", "DDDD"}),
+     {"--threshold", "auto"},
+     {}},
+    {"white_background_shows_the_dark_picture", drawn({"K.", ".K"}), {}, {}},
+    {"otsus_threshold_shows_the_spinner", lightSpinner, {"--threshold", "auto"}, {}},
+    {"partly_lit", drawn({"KW", "WK"}), {}, {}},
+    // Only mono lights pixels.
+    {"white_in_grey", drawn({"WW", "WW"}), {"--format", "gray4"}, {}},
+    {"white_in_colour", drawn({"WW", "WW"}), {"--format", "rgb565"}, {}},
+};
+
+class BlankPictures : public ImageProgram, public testing::WithParamInterface<BlankRow> {};
+
+// Warned of, the files written all the same and the exit status 0.
+TEST_P(BlankPictures, areWarnedOfWithTheOptionThatShowsThem) {
+    const BlankRow &row = GetParam();
+    const std::string file = row.picture().starts_with("GIF") ? "icon.gif" : "icon.png";
+    put(file, row.picture());
+    std::vector<std::string> arguments = row.options;
+    arguments.insert(arguments.end(), {path(file), "-o", path("out.c"), "--header", path("out.h"),
+                                       "--binary", path("out.bin"), "--preview", path("out.png")});
+    const Result result = run(arguments);
+    std::string expected;
+    for (const std::string &warning : row.warnings) {
+        expected += path(file) + ": warning: " + warning + "\n";
+    }
+    EXPECT_EQ(result.errors, expected);
+    EXPECT_EQ(result.status, 0);
+    for (const char *written : {"out.c", "out.h", "out.bin", "out.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder / written)) << written;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BlankPictures, testing::ValuesIn(kBlankPictures), nameOfRow);
 
 TEST_F(ImageProgram, givesTheThresholdFoundForEachPicture) {
     // Left half black, right half white: Otsu's threshold is the first
