@@ -209,8 +209,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
              "as C arrays in the byte layout and pixel format a display takes.",
          .footer = "A list file (--list) holds one NAME=PATH a line, the paths relative to it.\n"
                    "Exit status: 0 when everything was written, 1 for a picture that could not "
-                   "be read or does not fit the limits, or a file that could not be read or "
-                   "written, 2 for a wrong option."});
+                   "be read or does not fit the limits, a file that could not be read or "
+                   "written, or a warning under --werror, 2 for a wrong option."});
     app.add_option("IMAGE", settings.pictures,
                    "Pictures, each an array named after its file; - (once) is standard input, "
                    "named image unless -n names it")
@@ -293,6 +293,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "Also write the bytes alone, one picture and frame after another");
     addPreviewOptions(app, settings.outputs, options.preview,
                       "Also draw every picture and frame as the module shows it");
+    app.add_flag("--werror", options.werror,
+                 "Make every warning an error: exit status 1, nothing written");
     app.callback([&options] {
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =

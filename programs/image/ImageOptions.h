@@ -23,6 +23,7 @@ struct ImageOptions {
     bool thresholdGiven = false;
     LayoutOptions layoutOptions;
     bool swapBytes = false;
+    bool werror = false;
 };
 
 void setUpImageOptions(CLI::App &app, ImageOptions &options);

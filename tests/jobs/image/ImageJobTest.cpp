@@ -767,7 +767,7 @@ TEST_P(ImageJobMessages, sayWhichFileAndWhereAndFailTheRun) {
 INSTANTIATE_TEST_SUITE_P(Runs, ImageJobMessages, testing::ValuesIn(kMessageRows), nameOfRow);
 
 // A picture that lights no pixel is a warning about its file, as data: the
-// run goes on and makes its files.
+// run goes on and makes its files; turned into errors, it fails.
 TEST(ImageJobWarnings, aBlankPictureIsAWarningAboutItsFileAndTheRunGoesOn) {
     MemoryInputs inputs;
     inputs.put("white.png", pngFile(pictureOf({"WW", "WW"}, colourKey())));
@@ -783,6 +783,10 @@ TEST(ImageJobWarnings, aBlankPictureIsAWarningAboutItsFileAndTheRunGoesOn) {
                           WholeFileForm::gcc}));
     EXPECT_FALSE(job.messages.failed());
     EXPECT_NE(job.cFile.bytes(), "");
+    EXPECT_TRUE(job.messages.warningsAsErrors("--werror"));
+    EXPECT_TRUE(job.messages.failed());
+    EXPECT_EQ(job.messages.all().front().diagnostic.message,
+              "no pixel is lit: the picture is all one shade, luminance 255 [--werror]");
 }
 
 } // namespace

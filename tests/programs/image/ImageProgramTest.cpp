@@ -668,29 +668,47 @@ const BlankRow kBlankPictures[] = {
     {"white_in_colour", drawn({"WW", "WW"}), {"--format", "rgb565"}, {}},
 };
 
-class BlankPictures : public ImageProgram, public testing::WithParamInterface<BlankRow> {};
+class BlankPictures : public ImageProgram,
+                      public testing::WithParamInterface<std::tuple<BlankRow, bool>> {};
 
-// Warned of, the files written all the same and the exit status 0.
+// Warned of, the files written and the exit status 0; under --werror each
+// warning is an error, exit status 1, and nothing is written.
 TEST_P(BlankPictures, areWarnedOfWithTheOptionThatShowsThem) {
-    const BlankRow &row = GetParam();
+    const auto &[row, werror] = GetParam();
     const std::string file = row.picture().starts_with("GIF") ? "icon.gif" : "icon.png";
     put(file, row.picture());
     std::vector<std::string> arguments = row.options;
+    if (werror) {
+        arguments.push_back("--werror");
+    }
     arguments.insert(arguments.end(), {path(file), "-o", path("out.c"), "--header", path("out.h"),
                                        "--binary", path("out.bin"), "--preview", path("out.png")});
+    const auto before = listing();
     const Result result = run(arguments);
     std::string expected;
     for (const std::string &warning : row.warnings) {
-        expected += path(file) + ": warning: " + warning + "\n";
+        expected += path(file) + (werror ? ": error: " + warning + " [--werror]\n"
+                                         : ": warning: " + warning + "\n");
     }
     EXPECT_EQ(result.errors, expected);
+    if (werror && !row.warnings.empty()) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(listing(), before);
+        return;
+    }
     EXPECT_EQ(result.status, 0);
     for (const char *written : {"out.c", "out.h", "out.bin", "out.png"}) {
         EXPECT_TRUE(std::filesystem::exists(folder / written)) << written;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, BlankPictures, testing::ValuesIn(kBlankPictures), nameOfRow);
+INSTANTIATE_TEST_SUITE_P(, BlankPictures,
+                         testing::Combine(testing::ValuesIn(kBlankPictures),
+                                          testing::Values(false, true)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) +
+                                    (std::get<1>(row.param) ? "_werror" : "");
+                         });
 
 TEST_F(ImageProgram, givesTheThresholdFoundForEachPicture) {
     // Left half black, right half white: Otsu's threshold is the first
