@@ -71,6 +71,8 @@ private:
 };
 
 struct ImageResult {
+    // Errors, notes, and a warning for each mono picture or run of frames
+    // that lights no pixel, or every pixel.
     JobMessages messages;
     // Encoded as cFile's settings say, as they are written.
     LaidOutText cFile;
