@@ -4,14 +4,18 @@
 // with whether it is met and never failed on. The bench makes its inputs
 // itself (zlib at its best, as gzip -9 and a PNG encoder make them):
 // - 24 pictures of 4096 x 4096 zeros (a grey PNG of some 16 KB each, each
-//   within --max-pixels 16777216) in rgb888: under 320 MiB, a bound set by
+//   within the default --max-pixels) in rgb888: under 320 MiB, a bound set by
 //   the largest picture alone (4 bytes each of its pixels, 64 MiB, is the
 //   least a picture of it takes), not by their number;
 // - quelmar-font --all-gb2312 --cell 256x256: under 300 MiB;
 // - a .pcf.gz of 1 MB of zeros (a GiB unpacked), as --font and as
 //   --half-font: refused within the unpacking's cap of 256 MiB, plus 64 MiB;
 // - --max-pixels 18446744073709551615 --size 65535x65535 on an 8 x 8
-//   picture: refused before the box is allocated, under 64 MiB.
+//   picture: refused before the box is allocated, under 64 MiB;
+// - with libjpeg, a phone's photo of 8000 x 6000 (48 megapixels, within the
+//   default --max-pixels) to rgb565 in a 240 x 320 box: under four times its
+//   decoded pixels (4 bytes each, 732 MiB), as image_program_bench holds a
+//   photo to.
 // Each child runs under an address-space limit of 8 GiB, so that a program
 // that would take the machine's memory fails there instead.
 //
@@ -22,6 +26,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +35,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+// After <cstdio>: jpeglib.h takes FILE from it.
+#ifdef QUELMAR_BENCH_LIBJPEG
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -105,6 +115,52 @@ std::string blackPng(int width, int height) {
     appendChunk(png, "IEND", "");
     return png;
 }
+
+#ifdef QUELMAR_BENCH_LIBJPEG
+constexpr int kPhotoWidth = 8000;
+constexpr int kPhotoHeight = 6000;
+
+// A photo-like JPEG, smooth gradients with noise, written a row at a time
+// so that the bench holds one row: a child's peak starts from its parent's.
+bool writePhotoJpeg(const std::string &path) {
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    jpeg_compress_struct compress{};
+    jpeg_error_mgr errors{};
+    compress.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compress);
+    jpeg_stdio_dest(&compress, file);
+    compress.image_width = kPhotoWidth;
+    compress.image_height = kPhotoHeight;
+    compress.input_components = 3;
+    compress.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&compress);
+    jpeg_set_quality(&compress, 85, TRUE);
+    jpeg_start_compress(&compress, TRUE);
+    std::vector<JSAMPLE> row(std::size_t{kPhotoWidth} * 3);
+    std::uint32_t state = 12345;
+    while (compress.next_scanline < compress.image_height) {
+        const auto y = static_cast<int>(compress.next_scanline);
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            state = state * 1103515245u + 12345u;
+            const int noise = static_cast<int>(state >> 28) - 8;
+            const int values[3] = {x * 255 / kPhotoWidth, y * 255 / kPhotoHeight,
+                                   (x + y) * 255 / (kPhotoWidth + kPhotoHeight)};
+            for (int c = 0; c < 3; ++c) {
+                row[static_cast<std::size_t>(x * 3 + c)] =
+                    static_cast<JSAMPLE>(std::clamp(values[c] + noise, 0, 255));
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&compress, rows, 1);
+    }
+    jpeg_finish_compress(&compress);
+    jpeg_destroy_compress(&compress);
+    return std::fclose(file) == 0;
+}
+#endif
 
 // The gzip file of zeros that comes to about `packedBytes`: deflate folds
 // some 1030 zeros into a byte.
@@ -212,6 +268,21 @@ int main(int argc, char **argv) {
                      at("box.c"), at("small.png")},
                     64 * kMebibyte,
                     true});
+
+#ifdef QUELMAR_BENCH_LIBJPEG
+    if (writePhotoJpeg(at("photo.jpg"))) {
+        const long decodedKiB = long{kPhotoWidth} * kPhotoHeight * 4 / 1024;
+        rows.push_back({"quelmar-image, a 48 MP JPEG photo to rgb565 240x320",
+                        {image, "--format", "rgb565", "--size", "240x320", "--resize", "fill", "-o",
+                         at("photo.c"), at("photo.jpg")},
+                        4 * decodedKiB,
+                        false});
+    } else {
+        std::puts("note: the photo could not be written: its row is left out");
+    }
+#else
+    std::puts("note: built without libjpeg (libjpeg-dev): the 48 MP photo's row is left out");
+#endif
 
     std::printf("%-58s %12s %12s %6s  %s\n", "row", "peak", "target", "met", "exit / message");
     bool allMet = true;

@@ -74,7 +74,7 @@ struct PictureGeometry {
     std::optional<BoxSize> size; // none: the pixels as they are
     ResizeMode resize = ResizeMode::fit;
     ScaleFilter filter = ScaleFilter::area;
-    std::uint64_t maxPixels = 16'777'216; // the box's
+    std::uint64_t maxPixels = 67'108'864; // the box's, as kDefaultMaxPixels
 };
 
 // Why a geometry was not applied; the front end words it.

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 
 // The formats the reader knows, told apart by their first bytes; pnm is
-// PBM, PGM and PPM (P1 to P6).
-enum class PictureFormat { png, jpeg, bmp, gif, pnm };
+// PBM, PGM and PPM (P1 to P6), xbm X11's bitmaps.
+enum class PictureFormat { png, jpeg, bmp, gif, pnm, xbm };
 
 // Why a picture was not read; the front end words it.
 enum class PictureFailure {
-    notAPicture,    // its first bytes are no PNG, JPEG, BMP, GIF or PNM's
+    notAPicture,    // its first bytes are no PNG, JPEG, BMP, GIF, PNM or XBM's
     truncated,      // the file ends inside the picture
     damaged,        // the decoder found it broken: decoderReason says how
     unsupported,    // a kind of the format the decoder does not read: decoderReason
@@ -29,6 +30,9 @@ struct PictureError {
     std::uint64_t height = 0;
     std::uint64_t frames = 0;
     std::uint64_t limit = 0;
+    // Where in a text picture (XBM) the fault is, from 1; 0 when not known.
+    std::size_t line = 0;
+    std::size_t column = 0;
 
     bool operator==(const PictureError &) const = default;
 };

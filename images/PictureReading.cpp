@@ -3,6 +3,7 @@
 #include "images/GifDecoding.h"
 #include "images/PnmDecoding.h"
 #include "images/StbDecoding.h"
+#include "images/XbmDecoding.h"
 
 #include <algorithm>
 #include <new>
@@ -29,6 +30,9 @@ std::optional<PictureFormat> pictureFormatOf(std::string_view bytes) {
             return PictureFormat::pnm;
         }
     }
+    if (beginsLikeXbm(bytes)) {
+        return PictureFormat::xbm;
+    }
     return std::nullopt;
 }
 
@@ -40,6 +44,8 @@ bool readStill(std::string_view bytes, PictureFormat format, const ReadingOption
     PictureFrame frame;
     const bool read = format == PictureFormat::pnm
                           ? readPnmPicture(bytes, options.maxPixels, &frame.picture, error)
+                      : format == PictureFormat::xbm
+                          ? readXbmPicture(bytes, options.maxPixels, &frame.picture, error)
                           : readStbPicture(bytes, format, options.maxPixels, &frame.picture, error);
     if (!read) {
         return false;

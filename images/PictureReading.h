@@ -24,12 +24,14 @@
 //   16 bits a sample rounded to 8, v * 255 / 65535 to the nearest), JPEG
 //   (baseline and progressive, 8 bits a sample) and BMP (1 to 32 bits a
 //   pixel, uncompressed or bit fields) by stb_image; GIF by giflib, every
-//   frame composed (images/GifDecoding.h); PBM, PGM and PPM by the reader
-//   itself (images/PnmDecoding.h).
+//   frame composed (images/GifDecoding.h); PBM, PGM and PPM
+//   (images/PnmDecoding.h) and X11's XBM (images/XbmDecoding.h) by the
+//   reader itself.
 // Colour profiles, gamma and JPEG orientation are not applied: a display
 // takes the pixels as the file holds them.
 
-inline constexpr std::uint64_t kDefaultMaxPixels = 16'777'216;
+// 64 Mi: a phone's 48-megapixel photo passes.
+inline constexpr std::uint64_t kDefaultMaxPixels = 67'108'864;
 
 struct ReadingOptions {
     std::uint64_t maxPixels = kDefaultMaxPixels;

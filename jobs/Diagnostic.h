@@ -110,6 +110,19 @@ public:
     void addAll(const JobMessages &other) {
         messages.insert(messages.end(), other.messages.begin(), other.messages.end());
     }
+    // Every warning made an error that names the option that made it so,
+    // as gcc's -Werror does ("... [--werror]"); whether there was any.
+    bool warningsAsErrors(const std::string &option) {
+        bool any = false;
+        for (JobMessage &message : messages) {
+            if (message.diagnostic.severity == Severity::warning) {
+                message.diagnostic.severity = Severity::error;
+                message.diagnostic.message += wording::joined({" [", option, "]"});
+                any = true;
+            }
+        }
+        return any;
+    }
 
 private:
     std::vector<JobMessage> messages;

@@ -2,6 +2,7 @@
 
 #include "bitmap/Packing.h"
 #include "conversion/TextEncoding.h"
+#include "images/Luminance.h"
 #include "images/PreparedPicture.h"
 #include "images/Quantising.h"
 #include "images/ShownPicture.h"
@@ -16,6 +17,8 @@
 #include "jobs/image/PictureWords.h"
 #include "jobs/image/PictureXbmFile.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -82,6 +85,82 @@ ReadingOptions readingOf(const ImageSettings &settings) {
     return reading;
 }
 
+// Whether a frame, as decoded, has clear pixels (alpha under 128) beside
+// opaque ones: known before the frame is let go.
+struct AlphaSummary {
+    bool clear = false;
+    bool opaque = false;
+};
+
+AlphaSummary alphaSummaryOf(const RgbaPicture &picture) {
+    AlphaSummary summary;
+    for (std::size_t i = 3; i < picture.pixels.size() && !(summary.clear && summary.opaque);
+         i += 4) {
+        (picture.pixels[i] < 128 ? summary.clear : summary.opaque) = true;
+    }
+    return summary;
+}
+
+bool allAlike(const ValueGrid &values) {
+    return std::adjacent_find(values.values.begin(), values.values.end(), std::not_equal_to<>()) ==
+           values.values.end();
+}
+
+bool isOrderedDither(Dither dither) {
+    return dither == Dither::bayer4 || dither == Dither::bayer8;
+}
+
+// A mono frame whose pixels are all lit or all dark, and why: nothing when
+// some are lit and some not.
+std::optional<BlankFrame> blankFrameOf(const ImageSettings &settings, const RgbPicture &picture,
+                                       const ValueGrid &values, int threshold, AlphaSummary alpha) {
+    if (values.values.empty() || !allAlike(values)) {
+        return std::nullopt;
+    }
+    BlankFrame blank;
+    blank.everyPixelLit = values.values.front() == 1;
+    blank.inverted = settings.layout.layout.invert;
+    blank.whiteBackground = settings.background == RgbColour{255, 255, 255};
+    blank.threshold = threshold;
+    blank.otsu = !settings.threshold;
+    const RgbColour &ground = settings.background;
+    const bool lightGround = luminanceOf(ground.red, ground.green, ground.blue) >= 128;
+    // Clear pixels over black are under 128, over white 128 or more: the
+    // other background parts them from the opaque ones where the threshold
+    // falls between.
+    const std::optional<int> fixed =
+        isOrderedDither(settings.dither) ? std::optional<int>() : settings.threshold;
+    const bool clearBeside = alpha.clear && alpha.opaque;
+    int least = 255;
+    int most = 0;
+    for (std::size_t i = 0; i + 2 < picture.pixels.size(); i += 3) {
+        const int y = luminanceOf(picture.pixels[i], picture.pixels[i + 1], picture.pixels[i + 2]);
+        least = std::min(least, y);
+        most = std::max(most, y);
+    }
+    if (clearBeside && !blank.everyPixelLit && lightGround && (!fixed || *fixed >= 128)) {
+        blank.cause = BlankFrame::Cause::lightOnTransparency;
+    } else if (clearBeside && blank.everyPixelLit && !lightGround && (!fixed || *fixed <= 128)) {
+        blank.cause = BlankFrame::Cause::darkOnTransparency;
+    } else if (least == most) {
+        blank.cause = BlankFrame::Cause::oneShade;
+        blank.luminance = least;
+    } else if (settings.dither == Dither::none) {
+        blank.cause = BlankFrame::Cause::threshold;
+    } else {
+        blank.cause = BlankFrame::Cause::dithering;
+    }
+    if (settings.threshold && !isOrderedDither(settings.dither) && least != most) {
+        // Tried rather than foretold: with dithering, Otsu's threshold need
+        // not part them.
+        blank.thresholdAutoHelps = !allAlike(quantise(picture, {.format = PixelFormat::mono,
+                                                                .threshold = std::nullopt,
+                                                                .dither = settings.dither,
+                                                                .bgr = false}));
+    }
+    return blank;
+}
+
 void appendPacked(const ValueGrid &values, const PixelLayout &layout,
                   std::vector<std::uint8_t> &bytes) {
     const std::size_t size = bytesPerPicture(layout, values.width, values.height);
@@ -95,7 +174,8 @@ void appendPacked(const ValueGrid &values, const PixelLayout &layout,
 // (letGo) is let go once prepared, before the format's values are made.
 bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const PictureFrame &frame,
                RgbaPicture *letGo, std::size_t number, PictureArray &array,
-               std::vector<PreviewPicture> &previews, JobMessages &messages) {
+               std::vector<PreviewPicture> &previews, std::optional<BlankFrame> &blank,
+               JobMessages &messages) {
     const PixelLayout layout = pictureLayoutOf(settings);
     // The box is held to --max-pixels as the picture is.
     PictureGeometry geometry = settings.geometry;
@@ -107,6 +187,8 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
         failOf(messages, named.path, geometryFailureText(geometryError, geometry));
         return false;
     }
+    const bool mono = settings.layout.format == PixelFormat::mono;
+    const AlphaSummary alpha = mono ? alphaSummaryOf(frame.picture) : AlphaSummary();
     if (letGo != nullptr) {
         *letGo = RgbaPicture();
     }
@@ -136,6 +218,7 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     if (usesOtsusThreshold(settings)) {
         array.thresholds.push_back(threshold);
     }
+    blank = mono ? blankFrameOf(settings, picture, values, threshold, alpha) : std::nullopt;
     array.width = picture.width;
     array.height = picture.height;
     array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
@@ -179,6 +262,30 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     return true;
 }
 
+// A warning for each run of frames alike blank, for the same reason: an
+// animation of eight blank frames is one warning, "frames 1-8: ...".
+void warnOfBlankFrames(const NamedPicture &named, const PictureArray &array,
+                       const std::vector<std::optional<BlankFrame>> &blanks,
+                       JobMessages &messages) {
+    for (std::size_t i = 0; i < blanks.size();) {
+        std::size_t end = i + 1;
+        while (end < blanks.size() && blanks[end] == blanks[i]) {
+            ++end;
+        }
+        if (blanks[i]) {
+            std::string words = blankFrameText(*blanks[i]);
+            if (array.animated) {
+                const FrameRange frames{array.firstFrame + i, array.firstFrame + end - 1};
+                words = wording::joined(
+                    {end - i == 1 ? "frame " : "frames ", framesText(frames), ": ", words});
+            }
+            messages.add(
+                {named.path, {0, 0, std::move(words), Severity::warning}, WholeFileForm::gcc});
+        }
+        i = end;
+    }
+}
+
 // The picture's file decoded, or the one decoded before for the same reading.
 const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOptions &reading,
                                      JobInputs &inputs, DecodedPictures *decoded,
@@ -195,7 +302,10 @@ const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOpt
     }
     PictureError pictureError;
     if (!readPicture(bytes, reading, &own, &pictureError)) {
-        failOf(messages, named.path, readingFailureText(pictureError));
+        // A text picture's fault has its place, where an editor jumps to.
+        messages.add({named.path,
+                      {pictureError.line, pictureError.column, readingFailureText(pictureError)},
+                      WholeFileForm::gcc});
         return nullptr;
     }
     return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;
@@ -221,21 +331,23 @@ bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobIn
         return false;
     }
     array.name = named.name;
-    array.file = std::string(paths::fileNameOf(named.path));
+    array.file = named.path == "-" ? "standard input" : std::string(paths::fileNameOf(named.path));
     array.changed = named.changed;
     array.animated = picture->frameCount > 1;
     array.firstFrame = reading.firstFrame;
     if (settings.outputs.preview) {
         previews.push_back({.label = named.name, .animated = array.animated, .frames = {}});
     }
+    std::vector<std::optional<BlankFrame>> blanks(picture->frames.size());
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         // A picture decoded for this run alone is let go frame by frame.
         RgbaPicture *letGo = picture == &own ? &own.frames[i].picture : nullptr;
         if (!makeFrame(settings, named, picture->frames[i], letGo, reading.firstFrame + i, array,
-                       previews, messages)) {
+                       previews, blanks[i], messages)) {
             return false;
         }
     }
+    warnOfBlankFrames(named, array, blanks, messages);
     return true;
 }
 

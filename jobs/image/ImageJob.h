@@ -38,8 +38,8 @@ enum class PictureForm { arrays, xbm };
 // quelmar-image's work: pictures as the bytes a display takes.
 struct ImageSettings {
     // Picture files, each an array named after its file (or cFile.name, for
-    // one picture); or a list file of NAME=PATH lines, its paths from its
-    // folder.
+    // one picture), "-" standard input, named image; or a list file of
+    // NAME=PATH lines, its paths from its folder.
     std::vector<std::string> pictures;
     std::string list;
     CFileSettings cFile;
@@ -96,6 +96,8 @@ private:
 };
 
 struct ImageResult {
+    // Errors, notes, and a warning for each mono picture or run of frames
+    // that lights no pixel, or every pixel.
     JobMessages messages;
     // Encoded as cFile's settings say, as they are written.
     LaidOutText cFile;

@@ -12,7 +12,8 @@ bool isLetter(char c) {
 } // namespace
 
 PictureName pictureNameOf(std::string_view path, const std::string &header) {
-    std::string_view file = paths::fileNameOf(path);
+    // Standard input has no file to name its array after.
+    std::string_view file = path == "-" ? std::string_view("image") : paths::fileNameOf(path);
     if (const std::size_t dot = file.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
         file = file.substr(0, dot);
     }

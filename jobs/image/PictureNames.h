@@ -6,7 +6,8 @@
 
 // The array name a picture's file gives, by the rules the manual states:
 // - the file's name without the folders and its last extension
-//   (boot-logo.png gives boot-logo; .hidden keeps its whole name);
+//   (boot-logo.png gives boot-logo; .hidden keeps its whole name), and
+//   image for standard input ("-");
 // - every character but A-Z, a-z, 0-9 and _ becomes _, one a character
 //   (boot-logo gives boot_logo, 图标 gives __);
 // - a name that does not start with a letter gets image_ in front (3d gives

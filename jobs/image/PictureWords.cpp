@@ -21,6 +21,8 @@ std::string formatName(PictureFormat format) {
         return "GIF";
     case PictureFormat::pnm:
         return "PNM";
+    case PictureFormat::xbm:
+        return "XBM";
     }
     return "picture";
 }
@@ -49,7 +51,7 @@ std::string readingFailureText(const PictureError &error) {
     const std::string reason = error.decoderReason.empty() ? "" : ": " + error.decoderReason;
     switch (error.kind) {
     case PictureFailure::notAPicture:
-        return "not a PNG, JPEG, BMP, GIF or PNM picture";
+        return "not a PNG, JPEG, BMP, GIF, PNM or XBM picture";
     case PictureFailure::truncated:
         return "the " + format + " picture is truncated: the file ends inside it";
     case PictureFailure::damaged:
@@ -138,6 +140,46 @@ std::string toneText(const Tone &tone) {
     }
     if (tone.gamma != 1.0) {
         add("gamma " + gammaText(tone.gamma));
+    }
+    return text;
+}
+
+std::string blankFrameText(const BlankFrame &frame) {
+    std::string text = frame.everyPixelLit ? "every pixel is lit: " : "no pixel is lit: ";
+    const std::string threshold = wording::joined(
+        {frame.otsu ? "Otsu's threshold " : "the threshold ", std::to_string(frame.threshold)});
+    switch (frame.cause) {
+    case BlankFrame::Cause::lightOnTransparency:
+        text += frame.whiteBackground
+                    ? "the picture is light on transparency, over the white background"
+                    : "the picture is light on transparency, over a light background";
+        // Its ground lit and its light pixels dark, --invert gives those the
+        // 1 bits that a display such as an SSD1306 lights.
+        text += frame.inverted ? "; --background black gives its light pixels the 1 bits"
+                               : "; --background black --invert gives its light pixels the 1 bits";
+        break;
+    case BlankFrame::Cause::darkOnTransparency:
+        text += "the picture is dark on transparency, over a dark background; --background white "
+                "lights the picture alone";
+        break;
+    case BlankFrame::Cause::oneShade:
+        text += "the picture is all one shade, luminance " + std::to_string(frame.luminance);
+        break;
+    case BlankFrame::Cause::threshold:
+        text += frame.everyPixelLit
+                    ? wording::joined({"every pixel's luminance is under ", threshold})
+                    : wording::joined({"every pixel's luminance is ", threshold, " or more"});
+        break;
+    case BlankFrame::Cause::dithering:
+        text += frame.everyPixelLit
+                    ? "the picture is too dark for the dithering to leave a pixel dark"
+                    : "the picture is too light for the dithering to light a pixel";
+        break;
+    }
+    if (frame.thresholdAutoHelps && frame.cause != BlankFrame::Cause::lightOnTransparency &&
+        frame.cause != BlankFrame::Cause::darkOnTransparency) {
+        text += frame.everyPixelLit ? "; --threshold auto leaves its lighter pixels dark"
+                                    : "; --threshold auto lights its darker pixels";
     }
     return text;
 }

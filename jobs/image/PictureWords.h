@@ -23,6 +23,34 @@ std::string readingFailureText(const PictureError &error);
 std::vector<std::string> readingNotes(const DecodedPicture &picture);
 std::string geometryFailureText(const GeometryError &error, const PictureGeometry &geometry);
 
+// A mono picture or frame of which no pixel, or every pixel, is lit, and
+// its likely cause: the firmware would draw nothing, or a filled box.
+struct BlankFrame {
+    enum class Cause {
+        lightOnTransparency, // none lit: light opaque pixels beside clear ones, over a light
+                             // background
+        darkOnTransparency,  // every one lit: dark beside clear, over a dark background
+        oneShade,            // every pixel of one luminance
+        threshold,           // every luminance on one side of the threshold
+        dithering,           // too light (or dark) for the dithering
+    };
+    bool everyPixelLit = false;
+    Cause cause = Cause::threshold;
+    int luminance = 0; // oneShade's
+    int threshold = 0; // the one used, given or Otsu's
+    bool otsu = false;
+    bool whiteBackground = false;
+    bool inverted = false;
+    // Whether --threshold auto, not in use, would light some pixels and not others.
+    bool thresholdAutoHelps = false;
+
+    bool operator==(const BlankFrame &) const = default;
+};
+// "no pixel is lit: the picture is light on transparency, ...; --background
+// black --invert ...": the cause, and the options that would help and are
+// not in use.
+std::string blankFrameText(const BlankFrame &frame);
+
 // Whether each picture is made with its own threshold, which its C file says.
 bool usesOtsusThreshold(const ImageSettings &settings);
 // "2.2": a gamma in the fewest digits that give it back.

@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
@@ -302,13 +303,16 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
     PictureGeometry &geometry = settings.geometry;
     describeProgram(
         app,
-        {.description = "Writes pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM, PPM) "
-                        "as C arrays in the byte layout and pixel format a display takes.",
+        {.description =
+             "Writes pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM, PPM, XBM) "
+             "as C arrays in the byte layout and pixel format a display takes.",
          .footer = "A list file (--list) holds one NAME=PATH a line, the paths relative to it.\n"
                    "Exit status: 0 when everything was written, 1 for a picture that could not "
-                   "be read or does not fit the limits, or a file that could not be read or "
-                   "written, 2 for a wrong option."});
-    app.add_option("IMAGE", settings.pictures, "Pictures, each an array named after its file")
+                   "be read or does not fit the limits, a file that could not be read or "
+                   "written, or a warning under --werror, 2 for a wrong option."});
+    app.add_option("IMAGE", settings.pictures,
+                   "Pictures, each an array named after its file; - (once) is standard input, "
+                   "named image unless -n names it")
         ->type_name("");
     addFileOption(app, "--list", settings.list, "Read NAME=PATH lines from FILE instead", "FILE");
     addCFileOptions(
@@ -320,7 +324,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
     app.get_option("-o")->type_name("FILE.c");
     addNumberOption(app, "--max-pixels", settings.maxPixels,
                     "Refuse a picture of more than N pixels before decoding it (default: "
-                    "16777216)",
+                    "67108864)",
                     "N:POSITIVE", {.least = 1});
     addReadOption<CropRectangle>(
         app, "--crop", image_values::readCrop,
@@ -421,6 +425,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "arrays (default): C arrays; xbm: an XBM file, as X11 writes it, of mono "
                     "pictures",
                     "FORM");
+    app.add_flag("--werror", options.werror,
+                 "Make every warning an error: exit status 1, nothing written");
     app.callback([&options] {
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =
@@ -445,6 +451,9 @@ std::string imageUsageError(const ImageOptions &options) {
     }
     if (settings.list.empty() && settings.pictures.empty()) {
         return "no IMAGE given";
+    }
+    if (std::count(settings.pictures.begin(), settings.pictures.end(), "-") > 1) {
+        return "'-' is given twice: standard input holds one picture";
     }
     if (!settings.cFile.name.empty() && (settings.pictures.size() != 1 || !settings.list.empty())) {
         return "--name names a single IMAGE; several take their files' names or --list";

@@ -27,6 +27,7 @@ struct ImageOptions {
     // --mask-scan and --mask-bit-order, where given.
     std::optional<Scan> maskScan;
     std::optional<BitOrder> maskBitOrder;
+    bool werror = false;
 };
 
 void setUpImageOptions(CLI::App &app, ImageOptions &options);

@@ -60,6 +60,10 @@ int convert(const ImageOptions &options, Console &console) {
     // Every picture's bytes wait for the last picture, in a temporary file.
     ImageResult result =
         makeImages(options.settings, *pictures, inputs, std::make_shared<ScratchPictures>());
+    // As a compiler's -Werror: nothing is written, not even the preview.
+    if (options.werror && result.messages.warningsAsErrors("--werror")) {
+        result.previewPng.clear();
+    }
     return finishBitmapRun(console, kProgram, options, std::move(result));
 }
 

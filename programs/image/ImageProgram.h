@@ -6,9 +6,9 @@
 #include <vector>
 
 // quelmar-image: pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM,
-// PPM) as C arrays in the byte layout and pixel format a display takes.
+// PPM, XBM) as C arrays in the byte layout and pixel format a display takes.
 // Arguments are UTF-8, the program's name first. Returns the exit status: 0
-// when everything was written, 1 for a picture that could not be read or does
-// not fit the limits, or a file that could not be read or written, 2 for a
-// wrong option.
+// when everything was written (warnings said), 1 for a picture that could not
+// be read or does not fit the limits, a file that could not be read or
+// written, or a warning under --werror, 2 for a wrong option.
 int runImageProgram(const std::vector<std::string> &arguments, Console &console);

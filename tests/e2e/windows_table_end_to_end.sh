@@ -93,7 +93,7 @@ status=0
 "$wine" "$picture" -o "$(windows_path "$work/图片.c")" "$(windows_path "$work/坏图.png")" \
     </dev/null 2>"$work/errors" || status=$?
 [ "$status" = 1 ] || fail "quelmar-image.exe exited with $status on a file that is no picture"
-message="$(windows_path "$work/坏图.png"): error: not a PNG, JPEG, BMP, GIF or PNM picture"
+message="$(windows_path "$work/坏图.png"): error: not a PNG, JPEG, BMP, GIF, PNM or XBM picture"
 grep -qF "$message" "$work/errors" || fail "quelmar-image.exe's refusal read: $(cat "$work/errors")"
 [ "$(xxd -p "$work/图片.c")" = "$expected_picture" ] || fail "a refused picture changed the -o file"
 echo "quelmar-table.exe, quelmar-font.exe and quelmar-image.exe:" \

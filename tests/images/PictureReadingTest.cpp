@@ -58,6 +58,10 @@ const std::vector<FormatCase> &formatCases() {
         {"gif_of_no_known_version", "GIF90a", std::nullopt},
         {"pam_is_not_read", "P7\n", std::nullopt},
         {"p_digit_then_a_letter", "P5x", std::nullopt},
+        {"xbm", "#define logo_width 8\n", PictureFormat::xbm},
+        {"xbm_after_a_comment", "/* drawn by hand */\n  #  define logo_width 8\n",
+         PictureFormat::xbm},
+        {"c_that_is_not_a_define", "#include <stdio.h>\n", std::nullopt},
     };
     return cases;
 }
@@ -146,6 +150,27 @@ std::vector<StillCase> stillCases() {
          PictureFormat::pnm, greys(4, 1, {1, 127, 128, 255})},
         {"raw_ppm_comment_before_maxval", "P6 2 1\n#x\n255\n" + bytesOf({0, 0, 255, 0, 255, 0}),
          PictureFormat::pnm, pictureOf({"BG"}, colourKey())},
+        // XBM: rows of bytes, the leftmost pixel in the lowest bit, 1 black;
+        // a row's last bits past the width are not pixels.
+        {"xbm_rows_lsb_first_with_a_hot_spot",
+         "#define arrow_width 10\n#define arrow_height 2\n#define arrow_x_hot 1\n"
+         "#define arrow_y_hot -1\nstatic unsigned char arrow_bits[] = {\n   0x05, 0xfe, 0xff, "
+         "0x03 };\n",
+         PictureFormat::xbm,
+         greys(10, 2, {0, 255, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"xbm_old_char_decimal_values_a_size_and_a_last_comma",
+         "/* by hand */\n#define i_height 3\n#define i_width 3\nchar i_bits[3] = {1, 0x2, 0X04,};",
+         PictureFormat::xbm, greys(3, 3, {0, 255, 255, 255, 0, 255, 255, 255, 0})},
+        // X10: 16 bits a value, a row's 17 pixels in two.
+        {"xbm_x10_shorts",
+         "#define w_width 17\n#define w_height 1\nstatic short w_bits[] = { 0x8001, 0x0001 };\n",
+         PictureFormat::xbm,
+         greys(17, 1,
+               {0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0})},
+        {"xbm_const_crlf_and_line_comments",
+         "#define c_width 2\r\n#define c_height 1 // one row\r\nstatic const unsigned char "
+         "c_bits[] = {\r\n  0x02 };\r\n",
+         PictureFormat::xbm, greys(2, 1, {255, 0})},
     };
 }
 
@@ -234,6 +259,14 @@ std::vector<RefusalCase> refusalCases() {
         {"ppm_header_of_100000_by_100000", "P6 100000 100000 255\n", kDefaultMaxPixels,
          refusal(PictureFailure::tooManyPixels, PictureFormat::pnm, 100000, 100000,
                  kDefaultMaxPixels)},
+        // The default is 64 Mi pixels: 8192 x 8192 passes the header (and is
+        // then cut short), a row more does not.
+        {"png_header_of_the_default_limit_passes_it", pngHeaderOnly(8192, 8192), kDefaultMaxPixels,
+         refusal(PictureFailure::truncated, PictureFormat::png)},
+        {"png_header_of_48_megapixels_passes_the_default", pngHeaderOnly(8000, 6000),
+         kDefaultMaxPixels, refusal(PictureFailure::truncated, PictureFormat::png)},
+        {"png_header_a_row_over_the_default", pngHeaderOnly(8192, 8193), kDefaultMaxPixels,
+         refusal(PictureFailure::tooManyPixels, PictureFormat::png, 8192, 8193, 67'108'864)},
         // Whatever the limit, more than memory may hold is refused from the header.
         {"png_header_past_what_memory_may_hold", pngHeaderOnly(65535, 65535),
          std::numeric_limits<std::uint64_t>::max(),
@@ -304,6 +337,80 @@ std::vector<RefusalCase> refusalCases() {
     };
 }
 
+// An XBM's fault, at its line and column.
+PictureError xbmFault(PictureFailure kind, std::size_t line, std::size_t column,
+                      std::string reason = {}) {
+    PictureError error = pictureError(kind, PictureFormat::xbm, std::move(reason));
+    error.line = line;
+    error.column = column;
+    return error;
+}
+
+// A 3 x 2 XBM's head, two values to come.
+const std::string kXbmHead = "#define a_width 3\n#define a_height 2\nstatic char a_bits[] = {\n";
+
+std::vector<RefusalCase> xbmRefusalCases() {
+    const PictureFailure damaged = PictureFailure::damaged;
+    const std::string declaration = "expected 'static unsigned char NAME_bits[] = {'";
+    return {
+        {"xbm_value_over_a_byte", kXbmHead + "  0x05, 0x1FF };\n", kDefaultMaxPixels,
+         xbmFault(damaged, 4, 9, "the value 0x1FF is more than a byte holds")},
+        {"xbm_x10_value_over_16_bits",
+         "#define a_width 3\n#define a_height 1\nstatic short a_bits[] = { 0x10000 };",
+         kDefaultMaxPixels,
+         xbmFault(damaged, 3, 27, "the value 0x10000 is more than 16 bits holds")},
+        {"xbm_value_in_words", kXbmHead + "  0x05, 0xZZ };\n", kDefaultMaxPixels,
+         xbmFault(damaged, 4, 9, "the value 0xZZ is not a number")},
+        {"xbm_too_few_values", kXbmHead + "  0x05 };\n", kDefaultMaxPixels,
+         xbmFault(damaged, 4, 8, "a picture of 3x2 needs 2 values; the bits end after 1")},
+        {"xbm_too_many_values", kXbmHead + "  0x05, 0x02,\n  0x07 };\n", kDefaultMaxPixels,
+         xbmFault(damaged, 5, 3, "more values than the 2 a picture of 3x2 needs")},
+        {"xbm_values_without_commas", kXbmHead + "  0x05 0x02 };\n", kDefaultMaxPixels,
+         xbmFault(damaged, 4, 8, "expected ',' or '}' after a value")},
+        {"xbm_cut_in_the_values", kXbmHead + "  0x05, 0x02", kDefaultMaxPixels,
+         xbmFault(PictureFailure::truncated, 4, 13)},
+        {"xbm_comment_never_closed", kXbmHead + "  0x05, /* 0x02 };\n", kDefaultMaxPixels,
+         xbmFault(PictureFailure::truncated, 5, 1)},
+        {"xbm_without_the_semicolon", kXbmHead + "  0x05, 0x02 }\nint x;\n", kDefaultMaxPixels,
+         xbmFault(damaged, 5, 1, "expected ';' after the values' '}'")},
+        {"xbm_more_after_the_bits", kXbmHead + "  0x05, 0x02 };\nint x;\n", kDefaultMaxPixels,
+         xbmFault(damaged, 5, 1, "more after the bits' ';'")},
+        {"xbm_without_a_height", "#define a_width 3\nstatic char a_bits[] = { 0x05 };\n",
+         kDefaultMaxPixels, xbmFault(damaged, 2, 1, "no #define NAME_height before the bits")},
+        {"xbm_width_twice", "#define a_width 3\n#define a_width 4\n", kDefaultMaxPixels,
+         xbmFault(damaged, 2, 9, "a second #define of NAME_width")},
+        {"xbm_width_in_words", "#define a_width three\n", kDefaultMaxPixels,
+         xbmFault(damaged, 1, 17, "a_width is not a decimal number")},
+        {"xbm_width_past_32_bits", "#define a_width 4294967296\n", kDefaultMaxPixels,
+         xbmFault(damaged, 1, 17, "a_width is not a decimal number up to 4294967295")},
+        {"xbm_define_of_another_name", "#define a_width 3\n#define a_depth 1\n", kDefaultMaxPixels,
+         xbmFault(damaged, 2, 9,
+                  "#define a_depth is none of NAME_width, NAME_height, NAME_x_hot, NAME_y_hot")},
+        {"xbm_an_include", "#define a_width 3\n#include <a.h>\n", kDefaultMaxPixels,
+         xbmFault(damaged, 2, 2, "a '#' that is not #define")},
+        {"xbm_of_no_pixels", "#define a_width 0\n#define a_height 2\n", kDefaultMaxPixels,
+         xbmFault(damaged, 1, 17, "a picture of no pixels")},
+        {"xbm_of_an_int_array", "#define a_width 3\n#define a_height 2\nstatic int a_bits[] = {",
+         kDefaultMaxPixels, xbmFault(damaged, 3, 8, declaration)},
+        {"xbm_array_not_named_bits",
+         "#define a_width 3\n#define a_height 2\nstatic char a[] = { 0x05, 0x02 };",
+         kDefaultMaxPixels, xbmFault(damaged, 3, 13, declaration)},
+        {"xbm_array_size_not_the_values",
+         "#define a_width 3\n#define a_height 2\nstatic char a_bits[4] = { 0x05, 0x02 };",
+         kDefaultMaxPixels,
+         xbmFault(damaged, 3, 20, "the array's size 4 is not the 2 values a picture of 3x2 needs")},
+        {"xbm_cut_in_the_defines", "#define a_width 3\n#define a_height", kDefaultMaxPixels,
+         xbmFault(PictureFailure::truncated, 2, 17)},
+        // Known from the defines, before any of it is allocated.
+        {"xbm_header_of_100000_by_100000", "#define a_width 100000\n#define a_height 100000\n",
+         kDefaultMaxPixels,
+         refusal(PictureFailure::tooManyPixels, PictureFormat::xbm, 100000, 100000,
+                 kDefaultMaxPixels)},
+        {"xbm_one_pixel_over_a_low_limit", kXbmHead + "  0x05, 0x02 };\n", 5,
+         refusal(PictureFailure::tooManyPixels, PictureFormat::xbm, 3, 2, 5)},
+    };
+}
+
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusalTest, refusedWithItsKind) {
@@ -319,6 +426,7 @@ TEST_P(RefusalTest, refusedWithItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reading, RefusalTest, testing::ValuesIn(refusalCases()), nameOfRow);
+INSTANTIATE_TEST_SUITE_P(Xbm, RefusalTest, testing::ValuesIn(xbmRefusalCases()), nameOfRow);
 
 // The limit is the most pixels allowed: a picture of exactly that many is read.
 TEST(PixelLimit, pictureOfExactlyTheLimitIsRead) {

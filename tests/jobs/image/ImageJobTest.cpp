@@ -797,6 +797,13 @@ const MessageRow kMessageRows[] = {
      defaults,
      {{"pictures.txt", 2, 1, Severity::error, WholeFileForm::afterProgram},
       {"pictures.txt", 3, 1, Severity::error, WholeFileForm::afterProgram}}},
+    {"xbm_fault_at_its_line_and_column",
+     {{"flag.xbm",
+       "#define f_width 3\n#define f_height 1\nstatic char f_bits[] = {\n  0x100 };\n"}},
+     {"flag.xbm"},
+     nullptr,
+     defaults,
+     {{"flag.xbm", 4, 3, Severity::error, WholeFileForm::gcc}}},
     {"list_that_names_no_picture",
      {{"pictures.txt", "# none yet\n"}},
      {},
@@ -828,5 +835,28 @@ TEST_P(ImageJobMessages, sayWhichFileAndWhereAndFailTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ImageJobMessages, testing::ValuesIn(kMessageRows), nameOfRow);
+
+// A picture that lights no pixel is a warning about its file, as data: the
+// run goes on and makes its files; turned into errors, it fails.
+TEST(ImageJobWarnings, aBlankPictureIsAWarningAboutItsFileAndTheRunGoesOn) {
+    MemoryInputs inputs;
+    inputs.put("white.png", pngFile(pictureOf({"WW", "WW"}, colourKey())));
+    ImageSettings settings;
+    settings.pictures = {"white.png"};
+    ImageResult job = runJob(settings, inputs);
+    ASSERT_EQ(job.messages.all().size(), 1u) << said(kProgram, job.messages);
+    const JobMessage &message = job.messages.all().front();
+    EXPECT_EQ(message,
+              (JobMessage{"white.png",
+                          {0, 0, "no pixel is lit: the picture is all one shade, luminance 255",
+                           Severity::warning},
+                          WholeFileForm::gcc}));
+    EXPECT_FALSE(job.messages.failed());
+    EXPECT_NE(job.cFile.bytes(), "");
+    EXPECT_TRUE(job.messages.warningsAsErrors("--werror"));
+    EXPECT_TRUE(job.messages.failed());
+    EXPECT_EQ(job.messages.all().front().diagnostic.message,
+              "no pixel is lit: the picture is all one shade, luminance 255 [--werror]");
+}
 
 } // namespace

@@ -1,7 +1,8 @@
 // Any bytes as a picture file, its first bytes one of the formats' own so
 // that every decoder sees them, with options that change the work: the
-// program must not crash, exits with 0 or 1, and writes the C file exactly
-// when it exits with 0.
+// program must not crash, exits with 0 or 1, writes the C file exactly
+// when it exits with 0, and says an error exactly when it exits with 1 (a
+// run that exits with 0 may say notes and warnings).
 
 #include "programs/image/ImageProgram.h"
 #include "tests/support/ProgramRun.h"
@@ -23,8 +24,15 @@ void require(bool condition) {
     }
 }
 
-constexpr std::array<std::string_view, 8> kMagics = {
-    "\x89PNG\r\n\x1a\n", "\xFF\xD8\xFF", "BM", "GIF89a", "GIF87a", "P5\n", "P6\n", ""};
+constexpr std::array<std::string_view, 9> kMagics = {"\x89PNG\r\n\x1a\n",
+                                                     "\xFF\xD8\xFF",
+                                                     "BM",
+                                                     "GIF89a",
+                                                     "GIF87a",
+                                                     "P5\n",
+                                                     "P6\n",
+                                                     "#define i_width ",
+                                                     ""};
 
 std::string pictureFile() {
     static const std::string path =
@@ -72,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ProgramResult result = runProgram(runImageProgram, arguments);
     require(result.status == 0 || result.status == 1);
     require((result.status == 0) == !result.output.empty());
-    require((result.status == 1) == !result.errors.empty());
+    require((result.status == 1) == (result.errors.find(": error: ") != std::string::npos ||
+                                     result.errors.starts_with("quelmar-image: ")));
     return 0;
 }

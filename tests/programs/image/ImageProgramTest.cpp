@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -555,9 +557,17 @@ TEST_F(ImageProgram, readsAGifWithoutItsTrailerAndSaysSo) {
     put("spin.gif", gif);
     const Result result = run({path("spin.gif"), "-o", path("out.c")});
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.errors, path("spin.gif") +
-                                 ": note: the GIF ends after its last whole frame without its "
-                                 "trailer byte (0x3B); it is read as browsers read it\n");
+    // Its first two frames, all red and then blue and red, light every pixel.
+    EXPECT_EQ(result.errors,
+              path("spin.gif") +
+                  ": note: the GIF ends after its last whole frame without its "
+                  "trailer byte (0x3B); it is read as browsers read it\n" +
+                  path("spin.gif") +
+                  ": warning: frame 1: every pixel is lit: the picture is all one shade, "
+                  "luminance 76\n" +
+                  path("spin.gif") +
+                  ": warning: frame 2: every pixel is lit: every pixel's luminance is under the "
+                  "threshold 128; --threshold auto leaves its lighter pixels dark\n");
     EXPECT_NE(read("out.c").find("spin_frame_count = 3"), std::string::npos);
 }
 
@@ -613,6 +623,192 @@ TEST_P(FrameComments, numberTheFramesAsTheFileDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FrameComments, testing::ValuesIn(kFrameComments), nameOfRow);
+
+// Pictures of which a mono array would light nothing, or everything.
+const std::map<char, Colour> &blankKey() {
+    static const std::map<char, Colour> key = {{'W', kWhite},
+                                               {'.', kClear},
+                                               {'K', kBlack},
+                                               {'L', {200, 200, 200, 255}},
+                                               {'D', {40, 40, 40, 255}},
+                                               {'N', {250, 250, 250, 255}},
+                                               {'R', kRed}};
+    return key;
+}
+
+std::string lightSpinner() {
+    const Colour grey{200, 200, 200, 255};
+    return gifFile(4, 1, {grey, kWhite},
+                   {{.width = 4, .height = 1, .indices = {0, 1, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {1, 0, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {1, 1, 0, 1}, .delay = 8}});
+}
+
+// Its first frame light grey and white, the others lit and dark.
+std::string spinnerLitAfterItsFirstFrame() {
+    return gifFile(4, 1, {{200, 200, 200, 255}, kWhite, kBlack},
+                   {{.width = 4, .height = 1, .indices = {0, 1, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {2, 1, 1, 1}, .delay = 8},
+                    {.width = 4, .height = 1, .indices = {1, 2, 1, 1}, .delay = 8}});
+}
+
+// @ in the file and the warnings is the scratch folder; no warning, no row
+// of warnings.
+struct BlankRow {
+    const char *name;
+    std::function<std::string()> picture;
+    std::vector<std::string> options;
+    std::vector<std::string> warnings;
+};
+
+void PrintTo(const BlankRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+std::function<std::string()> drawn(std::initializer_list<std::string_view> rows) {
+    const RgbaPicture picture = pictureOf(rows, blankKey());
+    return [picture] { return pngFile(picture); };
+}
+
+const std::string kLightOnTransparency =
+    "no pixel is lit: the picture is light on transparency, over the white background; ";
+
+const BlankRow kBlankPictures[] = {
+    // A white logo on transparency, as a desktop's: the white background hides it.
+    {"light_on_transparency",
+     drawn({"W.W.", ".W.W"}),
+     {},
+     {kLightOnTransparency + "--background black --invert gives its light pixels the 1 bits"}},
+    {"light_on_transparency_inverted",
+     drawn({"W.W.", ".W.W"}),
+     {"--invert"},
+     {kLightOnTransparency + "--background black gives its light pixels the 1 bits"}},
+    {"light_on_transparency_over_light_grey",
+     drawn({"W.W.", ".W.W"}),
+     {"--background", "#C0C0C0"},
+     {"no pixel is lit: the picture is light on transparency, over a light background; "
+      "--background black --invert gives its light pixels the 1 bits"}},
+    {"light_picture",
+     drawn({"LWLW", "WWWW"}),
+     {},
+     {"no pixel is lit: every pixel's luminance is the threshold 128 or more; --threshold auto "
+      "lights its darker pixels"}},
+    {"light_picture_under_a_threshold_given",
+     drawn({"LWLW", "WWWW"}),
+     {"--threshold", "100"},
+     {"no pixel is lit: every pixel's luminance is the threshold 100 or more; --threshold auto "
+      "lights its darker pixels"}},
+    {"dark_picture",
+     drawn({"KDDD", "DDDD"}),
+     {},
+     {"every pixel is lit: every pixel's luminance is under the threshold 128; --threshold auto "
+      "leaves its lighter pixels dark"}},
+    // One shade: nothing parts it, so nothing is named.
+    {"all_white",
+     drawn({"WW", "WW"}),
+     {},
+     {"no pixel is lit: the picture is all one shade, luminance 255"}},
+    {"all_white_under_otsus_threshold",
+     drawn({"WW", "WW"}),
+     {"--threshold", "auto"},
+     {"no pixel is lit: the picture is all one shade, luminance 255"}},
+    {"all_black",
+     drawn({"KK"}),
+     {},
+     {"every pixel is lit: the picture is all one shade, luminance 0"}},
+    {"dark_on_transparency_over_black",
+     drawn({"K.", ".K"}),
+     {"--background", "black"},
+     {"every pixel is lit: the picture is dark on transparency, over a dark background; "
+      "--background white lights the picture alone"}},
+    {"too_light_for_error_diffusion",
+     drawn({"LWLW", "WWWW"}),
+     {"--dither", "floyd-steinberg"},
+     {"no pixel is lit: the picture is too light for the dithering to light a pixel; "
+      "--threshold auto lights its darker pixels"}},
+    // The ordered dithers have no threshold to name.
+    {"too_light_for_bayer",
+     drawn({"NWNW"}),
+     {"--dither", "bayer4"},
+     {"no pixel is lit: the picture is too light for the dithering to light a pixel"}},
+    {"light_spinner_every_frame_at_once",
+     lightSpinner,
+     {},
+     {"frames 1-3: no pixel is lit: every pixel's luminance is the threshold 128 or more; "
+      "--threshold auto lights its darker pixels"}},
+    {"one_frame_of_three",
+     spinnerLitAfterItsFirstFrame,
+     {},
+     {"frame 1: no pixel is lit: every pixel's luminance is the threshold 128 or more; "
+      "--threshold auto lights its darker pixels"}},
+    // Counted as the file counts them.
+    {"a_range_of_frames",
+     lightSpinner,
+     {"--frames", "2-3"},
+     {"frames 2-3: no pixel is lit: every pixel's luminance is the threshold 128 or more; "
+      "--threshold auto lights its darker pixels"}},
+    // What the warnings name does light a part of the picture.
+    {"background_black_and_invert_show_the_logo",
+     drawn({"W.W.", ".W.W"}),
+     {"--background", "black", "--invert"},
+     {}},
+    {"otsus_threshold_shows_the_light_picture",
+     drawn({"LWLW", "WWWW"}),
+     {"--threshold", "auto"},
+     {}},
+    {"otsus_threshold_shows_the_dark_picture",
+     drawn({"KDDD", "DDDD"}),
+     {"--threshold", "auto"},
+     {}},
+    {"white_background_shows_the_dark_picture", drawn({"K.", ".K"}), {}, {}},
+    {"otsus_threshold_shows_the_spinner", lightSpinner, {"--threshold", "auto"}, {}},
+    {"partly_lit", drawn({"KW", "WK"}), {}, {}},
+    // Only mono lights pixels.
+    {"white_in_grey", drawn({"WW", "WW"}), {"--format", "gray4"}, {}},
+    {"white_in_colour", drawn({"WW", "WW"}), {"--format", "rgb565"}, {}},
+};
+
+class BlankPictures : public ImageProgram,
+                      public testing::WithParamInterface<std::tuple<BlankRow, bool>> {};
+
+// Warned of, the files written and the exit status 0; under --werror each
+// warning is an error, exit status 1, and nothing is written.
+TEST_P(BlankPictures, areWarnedOfWithTheOptionThatShowsThem) {
+    const auto &[row, werror] = GetParam();
+    const std::string file = row.picture().starts_with("GIF") ? "icon.gif" : "icon.png";
+    put(file, row.picture());
+    std::vector<std::string> arguments = row.options;
+    if (werror) {
+        arguments.push_back("--werror");
+    }
+    arguments.insert(arguments.end(), {path(file), "-o", path("out.c"), "--header", path("out.h"),
+                                       "--binary", path("out.bin"), "--preview", path("out.png")});
+    const auto before = listing();
+    const Result result = run(arguments);
+    std::string expected;
+    for (const std::string &warning : row.warnings) {
+        expected += path(file) + (werror ? ": error: " + warning + " [--werror]\n"
+                                         : ": warning: " + warning + "\n");
+    }
+    EXPECT_EQ(result.errors, expected);
+    if (werror && !row.warnings.empty()) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(listing(), before);
+        return;
+    }
+    EXPECT_EQ(result.status, 0);
+    for (const char *written : {"out.c", "out.h", "out.bin", "out.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder / written)) << written;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BlankPictures,
+                         testing::Combine(testing::ValuesIn(kBlankPictures),
+                                          testing::Values(false, true)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) +
+                                    (std::get<1>(row.param) ? "_werror" : "");
+                         });
 
 TEST_F(ImageProgram, givesTheThresholdFoundForEachPicture) {
     // Left half black, right half white: Otsu's threshold is the first
@@ -1019,6 +1215,46 @@ TEST_P(Names, nameTheArrayAfterTheFileByTheManualsRules) {
 
 INSTANTIATE_TEST_SUITE_P(, Names, testing::ValuesIn(kNames), nameOfRow);
 
+// A picture on standard input, read as a file of its bytes would be.
+struct StandardInputRow {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> expectedLines;
+};
+
+void PrintTo(const StandardInputRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const StandardInputRow kStandardInputs[] = {
+    {"named_image", {"-"}, {"// From standard input.", "unsigned char image[2] = {", "0x80,0x40,"}},
+    {"named_by_n", {"-n", "arrow", "-"}, {"unsigned char arrow[2] = {", "0x80,0x40,"}},
+    {"beside_a_file",
+     {"@q.pbm", "-"},
+     {"// From q.pbm, standard input.", "unsigned char q[2] = {", "0x40,0x80,",
+      "unsigned char image[2] = {", "0x80,0x40,"}},
+};
+
+class StandardInput : public ImageProgram, public testing::WithParamInterface<StandardInputRow> {};
+
+TEST_P(StandardInput, readsThePictureFromStandardInput) {
+    put("q.pbm", "P1 2 2 0 1 1 0\n");
+    std::vector<std::string> arguments{"quelmar-image"};
+    for (const std::string &argument : GetParam().arguments) {
+        arguments.push_back(replaced(argument, "@", path("")));
+    }
+    const Result result = runProgram(runImageProgram, arguments, "P1 2 2 1 0 0 1\n");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const std::vector<std::string> lines = linesOf(result.output);
+    for (const std::string &line : GetParam().expectedLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n"
+                                                                            << result.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, StandardInput, testing::ValuesIn(kStandardInputs), nameOfRow);
+
 TEST_F(ImageProgram, aListNamesPicturesBesideIt) {
     std::filesystem::create_directory(folder / "art");
     put("art/a.png", pngFile(checkerboard(2, 2)));
@@ -1323,6 +1559,10 @@ const ErrorRow kErrors[] = {
      {"--mask", "--mask-bit-order", "Middle", "@p.png"},
      2,
      usage("--mask-bit-order: 'Middle' is neither msb nor lsb")},
+    {"standard_input_twice",
+     {"-", "-"},
+     2,
+     usage("'-' is given twice: standard input holds one picture")},
     {"name_for_two",
      {"--name", "x", "@p.png", "@q.png"},
      2,
@@ -1361,6 +1601,12 @@ const ErrorRow kErrors[] = {
      {"--max-pixels", "90", "@p.png"},
      1,
      "@p.png: error: the picture is 13x7, more than the 90 pixels of --max-pixels\n"},
+    // Without --max-pixels, 64 Mi pixels: a PPM header a row over it.
+    {"over_the_default_max_pixels",
+     {"@large.ppm"},
+     1,
+     "@large.ppm: error: the picture is 8192x8193, more than the 67108864 pixels of "
+     "--max-pixels\n"},
     {"box_over_max_pixels",
      {"--max-pixels", "99", "--size", "10x10", "@p.png"},
      1,
@@ -1371,7 +1617,15 @@ const ErrorRow kErrors[] = {
      1,
      "@p.png: error: --size 65535x65535 is more than the 134217728 pixels a picture may have in "
      "memory, whatever --max-pixels allows\n"},
-    {"no_picture", {"@bad.png"}, 1, "@bad.png: error: not a PNG, JPEG, BMP, GIF or PNM picture\n"},
+    {"no_picture",
+     {"@bad.png"},
+     1,
+     "@bad.png: error: not a PNG, JPEG, BMP, GIF, PNM or XBM picture\n"},
+    // Standard input, empty here, is no picture either.
+    {"standard_input_of_no_picture",
+     {"-"},
+     1,
+     "-: error: not a PNG, JPEG, BMP, GIF, PNM or XBM picture\n"},
     {"truncated",
      {"@cut.png"},
      1,
@@ -1394,6 +1648,12 @@ const ErrorRow kErrors[] = {
      {"@broken.jpg"},
      1,
      "@broken.jpg: error: the JPEG picture is damaged: bad DQT type\n"},
+    // At its place, which an editor jumps to.
+    {"xbm_value_over_a_byte",
+     {"@bad.xbm"},
+     1,
+     "@bad.xbm:4:9: error: the XBM picture is damaged: the value 0x1FF is more than a byte "
+     "holds\n"},
     {"missing_file",
      {"@none.png"},
      1,
@@ -1450,6 +1710,9 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     put("negative.bmp", withBmpSides(-13, 7));
     put("flat.bmp", withBmpSides(0, 7));
     put("flat.png", withPngSides(png, 13, 0));
+    put("large.ppm", "P6 8192 8193 255\n");
+    put("bad.xbm", "#define a_width 3\n#define a_height 2\nstatic char a_bits[] = {\n  0x05, 0x1FF "
+                   "};\n");
     // SOI, a quantisation table of precision 4 (only 0 and 1 exist), EOI.
     put("broken.jpg",
         std::string("\xFF\xD8\xFF\xDB\x00\x43\x40", 7) + std::string(64, '\x01') + "\xFF\xD9");
@@ -1518,9 +1781,14 @@ const ErrorRow kXbmErrors[] = {
      usage("--form xbm writes rows, lsb first, a lit pixel 1, as X11 does: --mask-bit-order msb "
            "does not go with it")},
     // spin.gif's frames are spin_1 to spin_3.
+    // The frames of the two-colour spinner light every pixel, and say so.
     {"a_frames_names_met",
      {"--form", "xbm", "@spin.gif", "@spin_2.png"},
      1,
+     "@spin.gif: warning: frame 1: every pixel is lit: the picture is all one shade, luminance "
+     "76\n"
+     "@spin.gif: warning: frame 2: every pixel is lit: every pixel's luminance is under the "
+     "threshold 128; --threshold auto leaves its lighter pixels dark\n"
      "@spin_2.png: error: its array spin_2 defines spin_2_width, as @spin.gif's spin does: one "
      "of them needs another name\n"},
     {"a_masks_names_met",
