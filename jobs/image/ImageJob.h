@@ -42,7 +42,6 @@ struct ImageSettings {
     std::uint64_t maxPixels = kDefaultMaxPixels;
     std::optional<FrameRange> frames;
     PictureGeometry geometry;
-    std::optional<std::size_t> maxHeight; // the display's; the width is outputs'
     RgbColour background{255, 255, 255};
     bool mask = false;
     PixelLayout layout;

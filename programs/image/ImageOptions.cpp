@@ -246,9 +246,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "FILTER");
     addMaxWidthOption(app, settings.outputs,
                       "Refuse a picture wider than PX pixels, the display's width");
-    addNumberOption(app, "--max-height", settings.maxHeight,
-                    "Refuse a picture taller than PX pixels, the display's height", "PX:POSITIVE",
-                    {.least = 1});
+    addMaxHeightOption(app, settings.outputs,
+                       "Refuse a picture taller than PX pixels, the display's height");
     addReadOption<RgbColour>(
         app, "--background", image_values::readBackground,
         [&settings](RgbColour colour) { settings.background = colour; },
