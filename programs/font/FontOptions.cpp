@@ -2,6 +2,7 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/DisplayOption.h"
 #include "console/OptionChecks.h"
 #include "jobs/CNames.h"
 #include "jobs/Declarations.h"
@@ -136,6 +137,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
         "Also these characters, comma-separated: code points (0x4E2D, U+4E2D), characters, "
         "ranges (0x20-0x7E); without FILE, these alone",
         "LIST");
+    addDisplayOption(app, DisplayWork::glyphs);
     addLayoutOptions(app, options.layoutOptions);
     app.add_flag("--crop", settings.crop, "Cut a glyph that does not fit its cell, not refuse it");
     addNoPicturesOption(app, settings.outputs, "Leave each glyph's picture out of the C file");

@@ -2,6 +2,7 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/DisplayOption.h"
 #include "console/LayoutOptions.h"
 #include "console/OptionChecks.h"
 #include "images/Quantising.h"
@@ -272,6 +273,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         "floyd-steinberg, atkinson, bayer4 or bayer8 (mono); floyd-steinberg (gray2, "
         "gray4)",
         "METHOD");
+    addDisplayOption(app, DisplayWork::pictures);
     addLayoutOptions(app, options.layoutOptions);
     app.add_flag("--swap-bytes", options.swapBytes,
                  "rgb565: each value's low byte first, for a little-endian MCU");

@@ -1468,7 +1468,7 @@ TEST(Information, helpNamesEveryOptionAndVersionIsThePrograms) {
           "--all-gb2312", "--from",    "--encoding",    "--scan",          "--bit-order",
           "--invert",     "--crop",    "--no-pictures", "--max-bytes",     "--max-width",
           "--binary",     "--missing", "--preview",     "--preview-scale", "--version",
-          "--max-height"}) {
+          "--max-height", "--display"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
 }
