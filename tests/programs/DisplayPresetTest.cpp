@@ -147,6 +147,10 @@ struct Program {
     bool pictures;
 };
 
+void PrintTo(const Program &program, std::ostream *out) {
+    *out << program.name;
+}
+
 const Program kFont{"quelmar-font", runFontProgram, false};
 const Program kImage{"quelmar-image", runImageProgram, true};
 
