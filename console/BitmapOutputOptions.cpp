@@ -38,6 +38,11 @@ void addMaxWidthOption(CLI::App &app, BitmapOutputs &outputs, const char *descri
     addNumberOption(app, "--max-width", outputs.maxWidth, description, "PX:POSITIVE", {.least = 1});
 }
 
+void addMaxHeightOption(CLI::App &app, BitmapOutputs &outputs, const char *description) {
+    addNumberOption(app, "--max-height", outputs.maxHeight, description, "PX:POSITIVE",
+                    {.least = 1});
+}
+
 void addBinaryOption(CLI::App &app, std::string &binary, const char *description) {
     addFileOption(app, "--binary", binary, description, "FILE.bin");
 }

@@ -9,12 +9,14 @@ class App;
 } // namespace CLI
 
 // The outputs of the programs that pack pixels: --no-pictures, --max-bytes,
-// --max-width, --binary, --preview, --preview-scale and --panel, each added where the
-// program's help lists it, in its words; and their rules, once.
+// --max-width, --max-height, --binary, --preview, --preview-scale and
+// --panel, each added where the program's help lists it, in its words; and
+// their rules, once.
 
 void addNoPicturesOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
 void addMaxBytesOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
 void addMaxWidthOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
+void addMaxHeightOption(CLI::App &app, BitmapOutputs &outputs, const char *description);
 void addBinaryOption(CLI::App &app, std::string &binary, const char *description);
 // --preview, --preview-scale and --panel.
 void addPreviewOptions(CLI::App &app, BitmapOutputs &outputs, std::string &preview,

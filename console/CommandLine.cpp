@@ -133,6 +133,12 @@ int finishStandardOutput(Console &console, std::string_view program, int status)
 int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
                    Console &console, const std::function<void(CLI::App &)> &setUp,
                    const std::function<int()> &run) {
+    return runCommandLine(program, arguments, console, setUp, {}, run);
+}
+
+int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
+                   Console &console, const std::function<void(CLI::App &)> &setUp,
+                   const ArgumentsStep &prepare, const std::function<int()> &run) {
     int status = 0;
     // Caught here, not left to std::terminate: the stack unwinds, and every
     // output file removes its temporary on the way.
@@ -140,7 +146,11 @@ int runCommandLine(std::string_view program, const std::vector<std::string> &arg
         CLI::App app;
         app.name(std::string(program));
         setUp(app);
-        const std::optional<int> parsed = parseCommandLine(app, program, arguments, console);
+        std::vector<std::string> prepared = arguments;
+        std::optional<int> parsed = prepare ? prepare(app, prepared) : std::nullopt;
+        if (!parsed) {
+            parsed = parseCommandLine(app, program, prepared, console);
+        }
         status = parsed ? *parsed : run();
     } catch (const std::bad_alloc &) {
         status = messages::reportOutOfMemory(console, program);

@@ -3,6 +3,7 @@
 #include "console/Console.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,3 +22,14 @@ class App;
 int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
                    Console &console, const std::function<void(CLI::App &)> &setUp,
                    const std::function<int()> &run);
+
+// What a program does to its arguments once its options are set up and
+// before they are parsed: puts words among them, or ends the run with the
+// exit status it gives.
+using ArgumentsStep =
+    std::function<std::optional<int>(CLI::App &, std::vector<std::string> &arguments)>;
+
+// The same, with that step first.
+int runCommandLine(std::string_view program, const std::vector<std::string> &arguments,
+                   Console &console, const std::function<void(CLI::App &)> &setUp,
+                   const ArgumentsStep &prepare, const std::function<int()> &run);

@@ -21,9 +21,10 @@ struct BitmapOutputs {
     Panel panel = Panel::lcd;
     // What messages call the preview: its file.
     std::string previewName;
-    // The most bytes the data may come to, and the display's width.
+    // The most bytes the data may come to, and the display's width and height.
     std::optional<std::size_t> maxBytes;
     std::optional<std::size_t> maxWidth;
+    std::optional<std::size_t> maxHeight;
     // Each glyph's or picture's drawing in a comment above its bytes.
     bool pictures = true;
 };

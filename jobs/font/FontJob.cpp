@@ -245,10 +245,10 @@ bool drawGlyphs(const FontSettings &settings, const Font &font, const RenderOpti
     return true;
 }
 
-// Every glyph that failed and every string too wide for the display, in the
+// Every glyph that failed and every string too wide or too high for the display, in the
 // order of the input, as an editor lists them.
 // What the checks of a drawing found: a string too wide for the display can
-// still be previewed, a glyph that failed cannot.
+// still be previewed, as one too high can, a glyph that failed cannot.
 enum class Checked { passed, glyphsFailed, tooWide };
 
 Checked checkGlyphs(const FontSettings &settings, const Font &font, const RenderOptions &cells,
@@ -264,6 +264,10 @@ Checked checkGlyphs(const FontSettings &settings, const Font &font, const Render
     if (settings.outputs.maxWidth) {
         checkWidths(characters.strings, settings.input.stringsFile, font, cells,
                     *settings.outputs.maxWidth, found);
+    }
+    if (settings.outputs.maxHeight) {
+        checkHeights(characters.strings, settings.input.stringsFile, font, cells,
+                     *settings.outputs.maxHeight, found);
     }
     std::stable_sort(found.begin(), found.end(), byPlace);
     DiagnosticList diagnostics;

@@ -7,6 +7,7 @@
 #include "jobs/Wording.h"
 #include "jobs/font/GlyphWords.h"
 
+#include <algorithm>
 #include <optional>
 
 // The glyphs' errors at the first place of each character, or unlocated for
@@ -49,6 +50,17 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
     }
 }
 
+namespace {
+
+// A string as its refusal names it: by its name in a strings file, by its
+// line in a plain text.
+std::string stringSubject(const NamedText &string, bool stringsFile) {
+    return stringsFile ? wording::joined({"'", string.name, "'"})
+                       : "line " + std::to_string(string.line);
+}
+
+} // namespace
+
 // Each string must fit the display: the first character past its edge is
 // where the string is refused.
 void checkWidths(const std::vector<NamedText> &strings, bool stringsFile, const Font &font,
@@ -64,12 +76,35 @@ void checkWidths(const std::vector<NamedText> &strings, bool stringsFile, const 
             }
         }
         if (past) {
-            const std::string subject = stringsFile ? wording::joined({"'", string.name, "'"})
-                                                    : "line " + std::to_string(string.line);
             found.push_back({string.line, string.textColumn + *past,
-                             subject + " is " + std::to_string(width) +
+                             stringSubject(string, stringsFile) + " is " + std::to_string(width) +
                                  " px wide, more than the display's " + std::to_string(maxWidth) +
                                  " px (--max-width)"});
+        }
+    }
+}
+
+// A string's line is as high as its tallest cell: with --cell and
+// --half-cell the two kinds of characters can differ.
+void checkHeights(const std::vector<NamedText> &strings, bool stringsFile, const Font &font,
+                  const RenderOptions &cells, std::size_t maxHeight,
+                  std::vector<Diagnostic> &found) {
+    for (const NamedText &string : strings) {
+        std::size_t height = 0;
+        std::optional<std::size_t> past;
+        for (std::size_t i = 0; i < string.text.size(); ++i) {
+            const auto cellHeight = static_cast<std::size_t>(
+                cellOf(gbkCodeOf(string.text[i]), font.sizePx(), cells).height);
+            height = std::max(height, cellHeight);
+            if (cellHeight > maxHeight && !past) {
+                past = i;
+            }
+        }
+        if (past) {
+            found.push_back({string.line, string.textColumn + *past,
+                             stringSubject(string, stringsFile) + " is " + std::to_string(height) +
+                                 " px high, more than the display's " + std::to_string(maxHeight) +
+                                 " px (--max-height)"});
         }
     }
 }

@@ -26,3 +26,9 @@ void addCropNotes(const Drawn &drawn, const std::map<char16_t, Place> &places, i
 // its line in a plain text, whose lines all bear -n's name.
 void checkWidths(const std::vector<NamedText> &strings, bool stringsFile, const Font &font,
                  const RenderOptions &cells, std::size_t maxWidth, std::vector<Diagnostic> &found);
+
+// Each string must fit the display's height too: the first character whose
+// cell is taller than the display is where the string is refused.
+void checkHeights(const std::vector<NamedText> &strings, bool stringsFile, const Font &font,
+                  const RenderOptions &cells, std::size_t maxHeight,
+                  std::vector<Diagnostic> &found);

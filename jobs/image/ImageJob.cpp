@@ -201,10 +201,10 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
                    std::to_string(*settings.outputs.maxWidth) + " px (--max-width)");
         return false;
     }
-    if (settings.maxHeight && height > *settings.maxHeight) {
+    if (settings.outputs.maxHeight && height > *settings.outputs.maxHeight) {
         failOf(messages, named.path,
                "the picture is " + std::to_string(height) + " px high, more than the display's " +
-                   std::to_string(*settings.maxHeight) + " px (--max-height)");
+                   std::to_string(*settings.outputs.maxHeight) + " px (--max-height)");
         return false;
     }
     int threshold = 0;

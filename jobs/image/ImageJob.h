@@ -47,7 +47,6 @@ struct ImageSettings {
     std::uint64_t maxPixels = kDefaultMaxPixels;
     std::optional<FrameRange> frames;
     PictureGeometry geometry;
-    std::optional<std::size_t> maxHeight; // the display's; the width is outputs'
     RgbColour background{255, 255, 255};
     bool mask = false;
     // The mask's own layout, given; without it a mono mask is in the

@@ -2,6 +2,7 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/DisplayOption.h"
 #include "console/OptionChecks.h"
 #include "jobs/CNames.h"
 #include "jobs/Declarations.h"
@@ -136,12 +137,16 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
         "Also these characters, comma-separated: code points (0x4E2D, U+4E2D), characters, "
         "ranges (0x20-0x7E); without FILE, these alone",
         "LIST");
+    addDisplayOption(app, DisplayWork::glyphs);
     addLayoutOptions(app, options.layoutOptions);
     app.add_flag("--crop", settings.crop, "Cut a glyph that does not fit its cell, not refuse it");
     addNoPicturesOption(app, settings.outputs, "Leave each glyph's picture out of the C file");
     addMaxBytesOption(app, settings.outputs, "Fail when the glyph data is larger than N bytes");
     addMaxWidthOption(app, settings.outputs,
                       "Refuse a string wider than PX pixels, the display's width");
+    addMaxHeightOption(app, settings.outputs,
+                       "Refuse a string whose cells are taller than PX pixels, the display's "
+                       "height");
     addBinaryOption(app, options.binary,
                     "With --all-gb2312, also write the font image in GB2312 zone and position "
                     "order to FILE.bin");
@@ -207,7 +212,8 @@ std::string fontUsageError(const FontOptions &options) {
     if (settings.allGb2312 && (settings.input.stringsFile || settings.input.path != "-")) {
         return "--all-gb2312 reads no FILE: its characters are GB2312's";
     }
-    if (settings.allGb2312 && (!options.preview.empty() || settings.outputs.maxWidth)) {
+    if (settings.allGb2312 &&
+        (!options.preview.empty() || settings.outputs.maxWidth || settings.outputs.maxHeight)) {
         return "--all-gb2312 has no strings to preview or measure";
     }
     if (const std::string error = bitmapOutputsUsageError(options.binary, options.preview);

@@ -3,6 +3,7 @@
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
 #include "console/ConsoleInputs.h"
+#include "console/DisplayOption.h"
 #include "console/Messages.h"
 #include "console/RunSteps.h"
 #include "programs/font/FontOptions.h"
@@ -48,5 +49,9 @@ int runFontProgram(const std::vector<std::string> &arguments, Console &console) 
     FontOptions options;
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpFontOptions(app, options); },
+
+        [&](CLI::App &app, std::vector<std::string> &words) {
+            return expandDisplayOption(app, kProgram, DisplayWork::glyphs, words, console);
+        },
         [&] { return convert(options, console); });
 }

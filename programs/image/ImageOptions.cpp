@@ -2,6 +2,7 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/DisplayOption.h"
 #include "console/LayoutOptions.h"
 #include "console/OptionChecks.h"
 #include "images/Quantising.h"
@@ -349,9 +350,8 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "FILTER");
     addMaxWidthOption(app, settings.outputs,
                       "Refuse a picture wider than PX pixels, the display's width");
-    addNumberOption(app, "--max-height", settings.maxHeight,
-                    "Refuse a picture taller than PX pixels, the display's height", "PX:POSITIVE",
-                    {.least = 1});
+    addMaxHeightOption(app, settings.outputs,
+                       "Refuse a picture taller than PX pixels, the display's height");
     addReadOption<RgbColour>(
         app, "--background", image_values::readBackground,
         [&settings](RgbColour colour) { settings.background = colour; },
@@ -402,6 +402,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
         app, "--gamma", image_values::readGamma,
         [&settings](double gamma) { settings.tone.gamma = gamma; },
         "0.1 to 10: 255 (v / 255)^(1 / G), above 1 lightens the mid-tones (default 1)", "G");
+    addDisplayOption(app, DisplayWork::pictures);
     addLayoutOptions(app, options.layoutOptions);
     app.get_option("--invert")
         ->description(

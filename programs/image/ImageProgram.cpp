@@ -3,6 +3,7 @@
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
 #include "console/ConsoleInputs.h"
+#include "console/DisplayOption.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/RunSteps.h"
@@ -73,5 +74,9 @@ int runImageProgram(const std::vector<std::string> &arguments, Console &console)
     ImageOptions options;
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpImageOptions(app, options); },
+
+        [&](CLI::App &app, std::vector<std::string> &words) {
+            return expandDisplayOption(app, kProgram, DisplayWork::pictures, words, console);
+        },
         [&] { return convert(options, console); });
 }

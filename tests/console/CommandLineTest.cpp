@@ -227,4 +227,66 @@ TEST_P(OutOfMemory, unwindsFirstThenSaysSoAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, OutOfMemory, testing::ValuesIn(kOutOfMemory), nameOfRow);
 
+// ---------------------------------------------------------------------------
+// A step between setting the options up and parsing the arguments.
+
+struct ArgumentsStepCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    // What the step does: puts these after the program's name, then ends the
+    // run with its status, if any.
+    std::vector<std::string> words;
+    std::optional<int> ends;
+    int status;
+    std::string size; // what --size came to, when the run was called
+};
+
+void PrintTo(const ArgumentsStepCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const ArgumentsStepCase kArgumentsSteps[] = {
+    {"words_put_in_are_parsed_as_given", {"quelmar-font"}, {"--size", "16"}, {}, 0, "16"},
+    {"words_given_after_them_are_parsed_too",
+     {"quelmar-font", "--size", "24"},
+     {"--font", "f.pcf"},
+     {},
+     0,
+     "24"},
+    {"status_ends_the_run_before_a_required_option_is_missed", {"quelmar-font"}, {}, 0, 0, ""},
+    {"status_of_a_refusal_is_the_runs", {"quelmar-font", "--size", "16"}, {}, 2, 2, ""},
+};
+
+class ArgumentsStep : public testing::TestWithParam<ArgumentsStepCase> {};
+
+TEST_P(ArgumentsStep, changesTheArgumentsOrEndsTheRunBeforeTheyAreParsed) {
+    const ArgumentsStepCase &row = GetParam();
+    MemoryConsole console("");
+    std::string size;
+    std::string font;
+    bool ran = false;
+    const int status = runCommandLine(
+        "quelmar-font", row.arguments, console,
+        [&](CLI::App &app) {
+            app.add_option("--size", size)->required();
+            app.add_option("--font", font);
+        },
+        [&](CLI::App &, std::vector<std::string> &arguments) {
+            arguments.insert(arguments.begin() + 1, row.words.begin(), row.words.end());
+            return row.ends;
+        },
+        [&] {
+            ran = true;
+            return 0;
+        });
+    EXPECT_EQ(status, row.status);
+    EXPECT_EQ(ran, !row.ends.has_value());
+    EXPECT_EQ(console.errors, "");
+    if (ran) {
+        EXPECT_EQ(size, row.size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ArgumentsStep, testing::ValuesIn(kArgumentsSteps), nameOfRow);
+
 } // namespace

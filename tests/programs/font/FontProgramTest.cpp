@@ -997,6 +997,8 @@ const LimitCase kLimitsMet[] = {
     {"max_width_met", {"--max-width", "48"}, "中文中\n文\n"},
     {"max_width_met_with_half_cells", {"--ascii", "--max-width", "48"}, "中文AB"},
     {"max_width_met_in_strings", {"--strings", "--max-width", "32"}, "a=中文\nb = 文中\n"},
+    {"max_height_met", {"--max-height", "16"}, "中文中\n文\n"},
+    {"max_height_met_with_half_cells", {"--ascii", "--max-height", "16"}, "中文AB"},
 };
 
 class LimitMet : public testing::TestWithParam<LimitCase> {};
@@ -1138,6 +1140,29 @@ const FailureCase kFailures[] = {
      {"--size", "16", "--max-width", "40", "--name", "lcd"},
      "中文\n中文中文\n",
      "FILE:2:3: error: line 2 is 64 px wide, more than the display's 40 px (--max-width)\n",
+     false},
+    {"string_taller_than_the_display",
+     &kUnifontPcf,
+     {},
+     {"--size", "16", "--cell", "16x24", "--strings", "--max-height", "16"},
+     "a=中文\nb = 文\n",
+     "FILE:1:3: error: 'a' is 24 px high, more than the display's 16 px (--max-height)\n"
+     "FILE:2:5: error: 'b' is 24 px high, more than the display's 16 px (--max-height)\n",
+     false},
+    {"string_taller_at_its_first_tall_cell",
+     &kUnifontPcf,
+     {},
+     {"--size", "16", "--ascii", "--half-cell", "8x20", "--max-height", "16"},
+     "中文\n中A文\n",
+     "FILE:2:2: error: line 2 is 20 px high, more than the display's 16 px (--max-height)\n",
+     false},
+    {"string_wider_and_taller_than_the_display",
+     &kUnifontPcf,
+     {},
+     {"--size", "16", "--cell", "16x24", "--strings", "--max-width", "16", "--max-height", "16"},
+     "a=中文\n",
+     "FILE:1:3: error: 'a' is 24 px high, more than the display's 16 px (--max-height)\n"
+     "FILE:1:4: error: 'a' is 32 px wide, more than the display's 16 px (--max-width)\n",
      false},
     {"width_and_glyph_errors_in_the_order_of_the_input",
      &kGuoBiao16,
@@ -1365,6 +1390,9 @@ const UsageCase kUsageErrors[] = {
     {"all_gb2312_with_max_width",
      {"--font", "FONT", "--size", "16", "--all-gb2312", "--max-width", "128"},
      "--all-gb2312 has no strings to preview or measure"},
+    {"all_gb2312_with_max_height",
+     {"--font", "FONT", "--size", "16", "--all-gb2312", "--max-height", "64"},
+     "--all-gb2312 has no strings to preview or measure"},
     {"size_zero", {"--font", "FONT", "--size", "0"}, "--size must be between 4 and 256"},
     {"size_beyond_what_is_drawn",
      {"--font", "FONT", "--size", "300"},
@@ -1399,6 +1427,9 @@ const UsageCase kUsageErrors[] = {
      {"--font", "FONT", "--size", "16", "--panel", "tft"},
      "--panel: 'tft' is none of lcd, lcd-green, lcd-blue, oled, oled-blue, oled-yellow-blue, "
      "epaper"},
+    {"max_height_zero",
+     {"--font", "FONT", "--size", "16", "--max-height", "0"},
+     "--max-height must be at least 1"},
     {"negative_face", {"--font", "FONT", "--size", "16", "--face", "-1"}, "--face"},
     {"binary_to_standard_output",
      {"--font", "FONT", "--size", "16", "--all-gb2312", "--binary", "-"},
@@ -1440,7 +1471,8 @@ TEST(Information, helpNamesEveryOptionAndVersionIsThePrograms) {
           "--name",       "--prefix",  "--strings",     "--ascii",         "--gb2312",
           "--all-gb2312", "--from",    "--encoding",    "--scan",          "--bit-order",
           "--invert",     "--crop",    "--no-pictures", "--max-bytes",     "--max-width",
-          "--binary",     "--missing", "--preview",     "--preview-scale", "--version"}) {
+          "--binary",     "--missing", "--preview",     "--preview-scale", "--version",
+          "--max-height", "--display"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
 }
