@@ -14,6 +14,8 @@ set -euo pipefail
 # previews back with libpng, write the pictures the image reader is tested on
 # with libpng and libjpeg, and render glyphs from the fonts of Debian's
 # packages; CPack finds the programs' libraries with file and dpkg-shlibdeps.
+# quelmar-image reads PNG with libpng and JPEG with libjpeg-turbo
+# (libjpeg-dev is libjpeg62-turbo-dev).
 console_packages=(
     cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev libgif-dev
     libgtest-dev libpng-dev libjpeg-dev clang sdcc make dpkg-dev file

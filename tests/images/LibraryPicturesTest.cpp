@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-// PNGs written by libpng and JPEGs by libjpeg, which the program does not
-// read them with, against the pixels they were written from.
+// PNGs written by libpng and JPEGs by libjpeg, against the pixels they were
+// written from: the writers' side of the libraries the program reads with,
+// which share none of the reading code.
 
 namespace {
 
@@ -255,6 +256,7 @@ struct JpegCase {
     int components; // 1 grey, 3 colour
     Colour colour;
     bool progressive;
+    bool arithmetic = false;
 };
 
 void PrintTo(const JpegCase &row, std::ostream *out) {
@@ -278,6 +280,7 @@ std::string jpegFile(const JpegCase &row, int width, int height) {
     if (row.progressive) {
         jpeg_simple_progression(&compress);
     }
+    compress.arith_code = row.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&compress, TRUE);
     std::vector<JSAMPLE> line;
     for (int x = 0; x < width; ++x) {
@@ -300,6 +303,8 @@ const JpegCase kJpegCases[] = {
     {"flat_colour", 3, {200, 100, 50, 255}, false},
     {"flat_colour_progressive", 3, {30, 160, 220, 255}, true},
     {"flat_grey", 1, {77, 77, 77, 255}, false},
+    {"flat_colour_arithmetic_coded", 3, {240, 20, 90, 255}, false, true},
+    {"flat_colour_progressive_arithmetic_coded", 3, {10, 250, 128, 255}, true, true},
 };
 
 class JpegReadingTest : public testing::TestWithParam<JpegCase> {};
