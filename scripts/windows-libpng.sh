@@ -12,7 +12,11 @@
 # compiled here directly, as each library's own makefiles list them: libpng
 # with its prebuilt configuration header (every feature the reader needs,
 # no hardware-specific filters), zlib whole, since its CMake and configure
-# builds add a DLL and test programs that only cost time.
+# builds add a DLL and test programs that only cost time. zlib's names are
+# given its z_ prefix (Z_PREFIX), in libpng's calls too, and its table of
+# messages, z_errmsg already, another name: FreeType's gzip module carries
+# its own copy of zlib's inflate under the plain names, and the tests that
+# link every program link both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -40,7 +44,7 @@ zlib_sources=(adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c 
     infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
 png_sources=(png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c
     pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c)
-flags=(-O2 -Wall)
+flags=(-O2 -Wall -DZ_PREFIX)
 
 # The key's version names both sources; zlib's without its epoch, since the
 # folder's name is taken from the version's start.
@@ -53,7 +57,8 @@ png_dir=$(source_package libpng1.6 "$png_version" "$work/png-source" "$logs/libp
 cp "$png_dir/scripts/pnglibconf.h.prebuilt" "$work/png/pnglibconf.h"
 (
     for source in "${zlib_sources[@]}"; do
-        "$compiler" "${flags[@]}" -c "$zlib_dir/$source" -o "$work/zlib/${source%.c}.o" || exit 1
+        "$compiler" "${flags[@]}" -Dz_errmsg=zlib_errmsg -c "$zlib_dir/$source" \
+            -o "$work/zlib/${source%.c}.o" || exit 1
     done
     "$archiver" rcs "$work/libz.a" "$work"/zlib/*.o
     for source in "${png_sources[@]}"; do
@@ -67,6 +72,10 @@ mkdir -p "$prefix/include" "$prefix/lib"
 cp "$zlib_dir/zlib.h" "$zlib_dir/zconf.h" "$png_dir/png.h" "$png_dir/pngconf.h" \
     "$work/png/pnglibconf.h" "$prefix/include/"
 cp "$work/libz.a" "$work/libpng.a" "$prefix/lib/"
+# Whoever includes zlib.h gets the prefixed names the library has.
+sed -i 's|^#ifdef Z_PREFIX .*|#if 1 /* Z_PREFIX: the library is built with it */|' \
+    "$prefix/include/zconf.h"
+grep -q '^#if 1 /\* Z_PREFIX' "$prefix/include/zconf.h" || fail "zconf.h has no Z_PREFIX switch"
 
 # The license texts travel with every program linked to them: libpng's
 # license, zlib's notice (at the head of zlib.h, as its README says), and
