@@ -128,13 +128,17 @@ std::string packMono(const std::function<bool(int, int)> &lit, int w, int h,
 
 class ImageProgram : public ScratchFolder {
 protected:
-    std::string path(const std::string &name) const { return (folder / name).string(); }
-
-    void put(const std::string &name, const std::string &bytes) const {
-        writeAll(folder / name, bytes);
+    // By UTF-8 name on every platform: a std::string path is in the system's
+    // code page on Windows, which may lack the Chinese names.
+    std::filesystem::path at(const std::string &name) const {
+        return folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
     }
 
-    std::string read(const std::string &name) const { return readAll(folder / name); }
+    std::string path(const std::string &name) const { return u8(at(name)); }
+
+    void put(const std::string &name, const std::string &bytes) const { writeAll(at(name), bytes); }
+
+    std::string read(const std::string &name) const { return readAll(at(name)); }
 
     // The --binary bytes of one picture.
     std::string binaryOf(const std::string &picture, std::vector<std::string> options) const {
