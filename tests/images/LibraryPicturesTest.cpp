@@ -369,4 +369,49 @@ TEST_P(CutPngTest, isTruncated) {
 
 INSTANTIATE_TEST_SUITE_P(Libpng, CutPngTest, testing::ValuesIn(kCutPngCases), nameOfRow);
 
+struct DamagedPngCase {
+    const char *name;
+    const char *chunk; // the chunk one of whose bytes is changed
+    bool inCrc;        // that byte: the CRC's first, or else the data's at offset
+    std::size_t offset;
+    const char *reason;
+};
+
+void PrintTo(const DamagedPngCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// A critical chunk whose CRC does not match, or whose data does not
+// inflate, is damage, as libpng finds it.
+const DamagedPngCase kDamagedPngCases[] = {
+    {"image_data_crc_mismatch", "IDAT", true, 0, "IDAT: CRC error"},
+    // The interlace method, 0 made 1: valid, but not what the CRC covers.
+    {"header_crc_mismatch", "IHDR", false, 12, "IHDR: CRC error"},
+    // libpng inflates a chunk's data before it reaches the CRC.
+    {"image_data_not_a_zlib_stream", "IDAT", false, 0, "IDAT: incorrect header check"},
+};
+
+class DamagedPngTest : public testing::TestWithParam<DamagedPngCase> {};
+
+TEST_P(DamagedPngTest, isRefusedInLibpngsWords) {
+    const DamagedPngCase &row = GetParam();
+    const RgbaPicture border = borderPicture();
+    std::string png = pngFile({13, 7, 8, PNG_COLOR_TYPE_RGB, samplesOf(border, 3)});
+    const std::size_t at = png.find(row.chunk);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t length = 0;
+    for (std::size_t i = at - 4; i < at; ++i) {
+        length = length << 8 | static_cast<std::uint8_t>(png[i]);
+    }
+    const std::size_t changed = at + 4 + (row.inCrc ? length : row.offset);
+    png[changed] = static_cast<char>(png[changed] ^ 0x01);
+    DecodedPicture decoded;
+    PictureError error;
+    EXPECT_FALSE(readPicture(png, {}, &decoded, &error));
+    EXPECT_EQ(error, pictureError(PictureFailure::damaged, PictureFormat::png, row.reason))
+        << error.decoderReason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Libpng, DamagedPngTest, testing::ValuesIn(kDamagedPngCases), nameOfRow);
+
 } // namespace
