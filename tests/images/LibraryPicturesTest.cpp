@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Libpng, PngReadingTest, testing::ValuesIn(pngCases()), 
 // steps of a channel.
 struct JpegCase {
     const char *name;
-    int components; // 1 grey, 3 colour
+    int components; // 1 grey, 3 colour, 4 CMYK
     Colour colour;
     bool progressive;
     bool arithmetic = false;
@@ -274,7 +274,9 @@ std::string jpegFile(const JpegCase &row, int width, int height) {
     compress.image_width = static_cast<JDIMENSION>(width);
     compress.image_height = static_cast<JDIMENSION>(height);
     compress.input_components = row.components;
-    compress.in_color_space = row.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    compress.in_color_space = row.components == 1   ? JCS_GRAYSCALE
+                              : row.components == 4 ? JCS_CMYK
+                                                    : JCS_RGB;
     jpeg_set_defaults(&compress);
     jpeg_set_quality(&compress, 95, TRUE);
     if (row.progressive) {
@@ -305,6 +307,9 @@ const JpegCase kJpegCases[] = {
     {"flat_grey", 1, {77, 77, 77, 255}, false},
     {"flat_colour_arithmetic_coded", 3, {240, 20, 90, 255}, false, true},
     {"flat_colour_progressive_arithmetic_coded", 3, {10, 250, 128, 255}, true, true},
+    // Adobe's CMYK, stored inverted: with K at 255, C, M and Y are the red,
+    // green and blue.
+    {"flat_adobe_cmyk", 4, {250, 120, 30, 255}, false},
 };
 
 class JpegReadingTest : public testing::TestWithParam<JpegCase> {};
