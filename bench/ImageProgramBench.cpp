@@ -1,8 +1,8 @@
 // quelmar-image beside ImageMagick and Pillow doing the same work, in one
 // run: a 240 × 320 photo-like PNG to rgb565 and to mono with Floyd–Steinberg,
 // the same photo as a JPEG and as a BMP to rgb565, and a 128 × 64 GIF of 100
-// frames to mono; then, quelmar-image alone, a hostile progressive JPEG of
-// 6,000 repeated scans, which it refuses. For each: the best wall time of
+// frames to mono; then, quelmar-image and the decoder alone, a hostile
+// progressive JPEG of 6,000 repeated scans. For each: the best wall time of
 // several runs of each process, its processor time and its peak resident
 // memory, and the same for the decoder alone on the same file, as the
 // program uses it (the picture core's readPicture: libpng, libjpeg-turbo,
@@ -188,9 +188,10 @@ bool writeBmpPhoto(const std::string &path, const std::vector<std::uint8_t> &rgb
     return writeFile(path, out.data(), out.size());
 }
 
-// A 1024 x 1024 grey progressive JPEG: its DC scan, then the same AC scan
-// 6,000 times, each a single end-of-band run over every block. Each scan is
-// 13 bytes, and each makes a decoder walk all 16,384 blocks again.
+// A 4096 x 4096 grey progressive JPEG, as many pixels as --max-pixels allows
+// unless told: its DC scan, then the same AC scan 6,000 times, each a single
+// end-of-band run over every block. Each scan is 13 bytes, and each makes a
+// decoder walk all 262,144 blocks again.
 bool writeRepeatedScansJpeg(const std::string &path) {
     const auto bytes = [](std::initializer_list<int> values) {
         std::string out;
@@ -200,13 +201,14 @@ bool writeRepeatedScansJpeg(const std::string &path) {
         return out;
     };
     std::string out = bytes({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0}) + std::string(64, '\x01');
-    out += bytes({0xFF, 0xC2, 0, 11, 8, 4, 0, 4, 0, 1, 1, 0x11, 0});
+    out += bytes({0xFF, 0xC2, 0, 11, 8, 0x10, 0, 0x10, 0, 1, 1, 0x11, 0});
     // One code of 1 bit each: DC difference 0, and EOB14 (0xE0).
     out += bytes({0xFF, 0xC4, 0, 20, 0x00, 1}) + std::string(15, '\0') + bytes({0x00});
     out += bytes({0xFF, 0xC4, 0, 20, 0x10, 1}) + std::string(15, '\0') + bytes({0xE0});
-    out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + std::string(16384 / 8, '\0');
+    out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + std::string(262144 / 8, '\0');
     for (int scan = 0; scan < 6000; ++scan) {
-        // EOB14 with 14 one bits: a run of 32,767 blocks, stuffed.
+        // EOB14 with 14 one bits: a run of 32,767 blocks, stuffed; a run
+        // longer than the blocks left ends with the scan.
         out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00, 0x7F, 0xFF, 0x00});
     }
     out += bytes({0xFF, 0xD9});
@@ -260,18 +262,20 @@ struct Measure {
     double seconds;
     double cpuSeconds;
     long peakKiB;
+    bool refused = false;
 };
 
 // The best wall time of the runs, its processor time, and the largest peak;
-// nothing if a run failed (or, for a file that must be refused, succeeded),
-// with what it said. A first run, not counted, brings the program and its
-// files into the cache.
+// nothing if a run failed, with what it said, unless every outcome counts
+// (a hostile file), where refused says whether the runs refused it. A first
+// run, not counted, brings the program and its files into the cache.
 std::optional<Measure> best(const std::vector<std::string> &command, const std::string &log,
-                            int runs, bool refused = false) {
+                            int runs, bool anyOutcome = false) {
     Measure result{1e9, 0, 0};
-    for (int run = -1; run < runs; ++run) {
+    for (int run = anyOutcome ? 0 : -1; run < runs; ++run) {
         const ChildRun once = runChild(command, "/dev/null", log);
-        if (once.succeeded == refused) {
+        result.refused = !once.succeeded;
+        if (!once.succeeded && !anyOutcome) {
             std::printf("note: %s failed: %s\n", command[0].c_str(), contentsOf(log).c_str());
             return std::nullopt;
         }
@@ -349,7 +353,7 @@ struct Task {
     std::string imageMagickOutput;
     std::string pillowScript; // sys.argv[1] the input, sys.argv[2] the output
     std::uint64_t decodedBytes;
-    bool refused = false; // a hostile file: the runs that refuse it are timed
+    bool hostile = false; // every run timed, whether it refuses the file or not
 };
 
 } // namespace
@@ -442,20 +446,21 @@ int main(int argc, char **argv) {
                       "dither=Image.Dither.NONE).tobytes())\n",
          animationBytes},
     };
-    // quelmar-image and the decoder alone only, which both refuse it; a
-    // decoder that walked every scan would take seconds a run.
-    tasks.push_back({"1024x1024 progressive JPEG of 6,000 repeated scans, refused",
+    // quelmar-image and the decoder alone only, each run timed whether it
+    // refuses the file or decodes it; a decoder that walks every scan takes
+    // seconds a run.
+    tasks.push_back({"4096x4096 progressive JPEG of 6,000 repeated scans",
                      repeatedScans,
                      {},
                      {},
                      {},
                      {},
-                     std::uint64_t{1024} * 1024 * 4,
+                     std::uint64_t{4096} * 4096 * 4,
                      true});
 
     constexpr int kOurRuns = 15;
     constexpr int kTheirRuns = 5;
-    constexpr int kHostileRuns = 3;
+    constexpr int kHostileRuns = 2;
     const std::optional<Measure> idle = best({quelmarImage, "--help"}, log, kOurRuns);
     std::printf("quelmar-image best of %d runs, the decoder alone best of %d, ImageMagick and "
                 "Pillow best of %d; cores: %ld\n",
@@ -469,13 +474,13 @@ int main(int argc, char **argv) {
         std::vector<std::string> toBinary = toC;
         toC.insert(toC.end(), {"-o", output + ".c", task.input});
         toBinary.insert(toBinary.end(), {"--binary", output + ".bin", task.input});
-        const int runs = task.refused ? kHostileRuns : kOurRuns;
-        const std::optional<Measure> ours = best(toC, log, runs, task.refused);
-        const std::optional<Measure> oursBinary = best(toBinary, log, runs, task.refused);
+        const int runs = task.hostile ? kHostileRuns : kOurRuns;
+        const std::optional<Measure> ours = best(toC, log, runs, task.hostile);
+        const std::optional<Measure> oursBinary = best(toBinary, log, runs, task.hostile);
         const std::optional<Measure> decoder =
-            best({self, "--decode", task.input}, log, runs, task.refused);
+            best({self, "--decode", task.input}, log, runs, task.hostile);
         std::optional<Measure> theirs;
-        if (imageMagick && !task.refused) {
+        if (imageMagick && !task.hostile) {
             std::vector<std::string> command = *imageMagick;
             command.push_back(task.input);
             command.insert(command.end(), task.imageMagickOptions.begin(),
@@ -484,7 +489,7 @@ int main(int argc, char **argv) {
             theirs = best(command, log, kTheirRuns);
         }
         std::optional<Measure> pillow;
-        if (python && !task.refused) {
+        if (python && !task.hostile) {
             pillow = best({*python, "-c", task.pillowScript, task.input, output + ".raw"}, log,
                           kTheirRuns);
         }
@@ -497,7 +502,10 @@ int main(int argc, char **argv) {
                  decoder);
         printRow("ImageMagick", theirs);
         printRow("Pillow", pillow);
-        if (!ours || task.refused) {
+        if (ours && task.hostile) {
+            std::printf("  quelmar-image %s it\n", ours->refused ? "refused" : "decoded");
+        }
+        if (!ours || task.hostile) {
             std::fflush(stdout);
             continue;
         }
