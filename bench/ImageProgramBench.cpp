@@ -188,9 +188,39 @@ bool writeBmpPhoto(const std::string &path, const std::vector<std::uint8_t> &rgb
     return writeFile(path, out.data(), out.size());
 }
 
+// The coded data of an AC scan that ends the band of every one of blocks
+// blocks: EOB14's code 0, then 14 one bits (a run of 32,767 blocks), as many
+// times as it takes, padded with one bits, each 0xFF byte stuffed.
+std::string endOfBandRuns(std::size_t blocks) {
+    std::string data;
+    unsigned byte = 0;
+    int bits = 0;
+    const auto put = [&](unsigned bit) {
+        byte = byte << 1 | bit;
+        if (++bits == 8) {
+            data.push_back(static_cast<char>(byte));
+            if (byte == 0xFF) {
+                data.push_back('\0');
+            }
+            byte = 0;
+            bits = 0;
+        }
+    };
+    for (std::size_t left = blocks; left > 0; left -= std::min<std::size_t>(left, 32767)) {
+        put(0);
+        for (int i = 0; i < 14; ++i) {
+            put(1);
+        }
+    }
+    while (bits != 0) {
+        put(1);
+    }
+    return data;
+}
+
 // A 4096 x 4096 grey progressive JPEG, as many pixels as --max-pixels allows
-// unless told: its DC scan, then the same AC scan 6,000 times, each a single
-// end-of-band run over every block. Each scan is 13 bytes, and each makes a
+// unless told: its DC scan, then the same AC scan 6,000 times, each ending
+// the band of every block. Each scan is some 30 bytes, and each makes a
 // decoder walk all 262,144 blocks again.
 bool writeRepeatedScansJpeg(const std::string &path) {
     const auto bytes = [](std::initializer_list<int> values) {
@@ -200,16 +230,16 @@ bool writeRepeatedScansJpeg(const std::string &path) {
         }
         return out;
     };
+    constexpr std::size_t kBlocks = 512 * 512;
     std::string out = bytes({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0}) + std::string(64, '\x01');
     out += bytes({0xFF, 0xC2, 0, 11, 8, 0x10, 0, 0x10, 0, 1, 1, 0x11, 0});
     // One code of 1 bit each: DC difference 0, and EOB14 (0xE0).
     out += bytes({0xFF, 0xC4, 0, 20, 0x00, 1}) + std::string(15, '\0') + bytes({0x00});
     out += bytes({0xFF, 0xC4, 0, 20, 0x10, 1}) + std::string(15, '\0') + bytes({0xE0});
-    out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + std::string(262144 / 8, '\0');
+    out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + std::string(kBlocks / 8, '\0');
+    const std::string acBits = endOfBandRuns(kBlocks);
     for (int scan = 0; scan < 6000; ++scan) {
-        // EOB14 with 14 one bits: a run of 32,767 blocks, stuffed; a run
-        // longer than the blocks left ends with the scan.
-        out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00, 0x7F, 0xFF, 0x00});
+        out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00}) + acBits;
     }
     out += bytes({0xFF, 0xD9});
     return writeFile(path, out.data(), out.size());

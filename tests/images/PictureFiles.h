@@ -400,11 +400,41 @@ inline std::string bytesOfValues(std::initializer_list<int> values) {
     return bytes;
 }
 
+// The coded data of an AC scan that ends the band of every one of blocks
+// blocks: EOB14's code 0, then 14 one bits (a run of 32,767 blocks), as many
+// times as it takes, padded with one bits, each 0xFF byte stuffed.
+inline std::string endOfBandRuns(std::size_t blocks) {
+    std::string data;
+    unsigned byte = 0;
+    int bits = 0;
+    const auto put = [&](unsigned bit) {
+        byte = byte << 1 | bit;
+        if (++bits == 8) {
+            data.push_back(static_cast<char>(byte));
+            if (byte == 0xFF) {
+                data.push_back('\0');
+            }
+            byte = 0;
+            bits = 0;
+        }
+    };
+    for (std::size_t left = blocks; left > 0; left -= left < 32767 ? left : 32767) {
+        put(0);
+        for (int i = 0; i < 14; ++i) {
+            put(1);
+        }
+    }
+    while (bits != 0) {
+        put(1);
+    }
+    return data;
+}
+
 // A grey progressive JPEG of width x height (multiples of 8), every pixel 128:
 // a quantisation table of ones, Huffman tables of a single 1-bit code each
 // (DC difference 0; EOB14, an end-of-band run), the DC scan, then the same
-// AC scan over coefficients 1 to 63 acScans times, each a run of 32,767
-// blocks. libjpeg finds nothing wrong in an AC scan repeated with the same
+// AC scan over coefficients 1 to 63 acScans times, each ending every block's
+// band. libjpeg finds nothing wrong in an AC scan repeated with the same
 // bits, so each one only costs a walk of every block.
 inline std::string repeatedScansJpeg(int width, int height, int acScans) {
     std::string out = bytesOfValues({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0}) + std::string(64, '\x01');
@@ -418,9 +448,9 @@ inline std::string repeatedScansJpeg(int width, int height, int acScans) {
         dcBits.back() = static_cast<char>(0xFF >> (blocks % 8));
     }
     out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + dcBits;
+    const std::string acBits = endOfBandRuns(blocks);
     for (int scan = 0; scan < acScans; ++scan) {
-        // EOB14's code 0, then 14 one bits, and the 0xFF stuffed.
-        out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00, 0x7F, 0xFF, 0x00});
+        out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00}) + acBits;
     }
     return out + bytesOfValues({0xFF, 0xD9});
 }
