@@ -252,7 +252,9 @@ bool readHeaderSteps(JpegRun &run, std::string_view bytes) {
     return true;
 }
 
-bool readRowsSteps(JpegRun &run, JSAMPARRAY rows) {
+// A progressive file's scans are all read here, before the pixels have
+// memory of their own.
+bool startSteps(JpegRun &run) {
     if (setjmp(run.jump)) {
         return false;
     }
@@ -261,6 +263,14 @@ bool readRowsSteps(JpegRun &run, JSAMPARRAY rows) {
     if (decompress.output_components != 4) {
         ERREXIT(&decompress, JERR_CONVERSION_NOTIMPL);
     }
+    return true;
+}
+
+bool readRowsSteps(JpegRun &run, JSAMPARRAY rows) {
+    if (setjmp(run.jump)) {
+        return false;
+    }
+    jpeg_decompress_struct &decompress = run.decompress;
     while (decompress.output_scanline < decompress.output_height) {
         jpeg_read_scanlines(&decompress, rows + decompress.output_scanline,
                             decompress.output_height - decompress.output_scanline);
@@ -386,6 +396,9 @@ bool readJpegPicture(std::string_view bytes, std::uint64_t maxPixels, RgbaPictur
     const std::uint64_t coefficients = std::min<std::uint64_t>(8 * padded, 0x7000'0000);
     decompress.mem->max_memory_to_use =
         kMemoryBesidesCoefficients + static_cast<long>(coefficients);
+    if (!startSteps(run)) {
+        return fail(error, libjpegFailure(run));
+    }
 
     RgbaPicture decoded;
     decoded.width = static_cast<int>(size.width);
