@@ -1,12 +1,15 @@
 // quelmar-image beside ImageMagick and Pillow doing the same work, in one
 // run: a 240 × 320 photo-like PNG to rgb565 and to mono with Floyd–Steinberg,
-// and a 128 × 64 GIF of 100 frames to mono. For each: the best wall time of
+// the same photo as a JPEG and as a BMP to rgb565, and a 128 × 64 GIF of 100
+// frames to mono; then, quelmar-image and the decoder alone, a hostile
+// progressive JPEG of 6,000 repeated scans. For each: the best wall time of
 // several runs of each process, its processor time and its peak resident
-// memory, and the same for the decoder alone on the same file, as the program
-// uses it (stb_image for PNG, giflib for GIF) in a process of this bench's
-// own. The bench makes its inputs itself: the photo by stb_image_write,
-// smooth gradients with noise; the animation by giflib, a ball crossing
-// bars.
+// memory, and the same for the decoder alone on the same file, as the
+// program uses it (the picture core's readPicture: libpng, libjpeg-turbo,
+// its own BMP reader, giflib) in a process of this bench's own. The bench
+// makes its inputs itself: the photo by stb_image_write, libjpeg and by
+// hand, smooth gradients with noise; the animation by giflib, a ball
+// crossing bars; the hostile JPEG byte by byte.
 //
 // Targets, printed with whether each is met and never failed on: at most 1.5
 // times the decoder alone, at least 5 times faster than ImageMagick, and the
@@ -18,9 +21,16 @@
 //        image_program_bench --decode FILE   (the decoder alone, as timed)
 
 #include "bench/ChildProcess.h"
+#include "images/PictureReading.h"
 
 #include <gif_lib.h>
 #include <unistd.h>
+
+// libjpeg's header needs the size types and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <array>
@@ -30,17 +40,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_NO_STDIO
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
@@ -60,43 +68,18 @@ std::string contentsOf(const std::string &path) {
 }
 
 // The decoder alone: the file read whole, as the program reads it, then
-// stb_image's RGBA (PNG) or giflib's every frame (GIF). Exits 0 once decoded.
+// the picture core's reading, every frame of a GIF. Exits 0 once decoded, 1
+// when refused.
 int decodeOnly(const std::string &path) {
     const std::string bytes = contentsOf(path);
-    if (bytes.rfind("GIF", 0) == 0) {
-        struct Input {
-            const std::string *bytes;
-            std::size_t at;
-        } input{&bytes, 0};
-        const auto read = [](GifFileType *gif, GifByteType *into, int length) -> int {
-            auto *from = static_cast<Input *>(gif->UserData);
-            const std::size_t count =
-                std::min(static_cast<std::size_t>(length), from->bytes->size() - from->at);
-            std::memcpy(into, from->bytes->data() + from->at, count);
-            from->at += count;
-            return static_cast<int>(count);
-        };
-        int error = 0;
-        GifFileType *gif = DGifOpen(&input, read, &error);
-        if (gif == nullptr) {
-            return 1;
-        }
-        const bool decoded = DGifSlurp(gif) == GIF_OK && gif->ImageCount == kGifFrames;
-        DGifCloseFile(gif, &error);
-        return decoded ? 0 : 1;
-    }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc *pixels =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(bytes.data()),
-                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    stbi_image_free(pixels);
-    return pixels != nullptr ? 0 : 1;
+    DecodedPicture picture;
+    return readPicture(bytes, {}, &picture, nullptr) ? 0 : 1;
 }
 
 // Gradients across the picture in each channel, a soft round highlight, and
 // noise of a few levels: what a photo gives a quantiser, and what deflate
 // cannot fold away.
-bool writePhoto(const std::string &path) {
+std::vector<std::uint8_t> photoPixels() {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(static_cast<std::size_t>(kPhotoWidth * kPhotoHeight * 3));
     std::mt19937 random(936);
@@ -114,6 +97,16 @@ bool writePhoto(const std::string &path) {
             }
         }
     }
+    return rgb;
+}
+
+bool writeFile(const std::string &path, const void *data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char *>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+}
+
+bool writePhoto(const std::string &path, const std::vector<std::uint8_t> &rgb) {
     std::vector<std::uint8_t> png;
     const auto append = [](void *context, void *data, int size) {
         const auto *bytes = static_cast<const std::uint8_t *>(data);
@@ -124,9 +117,132 @@ bool writePhoto(const std::string &path) {
                                kPhotoWidth * 3) == 0) {
         return false;
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
+    return writeFile(path, png.data(), png.size());
+}
+
+// Baseline, quality 90, 4:2:0, as cameras and editors save photos.
+bool writeJpegPhoto(const std::string &path, const std::vector<std::uint8_t> &rgb) {
+    jpeg_compress_struct compress{};
+    jpeg_error_mgr errors{};
+    compress.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compress);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&compress, &buffer, &size);
+    compress.image_width = kPhotoWidth;
+    compress.image_height = kPhotoHeight;
+    compress.input_components = 3;
+    compress.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&compress);
+    jpeg_set_quality(&compress, 90, TRUE);
+    jpeg_start_compress(&compress, TRUE);
+    while (compress.next_scanline < compress.image_height) {
+        JSAMPROW row[] = {const_cast<JSAMPLE *>(rgb.data()) +
+                          std::size_t{compress.next_scanline} * kPhotoWidth * 3};
+        jpeg_write_scanlines(&compress, row, 1);
+    }
+    jpeg_finish_compress(&compress);
+    jpeg_destroy_compress(&compress);
+    const bool written = writeFile(path, buffer, size);
+    std::free(buffer);
+    return written;
+}
+
+void putLittle(std::string &out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    }
+}
+
+// 24 bits a pixel, BI_RGB, bottom up, as Paint saves it.
+bool writeBmpPhoto(const std::string &path, const std::vector<std::uint8_t> &rgb) {
+    const std::uint32_t stride = (kPhotoWidth * 3 + 3) / 4 * 4;
+    const std::uint32_t imageSize = stride * kPhotoHeight;
+    std::string out = "BM";
+    for (const auto &[value, bytes] :
+         std::vector<std::pair<std::uint32_t, int>>{{54 + imageSize, 4},
+                                                    {0, 4},
+                                                    {54, 4},
+                                                    {40, 4},
+                                                    {kPhotoWidth, 4},
+                                                    {kPhotoHeight, 4},
+                                                    {1, 2},
+                                                    {24, 2},
+                                                    {0, 4},
+                                                    {imageSize, 4},
+                                                    {2835, 4},
+                                                    {2835, 4},
+                                                    {0, 4},
+                                                    {0, 4}}) {
+        putLittle(out, value, bytes);
+    }
+    for (int y = kPhotoHeight - 1; y >= 0; --y) {
+        std::string line;
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            const std::uint8_t *p = &rgb[static_cast<std::size_t>((y * kPhotoWidth + x) * 3)];
+            line += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+        }
+        line.resize(stride, '\0');
+        out += line;
+    }
+    return writeFile(path, out.data(), out.size());
+}
+
+// The coded data of an AC scan that ends the band of every one of blocks
+// blocks: EOB14's code 0, then 14 one bits (a run of 32,767 blocks), as many
+// times as it takes, padded with one bits, each 0xFF byte stuffed.
+std::string endOfBandRuns(std::size_t blocks) {
+    std::string data;
+    unsigned byte = 0;
+    int bits = 0;
+    const auto put = [&](unsigned bit) {
+        byte = byte << 1 | bit;
+        if (++bits == 8) {
+            data.push_back(static_cast<char>(byte));
+            if (byte == 0xFF) {
+                data.push_back('\0');
+            }
+            byte = 0;
+            bits = 0;
+        }
+    };
+    for (std::size_t left = blocks; left > 0; left -= std::min<std::size_t>(left, 32767)) {
+        put(0);
+        for (int i = 0; i < 14; ++i) {
+            put(1);
+        }
+    }
+    while (bits != 0) {
+        put(1);
+    }
+    return data;
+}
+
+// A 4096 x 4096 grey progressive JPEG, as many pixels as --max-pixels allows
+// unless told: its DC scan, then the same AC scan 6,000 times, each ending
+// the band of every block. Each scan is some 30 bytes, and each makes a
+// decoder walk all 262,144 blocks again.
+bool writeRepeatedScansJpeg(const std::string &path) {
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::string out;
+        for (const int value : values) {
+            out.push_back(static_cast<char>(value));
+        }
+        return out;
+    };
+    constexpr std::size_t kBlocks = 512 * 512;
+    std::string out = bytes({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0}) + std::string(64, '\x01');
+    out += bytes({0xFF, 0xC2, 0, 11, 8, 0x10, 0, 0x10, 0, 1, 1, 0x11, 0});
+    // One code of 1 bit each: DC difference 0, and EOB14 (0xE0).
+    out += bytes({0xFF, 0xC4, 0, 20, 0x00, 1}) + std::string(15, '\0') + bytes({0x00});
+    out += bytes({0xFF, 0xC4, 0, 20, 0x10, 1}) + std::string(15, '\0') + bytes({0xE0});
+    out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + std::string(kBlocks / 8, '\0');
+    const std::string acBits = endOfBandRuns(kBlocks);
+    for (int scan = 0; scan < 6000; ++scan) {
+        out += bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00}) + acBits;
+    }
+    out += bytes({0xFF, 0xD9});
+    return writeFile(path, out.data(), out.size());
 }
 
 // 100 whole frames of 16 colours, 40 ms each: grey bars that drift, and a
@@ -176,17 +292,20 @@ struct Measure {
     double seconds;
     double cpuSeconds;
     long peakKiB;
+    bool refused = false;
 };
 
 // The best wall time of the runs, its processor time, and the largest peak;
-// nothing if a run failed, with what it said. A first run, not counted, brings
-// the program and its files into the cache.
+// nothing if a run failed, with what it said, unless every outcome counts
+// (a hostile file), where refused says whether the runs refused it. A first
+// run, not counted, brings the program and its files into the cache.
 std::optional<Measure> best(const std::vector<std::string> &command, const std::string &log,
-                            int runs) {
+                            int runs, bool anyOutcome = false) {
     Measure result{1e9, 0, 0};
-    for (int run = -1; run < runs; ++run) {
+    for (int run = anyOutcome ? 0 : -1; run < runs; ++run) {
         const ChildRun once = runChild(command, "/dev/null", log);
-        if (!once.succeeded) {
+        result.refused = !once.succeeded;
+        if (!once.succeeded && !anyOutcome) {
             std::printf("note: %s failed: %s\n", command[0].c_str(), contentsOf(log).c_str());
             return std::nullopt;
         }
@@ -264,6 +383,7 @@ struct Task {
     std::string imageMagickOutput;
     std::string pillowScript; // sys.argv[1] the input, sys.argv[2] the output
     std::uint64_t decodedBytes;
+    bool hostile = false; // every run timed, whether it refuses the file or not
 };
 
 } // namespace
@@ -282,10 +402,16 @@ int main(int argc, char **argv) {
         std::filesystem::temp_directory_path() / ("image-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string photo = (folder / "photo.png").string();
+    const std::string jpegPhoto = (folder / "photo.jpg").string();
+    const std::string bmpPhoto = (folder / "photo.bmp").string();
     const std::string animation = (folder / "animation.gif").string();
+    const std::string repeatedScans = (folder / "repeated-scans.jpg").string();
     const std::string log = (folder / "stderr.txt").string();
     const std::string output = (folder / "out").string();
-    if (!writePhoto(photo) || !writeAnimation(animation)) {
+    const std::vector<std::uint8_t> rgb = photoPixels();
+    if (!writePhoto(photo, rgb) || !writeJpegPhoto(jpegPhoto, rgb) ||
+        !writeBmpPhoto(bmpPhoto, rgb) || !writeAnimation(animation) ||
+        !writeRepeatedScansJpeg(repeatedScans)) {
         std::fputs("could not write the bench's pictures\n", stderr);
         return 1;
     }
@@ -304,16 +430,32 @@ int main(int argc, char **argv) {
     const std::uint64_t animationBytes = std::uint64_t{kGifWidth} * kGifHeight * 4 * kGifFrames;
     const std::string pillowOpen = "import sys\nfrom PIL import Image, ImageMath, ImageSequence\n"
                                    "picture = Image.open(sys.argv[1])\n";
-    const std::vector<Task> tasks{
+    const std::string pillowRgb565 =
+        pillowOpen + "r, g, b = [c.convert('I') for c in picture.convert('RGB').split()]\n"
+                     "value = ImageMath.eval('(r >> 3 << 11) | (g >> 2 << 5) | (b >> 3)', "
+                     "r=r, g=g, b=b)\n"
+                     "open(sys.argv[2], 'wb').write(value.tobytes('raw', 'I;16B'))\n";
+    std::vector<Task> tasks{
         {"240x320 photo-like PNG to rgb565",
          photo,
          {"--format", "rgb565"},
          {"-define", "bmp:subtype=RGB565"},
          "bmp:" + output,
-         pillowOpen + "r, g, b = [c.convert('I') for c in picture.convert('RGB').split()]\n"
-                      "value = ImageMath.eval('(r >> 3 << 11) | (g >> 2 << 5) | (b >> 3)', "
-                      "r=r, g=g, b=b)\n"
-                      "open(sys.argv[2], 'wb').write(value.tobytes('raw', 'I;16B'))\n",
+         pillowRgb565,
+         photoBytes},
+        {"240x320 photo-like JPEG to rgb565",
+         jpegPhoto,
+         {"--format", "rgb565"},
+         {"-define", "bmp:subtype=RGB565"},
+         "bmp:" + output,
+         pillowRgb565,
+         photoBytes},
+        {"240x320 photo-like BMP to rgb565",
+         bmpPhoto,
+         {"--format", "rgb565"},
+         {"-define", "bmp:subtype=RGB565"},
+         "bmp:" + output,
+         pillowRgb565,
          photoBytes},
         {"240x320 photo-like PNG to mono, Floyd-Steinberg",
          photo,
@@ -334,9 +476,21 @@ int main(int argc, char **argv) {
                       "dither=Image.Dither.NONE).tobytes())\n",
          animationBytes},
     };
+    // quelmar-image and the decoder alone only, each run timed whether it
+    // refuses the file or decodes it; a decoder that walks every scan takes
+    // seconds a run.
+    tasks.push_back({"4096x4096 progressive JPEG of 6,000 repeated scans",
+                     repeatedScans,
+                     {},
+                     {},
+                     {},
+                     {},
+                     std::uint64_t{4096} * 4096 * 4,
+                     true});
 
     constexpr int kOurRuns = 15;
     constexpr int kTheirRuns = 5;
+    constexpr int kHostileRuns = 2;
     const std::optional<Measure> idle = best({quelmarImage, "--help"}, log, kOurRuns);
     std::printf("quelmar-image best of %d runs, the decoder alone best of %d, ImageMagick and "
                 "Pillow best of %d; cores: %ld\n",
@@ -350,11 +504,13 @@ int main(int argc, char **argv) {
         std::vector<std::string> toBinary = toC;
         toC.insert(toC.end(), {"-o", output + ".c", task.input});
         toBinary.insert(toBinary.end(), {"--binary", output + ".bin", task.input});
-        const std::optional<Measure> ours = best(toC, log, kOurRuns);
-        const std::optional<Measure> oursBinary = best(toBinary, log, kOurRuns);
-        const std::optional<Measure> decoder = best({self, "--decode", task.input}, log, kOurRuns);
+        const int runs = task.hostile ? kHostileRuns : kOurRuns;
+        const std::optional<Measure> ours = best(toC, log, runs, task.hostile);
+        const std::optional<Measure> oursBinary = best(toBinary, log, runs, task.hostile);
+        const std::optional<Measure> decoder =
+            best({self, "--decode", task.input}, log, runs, task.hostile);
         std::optional<Measure> theirs;
-        if (imageMagick) {
+        if (imageMagick && !task.hostile) {
             std::vector<std::string> command = *imageMagick;
             command.push_back(task.input);
             command.insert(command.end(), task.imageMagickOptions.begin(),
@@ -363,18 +519,24 @@ int main(int argc, char **argv) {
             theirs = best(command, log, kTheirRuns);
         }
         std::optional<Measure> pillow;
-        if (python) {
+        if (python && !task.hostile) {
             pillow = best({*python, "-c", task.pillowScript, task.input, output + ".raw"}, log,
                           kTheirRuns);
         }
         printRow("quelmar-image -o C file", ours);
         printRow("quelmar-image --binary", oursBinary);
-        printRow(task.input.ends_with(".gif") ? "decoder alone (giflib)"
-                                              : "decoder alone (stb_image)",
+        printRow(task.input.ends_with(".gif")   ? "decoder alone (giflib)"
+                 : task.input.ends_with(".png") ? "decoder alone (libpng)"
+                 : task.input.ends_with(".bmp") ? "decoder alone (own BMP reader)"
+                                                : "decoder alone (libjpeg-turbo)",
                  decoder);
         printRow("ImageMagick", theirs);
         printRow("Pillow", pillow);
-        if (!ours) {
+        if (ours && task.hostile) {
+            std::printf("  quelmar-image %s it\n", ours->refused ? "refused" : "decoded");
+        }
+        if (!ours || task.hostile) {
+            std::fflush(stdout);
             continue;
         }
         if (decoder) {

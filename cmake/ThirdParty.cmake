@@ -11,26 +11,25 @@ else()
     find_package(CLI11 2.1 REQUIRED CONFIG GLOBAL)
 endif()
 
-# stb_image_write writes the PNGs: one header with its own deflate, so that
-# no PNG library is cross-built. stb_image reads PNG, JPEG and BMP the same
-# way, one header for three formats on both platforms.
+# stb_image_write writes the PNGs: one header with its own deflate.
 if(CMAKE_CROSSCOMPILING)
     find_path(QUELMAR_STB_HEADERS stb_image_write.h
         PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-    file(COPY ${QUELMAR_STB_HEADERS}/stb_image_write.h ${QUELMAR_STB_HEADERS}/stb_image.h
+    file(COPY ${QUELMAR_STB_HEADERS}/stb_image_write.h
         DESTINATION ${CMAKE_BINARY_DIR}/third-party/stb)
     set(QUELMAR_STB_INCLUDE ${CMAKE_BINARY_DIR}/third-party/stb)
 else()
     find_path(QUELMAR_STB_HEADERS stb_image_write.h PATH_SUFFIXES stb REQUIRED)
     set(QUELMAR_STB_INCLUDE ${QUELMAR_STB_HEADERS})
 endif()
-if(NOT EXISTS ${QUELMAR_STB_HEADERS}/stb_image.h)
-    message(FATAL_ERROR "stb_image.h is not beside ${QUELMAR_STB_HEADERS}/stb_image_write.h")
-endif()
 add_library(stb::image_write INTERFACE IMPORTED GLOBAL)
 target_include_directories(stb::image_write SYSTEM INTERFACE ${QUELMAR_STB_INCLUDE})
-add_library(stb::image INTERFACE IMPORTED GLOBAL)
-target_include_directories(stb::image SYSTEM INTERFACE ${QUELMAR_STB_INCLUDE})
+
+# libpng and libjpeg-turbo read PNG and JPEG: made and fuzzed for files from
+# anywhere. The Windows build finds the copies scripts/windows-libpng.sh
+# (with its zlib) and scripts/windows-libjpeg.sh make.
+find_package(PNG 1.6 REQUIRED GLOBAL)
+find_package(JPEG REQUIRED GLOBAL)
 
 # giflib reads GIFs: it hands over each frame's rectangle with its control
 # block, and the picture core composes them (stb_image composes them its

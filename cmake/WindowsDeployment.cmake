@@ -75,8 +75,22 @@ else()
     message(FATAL_ERROR
         "giflib's license texts are not in ${quelmar_giflib_prefix}/share/licenses/giflib")
 endif()
-# stb_image and stb_image_write are compiled into the programs from the host's
-# headers; Debian's copyright file for them is their license text.
+# quelmar-image.exe carries libpng with zlib and libjpeg-turbo, linked
+# statically, and their license texts, as scripts/windows-libpng.sh and
+# scripts/windows-libjpeg.sh install them beside them.
+cmake_path(GET PNG_PNG_INCLUDE_DIR PARENT_PATH quelmar_libpng_prefix)
+cmake_path(GET JPEG_INCLUDE_DIR PARENT_PATH quelmar_libjpeg_prefix)
+foreach(licenses IN ITEMS ${quelmar_libpng_prefix}/share/licenses/libpng
+        ${quelmar_libpng_prefix}/share/licenses/zlib
+        ${quelmar_libjpeg_prefix}/share/licenses/libjpeg-turbo)
+    if(NOT EXISTS ${licenses})
+        message(FATAL_ERROR "The license texts ${licenses} are not there")
+    endif()
+    cmake_path(GET licenses FILENAME name)
+    install(DIRECTORY ${licenses}/ DESTINATION licenses/${name})
+endforeach()
+# stb_image_write is compiled into the programs from the host's header;
+# Debian's copyright file for it is its license text.
 if(EXISTS /usr/share/doc/libstb-dev/copyright)
     install(FILES /usr/share/doc/libstb-dev/copyright DESTINATION licenses/stb
         RENAME copyright.txt)

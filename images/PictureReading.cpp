@@ -1,8 +1,10 @@
 #include "images/PictureReading.h"
 
+#include "images/BmpDecoding.h"
 #include "images/GifDecoding.h"
+#include "images/JpegDecoding.h"
+#include "images/PngDecoding.h"
 #include "images/PnmDecoding.h"
-#include "images/StbDecoding.h"
 #include "images/XbmDecoding.h"
 
 #include <algorithm>
@@ -38,16 +40,27 @@ std::optional<PictureFormat> pictureFormatOf(std::string_view bytes) {
 
 namespace {
 
+bool readStillFrame(std::string_view bytes, PictureFormat format, std::uint64_t maxPixels,
+                    RgbaPicture *picture, PictureError *error) {
+    switch (format) {
+    case PictureFormat::png:
+        return readPngPicture(bytes, maxPixels, picture, error);
+    case PictureFormat::jpeg:
+        return readJpegPicture(bytes, maxPixels, picture, error);
+    case PictureFormat::bmp:
+        return readBmpPicture(bytes, maxPixels, picture, error);
+    case PictureFormat::xbm:
+        return readXbmPicture(bytes, maxPixels, picture, error);
+    default:
+        return readPnmPicture(bytes, maxPixels, picture, error);
+    }
+}
+
 bool readStill(std::string_view bytes, PictureFormat format, const ReadingOptions &options,
                DecodedPicture &decoded, PictureError *error) {
     decoded.frameCount = 1;
     PictureFrame frame;
-    const bool read = format == PictureFormat::pnm
-                          ? readPnmPicture(bytes, options.maxPixels, &frame.picture, error)
-                      : format == PictureFormat::xbm
-                          ? readXbmPicture(bytes, options.maxPixels, &frame.picture, error)
-                          : readStbPicture(bytes, format, options.maxPixels, &frame.picture, error);
-    if (!read) {
+    if (!readStillFrame(bytes, format, options.maxPixels, &frame.picture, error)) {
         return false;
     }
     if (options.firstFrame <= 1 && options.lastFrame >= 1) {

@@ -20,11 +20,13 @@
 // - its structure walked, so that a file that ends early is told truncated
 //   (PNG: to IEND; JPEG: to EOI; BMP: the rows its header promises; GIF and
 //   PNM as they are read);
-// - then decoded: PNG (every bit depth and colour type, tRNS, interlaced;
-//   16 bits a sample rounded to 8, v * 255 / 65535 to the nearest), JPEG
-//   (baseline and progressive, 8 bits a sample) and BMP (1 to 32 bits a
-//   pixel, uncompressed or bit fields) by stb_image; GIF by giflib, every
-//   frame composed (images/GifDecoding.h); PBM, PGM and PPM
+// - then decoded: PNG by libpng (every bit depth and colour type, tRNS,
+//   interlaced; 16 bits a sample rounded to 8, v * 255 / 65535 to the
+//   nearest; images/PngDecoding.h), JPEG by libjpeg-turbo (baseline,
+//   progressive and arithmetic-coded, 8 bits a sample, a progressive file
+//   of at most kMostJpegScans scans; images/JpegDecoding.h), GIF by giflib,
+//   every frame composed (images/GifDecoding.h); BMP (1 to 32 bits a pixel,
+//   uncompressed or bit fields; images/BmpDecoding.h), PBM, PGM and PPM
 //   (images/PnmDecoding.h) and X11's XBM (images/XbmDecoding.h) by the
 //   reader itself.
 // Colour profiles, gamma and JPEG orientation are not applied: a display

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-// PBM, PGM and PPM, plain (P1, P2, P3) and raw (P4, P5, P6), read here:
-// stb_image reads only P5 and P6, and does not scale a maximum value other
-// than 255 or 65535. The first picture of the file is read.
+// PBM, PGM and PPM, plain (P1, P2, P3) and raw (P4, P5, P6), read here,
+// every maximum value scaled to 8 bits. The first picture of the file is
+// read.
 // - The header: the magic number, width, height and (but for PBM) the
 //   maximum value M, 1 to 65535, as decimal numbers between white space and
 //   comments (# to the end of the line); a raw raster starts after the one
@@ -18,6 +18,6 @@
 // - A sample v of M becomes v * 255 / M to the nearest, halves up; raw
 //   samples are one byte, or two (high byte first) where M is over 255. A
 //   sample over M is damage.
-// - Widths and heights up to 2^24 each, as stb_image's formats.
+// - Widths and heights up to 2^24 each.
 bool readPnmPicture(std::string_view bytes, std::uint64_t maxPixels, RgbaPicture *picture,
                     PictureError *error);

@@ -15,6 +15,8 @@ set -euo pipefail
 # with libpng and libjpeg, and render glyphs from the fonts of Debian's
 # packages (xfonts-base also for the previews' label font, which a test
 # checks against its 5x7.pcf.gz); CPack finds the programs' libraries with file and dpkg-shlibdeps.
+# quelmar-image reads PNG with libpng and JPEG with libjpeg-turbo
+# (libjpeg-dev is libjpeg62-turbo-dev).
 console_packages=(
     cmake ninja-build gcc g++ libcli11-dev libstb-dev libfreetype-dev libgif-dev
     libgtest-dev libpng-dev libjpeg-dev clang sdcc make dpkg-dev file

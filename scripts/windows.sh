@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows programs, from Linux: installs the cross toolchain and Wine,
-# builds Qt (scripts/windows-qt.sh), FreeType (scripts/windows-freetype.sh) and
-# giflib (scripts/windows-giflib.sh) for Windows once, cross-builds the programs and their tests with MinGW-w64,
+# builds Qt (scripts/windows-qt.sh), FreeType (scripts/windows-freetype.sh),
+# giflib (scripts/windows-giflib.sh), libpng with zlib
+# (scripts/windows-libpng.sh) and libjpeg-turbo (scripts/windows-libjpeg.sh)
+# for Windows once, cross-builds the programs and their tests with MinGW-w64,
 # runs the tests under Wine, and writes the portable zip
 # build/windows/quelmar-<version>-windows-x64.zip. Run again, it rebuilds only
 # what changed. On any failure it stops with one line saying why, and leaves
@@ -31,6 +33,12 @@ export QUELMAR_WINDOWS_FREETYPE
 QUELMAR_WINDOWS_GIFLIB=$(scripts/windows-giflib.sh) ||
     fail "no giflib for Windows (see the message above)"
 export QUELMAR_WINDOWS_GIFLIB
+QUELMAR_WINDOWS_LIBPNG=$(scripts/windows-libpng.sh) ||
+    fail "no libpng for Windows (see the message above)"
+export QUELMAR_WINDOWS_LIBPNG
+QUELMAR_WINDOWS_LIBJPEG=$(scripts/windows-libjpeg.sh) ||
+    fail "no libjpeg-turbo for Windows (see the message above)"
+export QUELMAR_WINDOWS_LIBJPEG
 
 # Wine, found once for every script and test: Debian 12 runs 64-bit programs
 # with wine64, later releases with wine itself.

@@ -163,11 +163,11 @@ check_control() {
 tools_deb=$work/package/quelmar-tools_${version}_$architecture.deb
 check_control "$tools_deb" quelmar-tools
 depends=$(dpkg-deb -f "$tools_deb" Depends)
-# Only the C and C++ runtimes, FreeType and giflib (quelmar-image's GIF
-# decoder): no Qt, no fonts, nothing of the window.
+# Only the C and C++ runtimes, FreeType and quelmar-image's decoders (giflib,
+# libjpeg-turbo, libpng): no Qt, no fonts, nothing of the window.
 names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep . | sort -u | tr '\n' ' ')
-[ "$names" = "libc6 libfreetype6 libgcc-s1 libgif7 libstdc++6 " ] ||
-    fail "quelmar-tools Depends on more than the runtimes, FreeType and giflib: $depends"
+[ "$names" = "libc6 libfreetype6 libgcc-s1 libgif7 libjpeg62-turbo libpng16-16 libstdc++6 " ] ||
+    fail "quelmar-tools Depends on more than the runtimes, FreeType and the picture decoders: $depends"
 suggests=$(dpkg-deb -f "$tools_deb" Suggests)
 for wanted in xfonts-wqy unifont xfonts-intl-chinese fonts-arphic-uming; do
     grep -q "\b$wanted\b" <<<"$suggests" || fail "quelmar-tools does not suggest $wanted: $suggests"

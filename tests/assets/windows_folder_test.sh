@@ -18,6 +18,7 @@ cmake --install "$build" --prefix "$work/Quelmar" >/dev/null
 cd "$work/Quelmar"
 for file in quelmar.exe quelmar-table.exe quelmar-font.exe quelmar-image.exe \
     licenses/FreeType/FTL.txt licenses/giflib/COPYING.txt licenses/stb/copyright.txt \
+    licenses/libpng/LICENSE.txt licenses/zlib/zlib.txt licenses/libjpeg-turbo/LICENSE.md \
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll imageformats/qico.dll libstdc++-6.dll libgcc_s_seh-1.dll \
     libwinpthread-1.dll translations/qtbase_zh_CN.qm LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \

@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-// PNGs written by libpng and JPEGs by libjpeg, which the program does not
-// read them with, against the pixels they were written from.
+// PNGs written by libpng and JPEGs by libjpeg, against the pixels they were
+// written from: the writers' side of the libraries the program reads with,
+// which share none of the reading code.
 
 namespace {
 
@@ -252,9 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Libpng, PngReadingTest, testing::ValuesIn(pngCases()), 
 // steps of a channel.
 struct JpegCase {
     const char *name;
-    int components; // 1 grey, 3 colour
+    int components; // 1 grey, 3 colour, 4 CMYK
     Colour colour;
     bool progressive;
+    bool arithmetic = false;
 };
 
 void PrintTo(const JpegCase &row, std::ostream *out) {
@@ -272,12 +274,15 @@ std::string jpegFile(const JpegCase &row, int width, int height) {
     compress.image_width = static_cast<JDIMENSION>(width);
     compress.image_height = static_cast<JDIMENSION>(height);
     compress.input_components = row.components;
-    compress.in_color_space = row.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    compress.in_color_space = row.components == 1   ? JCS_GRAYSCALE
+                              : row.components == 4 ? JCS_CMYK
+                                                    : JCS_RGB;
     jpeg_set_defaults(&compress);
     jpeg_set_quality(&compress, 95, TRUE);
     if (row.progressive) {
         jpeg_simple_progression(&compress);
     }
+    compress.arith_code = row.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&compress, TRUE);
     std::vector<JSAMPLE> line;
     for (int x = 0; x < width; ++x) {
@@ -300,6 +305,11 @@ const JpegCase kJpegCases[] = {
     {"flat_colour", 3, {200, 100, 50, 255}, false},
     {"flat_colour_progressive", 3, {30, 160, 220, 255}, true},
     {"flat_grey", 1, {77, 77, 77, 255}, false},
+    {"flat_colour_arithmetic_coded", 3, {240, 20, 90, 255}, false, true},
+    {"flat_colour_progressive_arithmetic_coded", 3, {10, 250, 128, 255}, true, true},
+    // Adobe's CMYK, stored inverted: with K at 255, C, M and Y are the red,
+    // green and blue.
+    {"flat_adobe_cmyk", 4, {250, 120, 30, 255}, false},
 };
 
 class JpegReadingTest : public testing::TestWithParam<JpegCase> {};
@@ -363,5 +373,50 @@ TEST_P(CutPngTest, isTruncated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libpng, CutPngTest, testing::ValuesIn(kCutPngCases), nameOfRow);
+
+struct DamagedPngCase {
+    const char *name;
+    const char *chunk; // the chunk one of whose bytes is changed
+    bool inCrc;        // that byte: the CRC's first, or else the data's at offset
+    std::size_t offset;
+    const char *reason;
+};
+
+void PrintTo(const DamagedPngCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+// A critical chunk whose CRC does not match, or whose data does not
+// inflate, is damage, as libpng finds it.
+const DamagedPngCase kDamagedPngCases[] = {
+    {"image_data_crc_mismatch", "IDAT", true, 0, "IDAT: CRC error"},
+    // The interlace method, 0 made 1: valid, but not what the CRC covers.
+    {"header_crc_mismatch", "IHDR", false, 12, "IHDR: CRC error"},
+    // libpng inflates a chunk's data before it reaches the CRC.
+    {"image_data_not_a_zlib_stream", "IDAT", false, 0, "IDAT: incorrect header check"},
+};
+
+class DamagedPngTest : public testing::TestWithParam<DamagedPngCase> {};
+
+TEST_P(DamagedPngTest, isRefusedInLibpngsWords) {
+    const DamagedPngCase &row = GetParam();
+    const RgbaPicture border = borderPicture();
+    std::string png = pngFile({13, 7, 8, PNG_COLOR_TYPE_RGB, samplesOf(border, 3)});
+    const std::size_t at = png.find(row.chunk);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t length = 0;
+    for (std::size_t i = at - 4; i < at; ++i) {
+        length = length << 8 | static_cast<std::uint8_t>(png[i]);
+    }
+    const std::size_t changed = at + 4 + (row.inCrc ? length : row.offset);
+    png[changed] = static_cast<char>(png[changed] ^ 0x01);
+    DecodedPicture decoded;
+    PictureError error;
+    EXPECT_FALSE(readPicture(png, {}, &decoded, &error));
+    EXPECT_EQ(error, pictureError(PictureFailure::damaged, PictureFormat::png, row.reason))
+        << error.decoderReason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Libpng, DamagedPngTest, testing::ValuesIn(kDamagedPngCases), nameOfRow);
 
 } // namespace

@@ -144,6 +144,120 @@ inline std::string palettedBmpFile(int width, int height, int bitsPerPixel,
     return out;
 }
 
+// A BMP of 16, 24 or 32 bits a pixel, bottom up, with a header of
+// headerSize bytes (40, 56, 108 or 124) and the masks red, green, blue and
+// alpha: after a 40-byte header (BI_BITFIELDS, or BI_ALPHABITFIELDS with an
+// alpha mask), or in the header itself. Each channel is scaled to its
+// field's bits, to the nearest. With BI_RGB the masks are those the format
+// implies (16 bits: 5 each for red, green, blue; 32 bits: 8 each and alpha
+// on top), and none are written.
+inline std::string maskedBmpFile(const RgbaPicture &picture, int bitsPerPixel,
+                                 std::array<std::uint32_t, 4> masks, std::uint32_t headerSize,
+                                 bool bitFields = true) {
+    if (!bitFields) {
+        masks = bitsPerPixel == 16
+                    ? std::array<std::uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 0}
+                    : std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    }
+    const bool masksAfter = bitFields && headerSize == 40;
+    const std::uint32_t maskBytes = masksAfter ? (masks[3] != 0 ? 16 : 12) : 0;
+    const std::uint32_t offset = 14 + headerSize + maskBytes;
+    const std::uint32_t bytesPerPixel = static_cast<std::uint32_t>(bitsPerPixel / 8);
+    const std::uint32_t stride =
+        (static_cast<std::uint32_t>(picture.width) * bytesPerPixel + 3) / 4 * 4;
+    const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(picture.height);
+    std::string out = "BM";
+    putLittle32(out, offset + imageSize);
+    putLittle32(out, 0);
+    putLittle32(out, offset);
+    putLittle32(out, headerSize);
+    putLittle32(out, static_cast<std::uint32_t>(picture.width));
+    putLittle32(out, static_cast<std::uint32_t>(picture.height));
+    putLittle16(out, 1);
+    putLittle16(out, static_cast<std::uint32_t>(bitsPerPixel));
+    putLittle32(out, !bitFields ? 0 : masks[3] != 0 && masksAfter ? 6 : 3);
+    putLittle32(out, imageSize);
+    putLittle32(out, 2835);
+    putLittle32(out, 2835);
+    putLittle32(out, 0);
+    putLittle32(out, 0);
+    std::string rest;
+    for (std::size_t i = 0; i < 4; ++i) {
+        putLittle32(rest, bitFields ? masks[i] : 0);
+    }
+    if (masksAfter) {
+        out += rest.substr(0, maskBytes);
+    } else if (headerSize > 40) {
+        rest.resize(headerSize - 40, '\0');
+        out += rest;
+    }
+    for (int y = picture.height - 1; y >= 0; --y) {
+        std::string line;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t *p =
+                &picture.pixels[static_cast<std::size_t>((y * picture.width + x) * 4)];
+            if (bitsPerPixel == 24) {
+                line += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+                continue;
+            }
+            std::uint32_t value = 0;
+            for (std::size_t c = 0; c < 4; ++c) {
+                if (masks[c] == 0) {
+                    continue;
+                }
+                int shift = 0;
+                while ((masks[c] >> shift & 1u) == 0) {
+                    ++shift;
+                }
+                const std::uint32_t most = masks[c] >> shift;
+                value |= (p[c] * most + 127) / 255 << shift;
+            }
+            putLittle16(line, value & 0xFFFF);
+            if (bitsPerPixel == 32) {
+                putLittle16(line, value >> 16);
+            }
+        }
+        line.resize(stride, '\0');
+        out += line;
+    }
+    return out;
+}
+
+inline std::string bitFieldsBmpFile(const RgbaPicture &picture, int bitsPerPixel,
+                                    std::array<std::uint32_t, 4> masks) {
+    return maskedBmpFile(picture, bitsPerPixel, masks, 40);
+}
+
+// OS/2's BMP of 8 bits a pixel: a 12-byte header, sides of 16 bits, colours
+// of three bytes, bottom up.
+inline std::string coreBmpFile(int width, int height, const std::vector<Colour> &palette,
+                               const std::vector<std::uint8_t> &indices) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 3) / 4 * 4;
+    const std::uint32_t offset = 26 + static_cast<std::uint32_t>(palette.size()) * 3;
+    std::string out = "BM";
+    putLittle32(out, offset + stride * static_cast<std::uint32_t>(height));
+    putLittle32(out, 0);
+    putLittle32(out, offset);
+    putLittle32(out, 12);
+    putLittle16(out, static_cast<std::uint32_t>(width));
+    putLittle16(out, static_cast<std::uint32_t>(height));
+    putLittle16(out, 1);
+    putLittle16(out, 8);
+    for (const Colour &colour : palette) {
+        out += {static_cast<char>(colour[2]), static_cast<char>(colour[1]),
+                static_cast<char>(colour[0])};
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        std::string line(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            line[static_cast<std::size_t>(x)] =
+                static_cast<char>(indices[static_cast<std::size_t>(y * width + x)]);
+        }
+        out += line;
+    }
+    return out;
+}
+
 // One frame of a GIF: its rectangle on the screen, its colour indices row
 // by row from the top, and its graphic control block.
 struct GifFrame {
@@ -276,4 +390,88 @@ inline std::string gifFile(int width, int height, const std::vector<Colour> &glo
         out.push_back('\x3B');
     }
     return out;
+}
+
+inline std::string bytesOfValues(std::initializer_list<int> values) {
+    std::string bytes;
+    for (const int value : values) {
+        bytes.push_back(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+// The coded data of an AC scan that ends the band of every one of blocks
+// blocks: EOB14's code 0, then 14 one bits (a run of 32,767 blocks), as many
+// times as it takes, padded with one bits, each 0xFF byte stuffed.
+inline std::string endOfBandRuns(std::size_t blocks) {
+    std::string data;
+    unsigned byte = 0;
+    int bits = 0;
+    const auto put = [&](unsigned bit) {
+        byte = byte << 1 | bit;
+        if (++bits == 8) {
+            data.push_back(static_cast<char>(byte));
+            if (byte == 0xFF) {
+                data.push_back('\0');
+            }
+            byte = 0;
+            bits = 0;
+        }
+    };
+    for (std::size_t left = blocks; left > 0; left -= left < 32767 ? left : 32767) {
+        put(0);
+        for (int i = 0; i < 14; ++i) {
+            put(1);
+        }
+    }
+    while (bits != 0) {
+        put(1);
+    }
+    return data;
+}
+
+// A grey progressive JPEG of width x height (multiples of 8), every pixel 128:
+// a quantisation table of ones, Huffman tables of a single 1-bit code each
+// (DC difference 0; EOB14, an end-of-band run), the DC scan, then the same
+// AC scan over coefficients 1 to 63 acScans times, each ending every block's
+// band. libjpeg finds nothing wrong in an AC scan repeated with the same
+// bits, so each one only costs a walk of every block.
+inline std::string repeatedScansJpeg(int width, int height, int acScans) {
+    std::string out = bytesOfValues({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0}) + std::string(64, '\x01');
+    out += bytesOfValues({0xFF, 0xC2, 0, 11, 8, height >> 8, height & 0xFF, width >> 8,
+                          width & 0xFF, 1, 1, 0x11, 0});
+    out += bytesOfValues({0xFF, 0xC4, 0, 20, 0x00, 1}) + std::string(15, '\0') + '\0';
+    out += bytesOfValues({0xFF, 0xC4, 0, 20, 0x10, 1}) + std::string(15, '\0') + '\xE0';
+    const std::size_t blocks = static_cast<std::size_t>(width / 8 * (height / 8));
+    std::string dcBits((blocks + 7) / 8, '\0');
+    if (blocks % 8 != 0) {
+        dcBits.back() = static_cast<char>(0xFF >> (blocks % 8));
+    }
+    out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x00}) + dcBits;
+    const std::string acBits = endOfBandRuns(blocks);
+    for (int scan = 0; scan < acScans; ++scan) {
+        out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x00}) + acBits;
+    }
+    return out + bytesOfValues({0xFF, 0xD9});
+}
+
+// A grey baseline JPEG of 8 x 8 whose DC Huffman table has the code counts
+// given (for the code lengths 1 to 16) and as many symbols, all 0; its AC
+// table is EOB's alone, and its one scan is DC 0 then EOB.
+inline std::string jpegWithDcCodeCounts(const std::array<int, 16> &counts) {
+    std::string out = bytesOfValues({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0}) + std::string(64, '\x01');
+    out += bytesOfValues({0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0});
+    int symbols = 0;
+    std::string lengths;
+    for (const int count : counts) {
+        symbols += count;
+        lengths.push_back(static_cast<char>(count));
+    }
+    const int length = 2 + 1 + 16 + symbols;
+    out += bytesOfValues({0xFF, 0xC4, length >> 8, length & 0xFF, 0x00}) + lengths +
+           std::string(static_cast<std::size_t>(symbols), '\0');
+    out += bytesOfValues({0xFF, 0xC4, 0, 20, 0x10, 1}) + std::string(15, '\0') + '\0';
+    // DC 0 is code 0 and EOB code 0: two bits, padded with ones.
+    out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0x00, 0x3F});
+    return out + bytesOfValues({0xFF, 0xD9});
 }

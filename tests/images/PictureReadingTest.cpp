@@ -105,6 +105,22 @@ std::vector<std::uint8_t> checkerIndices(int width, int height) {
     return indices;
 }
 
+RgbaPicture rgba(int width, int height, const std::vector<Colour> &pixels) {
+    RgbaPicture picture{width, height, {}};
+    for (const Colour &pixel : pixels) {
+        picture.pixels.insert(picture.pixels.end(), pixel.begin(), pixel.end());
+    }
+    return picture;
+}
+
+// The same pixels, every alpha 0.
+RgbaPicture transparent(RgbaPicture picture) {
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = 0;
+    }
+    return picture;
+}
+
 // An alpha ramp: green, alpha 0, 17, ..., 255.
 RgbaPicture alphaRamp() {
     RgbaPicture picture{16, 1, {}};
@@ -128,6 +144,33 @@ std::vector<StillCase> stillCases() {
          PictureFormat::bmp, pictureOf({"RGB", "WBG"}, colourKey())},
         {"bmp_4_bits_palette", palettedBmpFile(3, 1, 4, {kRed, kGreen, kBlue}, {2, 0, 1}),
          PictureFormat::bmp, pictureOf({"BRG"}, colourKey())},
+        {"bmp_2_bits_palette",
+         palettedBmpFile(5, 1, 2, {kRed, kGreen, kBlue, kWhite}, {3, 2, 1, 0, 3}),
+         PictureFormat::bmp, pictureOf({"WBGRW"}, colourKey())},
+        {"bmp_os2_header_8_bits", coreBmpFile(3, 2, {kRed, kGreen, kBlue}, {0, 1, 2, 2, 1, 0}),
+         PictureFormat::bmp, pictureOf({"RGB", "BGR"}, colourKey())},
+        {"bmp_16_bits_x1r5g5b5", maskedBmpFile(border, 16, {}, 40, false), PictureFormat::bmp,
+         border},
+        {"bmp_16_bits_r5g6b5_bit_fields", bitFieldsBmpFile(border, 16, {0xF800, 0x07E0, 0x001F, 0}),
+         PictureFormat::bmp, border},
+        // 31 of 5 bits and 63 of 6 scale to 255; 16 of 31 to 131.6, 132; 33
+        // of 63 to 133.6, 134.
+        {"bmp_16_bits_levels_scaled_to_the_nearest",
+         bitFieldsBmpFile(greys(3, 1, {0, 132, 255}), 16, {0xF800, 0x07E0, 0x001F, 0}),
+         PictureFormat::bmp, rgba(3, 1, {{0, 0, 0, 255}, {132, 134, 132, 255}, kWhite})},
+        {"bmp_32_bits_v5_header_alpha_mask",
+         maskedBmpFile(alphaRamp(), 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 124),
+         PictureFormat::bmp, alphaRamp()},
+        {"bmp_32_bits_alpha_bit_fields",
+         bitFieldsBmpFile(alphaRamp(), 32, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}),
+         PictureFormat::bmp, alphaRamp()},
+        {"bmp_32_bits_every_alpha_0_is_opaque", bmpFile(transparent(border), 32),
+         PictureFormat::bmp, border},
+        {"bmp_v4_header_24_bits", maskedBmpFile(border, 24, {}, 108, false), PictureFormat::bmp,
+         border},
+        // The DC scan and 99 AC scans: the most a progressive JPEG may have.
+        {"progressive_jpeg_of_100_scans", repeatedScansJpeg(16, 8, 99), PictureFormat::jpeg,
+         greys(16, 8, std::vector<int>(16 * 8, 128))},
         // PNM: 1 is black in PBM; samples scale to v * 255 / maxval, halves up.
         {"plain_pbm_digits_unseparated_with_comments", "P1\n# a comment\n3 2\n010\n1 0 1\n",
          PictureFormat::pnm, greys(3, 2, {255, 0, 255, 0, 255, 0})},
@@ -320,20 +363,80 @@ std::vector<RefusalCase> refusalCases() {
          pictureError(PictureFailure::damaged, PictureFormat::png, "a picture of no pixels")},
         {"jpeg_of_no_width", jpegHeaderOnly(0, 7), kDefaultMaxPixels,
          pictureError(PictureFailure::damaged, PictureFormat::jpeg, "a picture of no pixels")},
-        // stb_image tries its PNG and BMP decoders too: the reason is the
-        // JPEG decoder's, not theirs.
+        // libjpeg takes a precision other than 0 for 1 and reads 128 bytes
+        // where the segment holds 64: past it, into EOI and the file's end.
         {"jpeg_of_a_table_of_precision_4",
          bytesOf({0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0x40}) + std::string(64, '\x01') +
              bytesOf({0xFF, 0xD9}),
          kDefaultMaxPixels,
-         pictureError(PictureFailure::damaged, PictureFormat::jpeg, "bad DQT type")},
+         pictureError(PictureFailure::damaged, PictureFormat::jpeg,
+                      "a marker segment whose contents are longer than its length")},
         {"bmp_of_an_unknown_header_size", bmpHeaderOnly(13, 7).replace(14, 1, 1, '\x14'),
          kDefaultMaxPixels,
-         pictureError(PictureFailure::unsupported, PictureFormat::bmp, "unknown BMP")},
-        // Arithmetic coding: a SOF9 frame header, which stb_image does not decode.
-        {"arithmetic_coded_jpeg",
-         bytesOf({0xFF, 0xD8, 0xFF, 0xC9, 0, 11, 8, 0, 7, 0, 13, 1, 1, 0x11, 0}), kDefaultMaxPixels,
-         pictureError(PictureFailure::unsupported, PictureFormat::jpeg, "arithmetic-coded JPEG")},
+         pictureError(PictureFailure::unsupported, PictureFormat::bmp,
+                      "a bitmap header of 20 bytes")},
+        // Lossless coding: a SOF3 frame header, which libjpeg-turbo does not decode.
+        {"lossless_jpeg", bytesOf({0xFF, 0xD8, 0xFF, 0xC3, 0, 11, 8, 0, 7, 0, 13, 1, 1, 0x11, 0}),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::unsupported, PictureFormat::jpeg, "lossless JPEG")},
+        // Files made to break decoders.
+        {"jpeg_huffman_table_of_more_than_256_codes",
+         jpegWithDcCodeCounts(
+             {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::jpeg,
+                      "bogus Huffman table definition")},
+        {"jpeg_huffman_codes_past_their_lengths",
+         jpegWithDcCodeCounts({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::jpeg,
+                      "bogus Huffman table definition")},
+        {"progressive_jpeg_of_6000_repeated_scans", repeatedScansJpeg(1024, 1024, 6000),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::unsupported, PictureFormat::jpeg,
+                      "a progressive JPEG of more than 100 scans")},
+        // The DC scan and 100 AC scans: one over the most.
+        {"progressive_jpeg_of_101_scans", repeatedScansJpeg(16, 8, 100), kDefaultMaxPixels,
+         pictureError(PictureFailure::unsupported, PictureFormat::jpeg,
+                      "a progressive JPEG of more than 100 scans")},
+        {"bmp_of_a_height_of_int_min", bmpHeaderOnly(13, INT32_MIN), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp, "a height of -2147483648")},
+        {"bmp_of_a_width_of_int_min", bmpHeaderOnly(INT32_MIN, 7), kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp, "a negative width")},
+        // 13 x 100000 is within the limit: refused by the rows it lacks,
+        // before anything of its size is allocated.
+        {"bmp_taller_than_its_rows", bmpHeaderOnly(13, 100000), kDefaultMaxPixels,
+         refusal(PictureFailure::truncated, PictureFormat::bmp)},
+        {"bmp_cut_in_its_colour_table",
+         palettedBmpFile(3, 2, 8, {kRed, kGreen, kBlue, kWhite}, {0, 1, 2, 3, 2, 1}).substr(0, 60),
+         kDefaultMaxPixels, refusal(PictureFailure::truncated, PictureFormat::bmp)},
+        {"bmp_colour_index_past_its_table", palettedBmpFile(3, 1, 8, {kRed, kGreen}, {0, 1, 2}),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp,
+                      "a colour index past the colour table")},
+        {"bmp_pixels_inside_its_headers", bmpFile(borderPicture(), 24).replace(10, 1, 1, '\x20'),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp,
+                      "pixels that start inside the headers")},
+        {"bmp_run_length_coded", bmpFile(borderPicture(), 24).replace(28, 4, bytesOf({8, 0, 1, 0})),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::unsupported, PictureFormat::bmp,
+                      "a run-length coded BMP (RLE8)")},
+        {"bmp_of_3_bits_a_pixel", bmpFile(borderPicture(), 24).replace(28, 1, 1, '\x03'),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::unsupported, PictureFormat::bmp, "a BMP of 3 bits a pixel")},
+        {"bmp_bit_fields_on_24_bits", bmpFile(borderPicture(), 24).replace(30, 1, 1, '\x03'),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp,
+                      "bit-field masks on 24 bits a pixel")},
+        {"bmp_bit_fields_that_overlap",
+         bitFieldsBmpFile(pictureOf({"RG"}, colourKey()), 16, {0xF800, 0x0FE0, 0x001F, 0}),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp, "bit-field masks that overlap")},
+        {"bmp_bit_field_of_two_runs",
+         bitFieldsBmpFile(pictureOf({"RG"}, colourKey()), 16, {0xF801, 0x07E0, 0x001E, 0}),
+         kDefaultMaxPixels,
+         pictureError(PictureFailure::damaged, PictureFormat::bmp,
+                      "a bit-field mask that is not one run of the pixel's bits")},
     };
 }
 

@@ -1,5 +1,5 @@
 // quelmar-image in-process on pictures the tests write with known pixels:
-// PNG with libpng (the program reads PNG with stb_image), GIF byte by byte.
+// PNG with libpng's writer, GIF, BMP and the hostile JPEGs byte by byte.
 // Every byte expected is packed here by the layouts' own rules.
 
 #include "programs/image/ImageProgram.h"
@@ -132,13 +132,17 @@ std::string packMono(const std::function<bool(int, int)> &lit, int w, int h,
 
 class ImageProgram : public ScratchFolder {
 protected:
-    std::string path(const std::string &name) const { return (folder / name).string(); }
-
-    void put(const std::string &name, const std::string &bytes) const {
-        writeAll(folder / name, bytes);
+    // By UTF-8 name on every platform: a std::string path is in the system's
+    // code page on Windows, which may lack the Chinese names.
+    std::filesystem::path at(const std::string &name) const {
+        return folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
     }
 
-    std::string read(const std::string &name) const { return readAll(folder / name); }
+    std::string path(const std::string &name) const { return u8(at(name)); }
+
+    void put(const std::string &name, const std::string &bytes) const { writeAll(at(name), bytes); }
+
+    std::string read(const std::string &name) const { return readAll(at(name)); }
 
     // The --binary bytes of one picture.
     std::string binaryOf(const std::string &picture, std::vector<std::string> options) const {
@@ -1650,12 +1654,35 @@ const ErrorRow kErrors[] = {
      {"@flat.png"},
      1,
      "@flat.png: error: the PNG picture is damaged: a picture of no pixels\n"},
-    // The JPEG decoder's own reason, not the PNG or BMP decoder's that
-    // stb_image tried after it.
+    // libjpeg's reading of the table runs past its segment.
     {"jpeg_with_a_broken_table",
      {"@broken.jpg"},
      1,
-     "@broken.jpg: error: the JPEG picture is damaged: bad DQT type\n"},
+     "@broken.jpg: error: the JPEG picture is damaged: a marker segment whose contents are longer "
+     "than its length\n"},
+    // Files made to break decoders: each refused in words, in well under a
+    // second, with nothing written.
+    {"jpeg_of_6000_repeated_scans",
+     {"@scans.jpg"},
+     1,
+     "@scans.jpg: error: a kind of JPEG picture that cannot be read: a progressive JPEG of more "
+     "than 100 scans\n"},
+    {"jpeg_huffman_codes_past_their_lengths",
+     {"@huffman.jpg"},
+     1,
+     "@huffman.jpg: error: the JPEG picture is damaged: bogus Huffman table definition\n"},
+    {"jpeg_truncated",
+     {"@cut.jpg"},
+     1,
+     "@cut.jpg: error: the JPEG picture is truncated: the file ends inside it\n"},
+    {"bmp_of_a_height_of_int_min",
+     {"@int-min.bmp"},
+     1,
+     "@int-min.bmp: error: the BMP picture is damaged: a height of -2147483648\n"},
+    {"bmp_truncated",
+     {"@cut.bmp"},
+     1,
+     "@cut.bmp: error: the BMP picture is truncated: the file ends inside it\n"},
     // At its place, which an editor jumps to.
     {"xbm_value_over_a_byte",
      {"@bad.xbm"},
@@ -1691,7 +1718,8 @@ std::string withBmpSides(int width, int height) {
     return bytes.replace(18, 8, sides);
 }
 
-// A PNG whose IHDR gives other sides; its CRC is not checked by the reader.
+// A PNG whose IHDR gives other sides; its CRC no longer matches, but a side
+// of 0 is refused before libpng checks it.
 std::string withPngSides(std::string png, std::uint32_t width, std::uint32_t height) {
     for (int i = 0; i < 4; ++i) {
         png[static_cast<std::size_t>(16 + i)] = static_cast<char>(width >> (24 - 8 * i));
@@ -1724,6 +1752,13 @@ TEST_P(Errors, sayWhatIsWrongAndWriteNothing) {
     // SOI, a quantisation table of precision 4 (only 0 and 1 exist), EOI.
     put("broken.jpg",
         std::string("\xFF\xD8\xFF\xDB\x00\x43\x40", 7) + std::string(64, '\x01') + "\xFF\xD9");
+    put("scans.jpg", repeatedScansJpeg(1024, 1024, 6000));
+    put("huffman.jpg", jpegWithDcCodeCounts({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const std::string jpeg = repeatedScansJpeg(64, 64, 9);
+    put("cut.jpg", jpeg.substr(0, jpeg.size() - 20));
+    put("int-min.bmp", withBmpSides(13, INT32_MIN));
+    const std::string bmp = bmpFile(borderPicture(), 24);
+    put("cut.bmp", bmp.substr(0, bmp.size() - 10));
     const auto before = listing();
     std::vector<std::string> arguments;
     for (const std::string &argument : GetParam().arguments) {
