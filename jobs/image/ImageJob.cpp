@@ -128,8 +128,10 @@ std::optional<BlankFrame> blankFrameOf(const ImageSettings &settings, const RgbP
     // Clear pixels over black are under 128, over white 128 or more: the
     // other background parts them from the opaque ones where the threshold
     // falls between.
-    const std::optional<int> fixed =
-        isOrderedDither(settings.dither) ? std::optional<int>() : settings.threshold;
+    // No fixed threshold is -1 (an optional here trips MinGW's
+    // maybe-uninitialized at -O3).
+    const int fixed =
+        isOrderedDither(settings.dither) || !settings.threshold ? -1 : *settings.threshold;
     const bool clearBeside = alpha.clear && alpha.opaque;
     int least = 255;
     int most = 0;
@@ -138,9 +140,9 @@ std::optional<BlankFrame> blankFrameOf(const ImageSettings &settings, const RgbP
         least = std::min(least, y);
         most = std::max(most, y);
     }
-    if (clearBeside && !blank.everyPixelLit && lightGround && (!fixed || *fixed >= 128)) {
+    if (clearBeside && !blank.everyPixelLit && lightGround && (fixed < 0 || fixed >= 128)) {
         blank.cause = BlankFrame::Cause::lightOnTransparency;
-    } else if (clearBeside && blank.everyPixelLit && !lightGround && (!fixed || *fixed <= 128)) {
+    } else if (clearBeside && blank.everyPixelLit && !lightGround && (fixed < 0 || fixed <= 128)) {
         blank.cause = BlankFrame::Cause::darkOnTransparency;
     } else if (least == most) {
         blank.cause = BlankFrame::Cause::oneShade;
