@@ -68,8 +68,8 @@ void appendPacked(const ValueGrid &values, const PixelLayout &layout,
 // One frame through the geometry, the format and the packing; its preview
 // read back from the bytes it packed. A frame decoded for this run alone
 // (letGo) is let go once prepared, before the format's values are made.
-bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const PictureFrame &frame,
-               RgbaPicture *letGo, std::size_t number, PictureArray &array,
+bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const RgbaPicture &frame,
+               int delay, RgbaPicture *letGo, std::size_t number, PictureArray &array,
                std::vector<PreviewPicture> &previews, JobMessages &messages) {
     const PixelLayout &layout = settings.layout;
     // The box is held to --max-pixels as the picture is.
@@ -77,7 +77,7 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     geometry.maxPixels = settings.maxPixels;
     PreparedPicture prepared;
     GeometryError geometryError;
-    if (!preparePicture(frame.picture, geometry, settings.background, settings.mask, &prepared,
+    if (!preparePicture(frame, geometry, settings.background, settings.mask, &prepared,
                         &geometryError)) {
         failOf(messages, named.path, geometryFailureText(geometryError, geometry));
         return false;
@@ -127,7 +127,7 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
         picture.width <= kLargestDrawnSide && picture.height <= kLargestDrawnSide) {
         array.drawnIn = layout.layout;
     }
-    array.delaysMs.push_back(static_cast<unsigned long>(frame.delay) * 10);
+    array.delaysMs.push_back(static_cast<unsigned long>(delay) * 10);
     if (settings.outputs.preview) {
         RgbPicture shown = shownPicture(
             std::span<const std::uint8_t>(array.bytes).subspan(start, array.frameBytes), layout,
@@ -163,39 +163,111 @@ const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOpt
     return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;
 }
 
-bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
-                 DecodedPictures *decoded, PictureArray &array,
-                 std::vector<PreviewPicture> &previews, JobMessages &messages) {
-    const ReadingOptions reading = readingOf(settings);
-    DecodedPicture own;
-    const DecodedPicture *picture = decodedPicture(named, reading, inputs, decoded, own, messages);
-    if (picture == nullptr) {
-        return false;
-    }
+// What the files say of a picture once it is read, and the check of
+// --frames against the frames it has.
+bool finishPicture(const ImageSettings &settings, const NamedPicture &named,
+                   const DecodedPicture &picture, JobMessages &messages) {
     // Said on every run, also of a picture a window decoded before.
-    for (std::string &note : readingNotes(*picture)) {
+    for (std::string &note : readingNotes(picture)) {
         messages.add({named.path, {0, 0, std::move(note), Severity::note}, WholeFileForm::gcc});
     }
-    if (settings.frames && settings.frames->last > picture->frameCount) {
+    if (settings.frames && settings.frames->last > picture.frameCount) {
         failOf(messages, named.path,
                "--frames " + framesText(*settings.frames) + " goes past its last frame: it has " +
-                   wording::counted(picture->frameCount, "frame"));
+                   wording::counted(picture.frameCount, "frame"));
         return false;
     }
+    return true;
+}
+
+void nameArray(const NamedPicture &named, const ReadingOptions &reading, PictureArray &array) {
     array.name = named.name;
     array.file = std::string(paths::fileNameOf(named.path));
     array.changed = named.changed;
-    array.animated = picture->frameCount > 1;
     array.firstFrame = reading.firstFrame;
+}
+
+// A picture a window keeps decoded: every frame read, then made.
+bool makeKeptPicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
+                     DecodedPictures *decoded, PictureArray &array,
+                     std::vector<PreviewPicture> &previews, JobMessages &messages) {
+    const ReadingOptions reading = readingOf(settings);
+    DecodedPicture own;
+    const DecodedPicture *picture = decodedPicture(named, reading, inputs, decoded, own, messages);
+    if (picture == nullptr || !finishPicture(settings, named, *picture, messages)) {
+        return false;
+    }
+    nameArray(named, reading, array);
+    array.animated = picture->frameCount > 1;
     for (std::size_t i = 0; i < picture->frames.size(); ++i) {
         // A picture decoded for this run alone is let go frame by frame.
         RgbaPicture *letGo = picture == &own ? &own.frames[i].picture : nullptr;
-        if (!makeFrame(settings, named, picture->frames[i], letGo, reading.firstFrame + i, array,
-                       previews, messages)) {
+        if (!makeFrame(settings, named, picture->frames[i].picture, picture->frames[i].delay, letGo,
+                       reading.firstFrame + i, array, previews, messages)) {
             return false;
         }
     }
     return true;
+}
+
+// A picture decoded for this run alone: each frame made as soon as it is
+// read, so that an animation holds its screen and one frame's work, not
+// every frame composed.
+bool makeStreamedPicture(const ImageSettings &settings, const NamedPicture &named,
+                         JobInputs &inputs, PictureKeeper *keeper, std::size_t index,
+                         PictureArray &array, std::vector<PreviewPicture> &previews,
+                         JobMessages &messages) {
+    const ReadingOptions reading = readingOf(settings);
+    std::string bytes;
+    if (const std::optional<std::string> failure = inputs.read(named.path, bytes)) {
+        messages.fail(*failure);
+        return false;
+    }
+    nameArray(named, reading, array);
+    // Whether it is an animation is known at its end: until then a second
+    // frame says so, and the first frame's preview is named again then.
+    const std::size_t firstPreview = previews.size();
+    std::size_t number = reading.firstFrame;
+    const FrameSink make = [&](const RgbaPicture &frame, int delay, RgbaPicture *letGo) {
+        array.animated = array.animated || number > 1;
+        if (!makeFrame(settings, named, frame, delay, letGo, number++, array, previews, messages)) {
+            return false;
+        }
+        // Each frame's bytes leave memory as soon as they are made.
+        if (keeper != nullptr) {
+            keeper->keep(index, array);
+        }
+        return true;
+    };
+    DecodedPicture picture;
+    PictureError pictureError;
+    if (!readPictureFrames(bytes, reading, make, &picture, &pictureError)) {
+        if (!messages.failed()) {
+            failOf(messages, named.path, readingFailureText(pictureError));
+        }
+        return false;
+    }
+    if (!finishPicture(settings, named, picture, messages)) {
+        return false;
+    }
+    array.animated = picture.frameCount > 1;
+    if (array.animated && settings.outputs.preview) {
+        for (std::size_t i = firstPreview; i < previews.size(); ++i) {
+            previews[i].label =
+                named.name + " " + std::to_string(reading.firstFrame + i - firstPreview);
+        }
+    }
+    return true;
+}
+
+bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
+                 DecodedPictures *decoded, PictureKeeper *keeper, std::size_t index,
+                 PictureArray &array, std::vector<PreviewPicture> &previews,
+                 JobMessages &messages) {
+    return decoded != nullptr
+               ? makeKeptPicture(settings, named, inputs, decoded, array, previews, messages)
+               : makeStreamedPicture(settings, named, inputs, keeper, index, array, previews,
+                                     messages);
 }
 
 // What the C file and the header are laid out from, held by both layouts:
@@ -351,8 +423,8 @@ ImageResult makeAll(const ImageSettings &settings, const std::vector<NamedPictur
     std::vector<PictureArray> arrays(pictures.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!makePicture(settings, pictures[i], inputs, decoded, arrays[i], result.preview,
-                         result.messages)) {
+        if (!makePicture(settings, pictures[i], inputs, decoded, keeper.get(), i, arrays[i],
+                         result.preview, result.messages)) {
             return result;
         }
         total += arrays[i].dataBytes();

@@ -103,8 +103,9 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
 class PictureKeeper {
 public:
     virtual ~PictureKeeper() = default;
-    // Array i, just made: may take its bytes and mask away, leaving what the
-    // files say of it.
+    // Array i, just made, or the frames of it made since the last call (an
+    // animation is kept frame by frame as it is read): may take its bytes
+    // and mask away, leaving what the files say of it.
     virtual void keep(std::size_t i, PictureArray &array) = 0;
     // Array i's bytes and mask put back, into a copy of it; false when they
     // cannot be read back.

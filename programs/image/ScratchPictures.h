@@ -7,11 +7,14 @@
 #include <memory>
 #include <vector>
 
-// Each picture's bytes and mask in a temporary file from when the picture is
-// made until quelmar-image writes its files, so that the run holds one
-// picture at a time, not every picture's bytes. Where the file cannot be made
-// or written, the bytes stay in memory, as without a keeper; the system
-// removes the file when it is closed, also when the run is killed.
+// Each picture's bytes and mask in temporary files from when each frame is
+// made until quelmar-image writes its files, so that the run holds one frame
+// at a time, not every picture's bytes. A picture may be kept frame by frame,
+// each keep adding what was made since the last; its bytes and its mask go
+// to two files, so that each stays whole. Where the files cannot be made or
+// written from a picture's first frame on, its bytes stay in memory, as
+// without a keeper; the system removes the files when they are closed, also
+// when the run is killed.
 class ScratchPictures : public PictureKeeper {
 public:
     ScratchPictures();
@@ -23,12 +26,16 @@ private:
     struct Closer {
         void operator()(std::FILE *open) const { std::fclose(open); }
     };
-    // Where array i's bytes start in the file; none where they stayed.
+    // Where array i's bytes and mask start in the files; none where they
+    // stayed in memory. Broken where a later frame could not be written.
     struct Place {
         bool inFile = false;
-        std::fpos_t at{};
+        bool broken = false;
+        std::fpos_t bytesAt{};
+        std::fpos_t maskAt{};
     };
 
-    std::unique_ptr<std::FILE, Closer> file;
+    std::unique_ptr<std::FILE, Closer> bytesFile;
+    std::unique_ptr<std::FILE, Closer> maskFile;
     std::vector<Place> places;
 };
