@@ -3,6 +3,8 @@
 #include "jobs/Declarations.h"
 #include "jobs/Hex.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 // Every line here is built up piece by piece: MinGW's g++ 12 sees a false
@@ -23,30 +25,39 @@ std::size_t valuesPerLine(ElementWidth width) {
 
 // A row's values between what opens and what closes it, a line at a time
 // for the sink, which takes short pieces into its buffer; the later lines
-// stand under the first value.
+// stand under the first value. Each line is written into one buffer by
+// hand: a picture's rows are hundreds of thousands of values.
 void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::uint8_t> bytes,
             ElementWidth width, std::string_view close) {
     const std::size_t size = bytesOf(width);
     const std::size_t count = bytes.size() / size;
     const std::size_t perLine = valuesPerLine(width);
-    const std::string indent(open.size(), ' ');
-    std::string line(open);
-    for (std::size_t k = 0; k < count; ++k) {
+    // "0x", two digits a byte and a comma a value, the opening and the close.
+    std::string line(open.size() + perLine * (3 + 2 * size) + close.size(), ' ');
+    std::copy(open.begin(), open.end(), line.begin());
+    char *const start = line.data() + open.size();
+    char *out = start;
+    const std::uint8_t *value = bytes.data();
+    for (std::size_t k = 0; k < count; ++k, value += size) {
         if (k != 0 && k % perLine == 0) {
-            line += ',';
-            sink.ascii(line);
+            *out++ = ',';
+            sink.ascii(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
             sink.lineBreak();
-            line = indent;
+            out = start; // the indent under the opening stays in the buffer
+            std::fill(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(open.size()), ' ');
         } else if (k != 0) {
-            line += ',';
+            *out++ = ',';
         }
-        appendHexByte(line, bytes[k * size]);
-        for (std::size_t b = 1; b < size; ++b) {
-            appendHexDigits(line, bytes[k * size + b]);
+        *out++ = '0';
+        *out++ = 'x';
+        for (std::size_t b = 0; b < size; ++b) {
+            const std::array<char16_t, 2> &digits = hex_detail::kPairs[value[b]];
+            *out++ = static_cast<char>(digits[0]);
+            *out++ = static_cast<char>(digits[1]);
         }
     }
-    line += close;
-    sink.ascii(line);
+    out = std::copy(close.begin(), close.end(), out);
+    sink.ascii(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
     sink.lineBreak();
 }
 
