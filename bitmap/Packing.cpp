@@ -107,8 +107,24 @@ PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout,
 
 void packPicture(const ValueGrid &grid, const PixelLayout &layout, std::span<std::uint8_t> out) {
     assert(out.size() == bytesPerPicture(layout, grid.width, grid.height));
+    const RunCode code = codeOf(layout);
+    if (code.bits >= 8) {
+        // A byte or more a pixel, row by row: every run one value, so the
+        // walk is the values in order, each its bytes in the byte order.
+        std::uint8_t *to = out.data();
+        const auto bytes = static_cast<std::size_t>(code.bytesPerRun);
+        for (const std::uint32_t value : grid.values) {
+            const std::uint32_t word = value & code.mask;
+            for (std::size_t j = 0; j < bytes; ++j) {
+                const std::size_t slot = code.byteOrder == ByteOrder::highFirst ? j : bytes - 1 - j;
+                to[slot] = static_cast<std::uint8_t>(word >> (8 * (bytes - 1 - j)));
+            }
+            to += bytes;
+        }
+        return;
+    }
     packRuns(
-        codeOf(layout), grid.width, grid.height, [&](int x, int y) { return grid.at(x, y); }, out);
+        code, grid.width, grid.height, [&](int x, int y) { return grid.at(x, y); }, out);
 }
 
 ValueGrid unpackPicture(std::span<const std::uint8_t> bytes, const PixelLayout &layout, int width,
