@@ -225,13 +225,34 @@ public:
         }
         const std::size_t width = static_cast<std::size_t>(m_width);
         const std::size_t end = m_column + count; // past the last, from this row's start
-        const std::size_t lastRow = std::min(m_rows.size() - 1, m_row + (end - 1) / width);
-        if (lastRow == m_row) {
+        if (end <= width) {
             return m_rowShown &&
                    static_cast<int>(m_column)<m_endColumn &&static_cast<int>(end)> m_firstColumn;
         }
+        const std::size_t lastRow = std::min(m_rows.size() - 1, m_row + (end - 1) / width);
         return m_shownBefore[lastRow + 1] != m_shownBefore[m_row];
     }
+
+    // Where the next `count` pixels go on the canvas when they all lie in
+    // the current row and inside the clip, the commonest case; null
+    // otherwise. advance() then moves past them.
+    std::uint8_t *inRow(std::size_t count) const {
+        return m_rowShown && m_column + count <= static_cast<std::size_t>(m_endColumn)
+                   ? m_line + m_column * 4
+                   : nullptr;
+    }
+
+    void advance(std::size_t count) {
+        m_column += count;
+        if (m_column == static_cast<std::size_t>(m_width)) {
+            m_column = 0;
+            ++m_row;
+            startRow();
+        }
+    }
+
+    // An index's colour as four bytes, 0 where it leaves what is below.
+    std::uint32_t colourOf(std::uint8_t index) const { return m_colours[index]; }
 
     // The next pixels dropped unseen.
     void skip(std::size_t count) {
@@ -358,9 +379,24 @@ public:
                 m_length[made] = static_cast<std::uint16_t>(m_length[last] + 1);
             }
             lastCode = code;
-            const std::size_t length =
-                std::min<std::uint64_t>(m_length[static_cast<std::size_t>(code)], pixels);
+            const std::size_t whole = m_length[static_cast<std::size_t>(code)];
+            const std::size_t length = std::min<std::uint64_t>(whole, pixels);
             pixels -= length;
+            if (length == whole) {
+                if (std::uint8_t *to = placement.inRow(length)) {
+                    // Drawn straight from the chain, from the string's end.
+                    std::size_t walked = static_cast<std::size_t>(code);
+                    for (std::size_t k = length; k-- > 0;) {
+                        const std::uint32_t rgba = placement.colourOf(m_suffix[walked]);
+                        if (rgba != 0) {
+                            std::memcpy(to + k * 4, &rgba, 4);
+                        }
+                        walked = m_prefix[walked];
+                    }
+                    placement.advance(length);
+                    continue;
+                }
+            }
             if (!placement.shows(length)) {
                 placement.skip(length);
                 continue;
