@@ -1,5 +1,6 @@
 #include "bitmap/Packing.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -66,6 +67,42 @@ void packRuns(const RunCode &code, int width, int height, ValueAt valueAt,
     });
 }
 
+// Mono in rows: each row's pixels eight to a byte in order, the row padded
+// to a whole byte, as the walk gives them, without the walk's per-pixel
+// steps. lit(i) is pixel i of the grid, row by row.
+template <bool kMsbFirst, typename Lit>
+void packMonoRows(std::uint32_t flip, int width, int height, Lit lit, std::uint8_t *to) {
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        for (; x + kPixelsPerByte <= width; x += kPixelsPerByte, i += kPixelsPerByte) {
+            std::uint32_t word = 0;
+            for (int k = 0; k < kPixelsPerByte; ++k) {
+                word |= ((lit(i + static_cast<std::size_t>(k)) ^ flip) & 1u)
+                        << (kMsbFirst ? 7 - k : k);
+            }
+            *to++ = static_cast<std::uint8_t>(word);
+        }
+        if (x < width) {
+            std::uint32_t word = 0;
+            for (int k = 0; x + k < width; ++k, ++i) {
+                word |= ((lit(i) ^ flip) & 1u) << (kMsbFirst ? 7 - k : k);
+            }
+            *to++ = static_cast<std::uint8_t>(word);
+        }
+    }
+}
+
+template <typename Lit>
+void packMonoRows(const RunCode &code, int width, int height, Lit lit,
+                  std::span<std::uint8_t> out) {
+    if (code.bitOrder == BitOrder::msbFirst) {
+        packMonoRows<true>(code.flip, width, height, lit, out.data());
+    } else {
+        packMonoRows<false>(code.flip, width, height, lit, out.data());
+    }
+}
+
 template <typename SetValue>
 void unpackRuns(const RunCode &code, int width, int height, std::span<const std::uint8_t> bytes,
                 SetValue setValue) {
@@ -88,6 +125,12 @@ void unpackRuns(const RunCode &code, int width, int height, std::span<const std:
 
 void packGlyph(const PixelGrid &grid, const Layout &layout, std::span<std::uint8_t> out) {
     assert(out.size() == bytesPerGlyph(layout.scan, grid.width, grid.height));
+    if (layout.scan == Scan::rows) {
+        packMonoRows(
+            codeOf(layout), grid.width, grid.height,
+            [&](std::size_t i) { return grid.pixels[i] != 0 ? 1u : 0u; }, out);
+        return;
+    }
     packRuns(
         codeOf(layout), grid.width, grid.height,
         [&](int x, int y) { return grid.lit(x, y) ? std::uint32_t{1} : std::uint32_t{0}; }, out);
@@ -97,6 +140,22 @@ PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout,
                       int height) {
     assert(bytes.size() == bytesPerGlyph(layout.scan, width, height));
     PixelGrid grid(width, height);
+    if (layout.scan == Scan::rows) {
+        // Each row's bytes in order, eight pixels a byte but the last.
+        const RunCode code = codeOf(layout);
+        const std::uint8_t *from = bytes.data();
+        std::uint8_t *to = grid.pixels.data();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; x += kPixelsPerByte, ++from) {
+                const int count = std::min(kPixelsPerByte, width - x);
+                for (int k = 0; k < count; ++k) {
+                    *to++ = static_cast<std::uint8_t>(((*from >> bitOf(code.bitOrder, k)) & 1u) ^
+                                                      code.flip);
+                }
+            }
+        }
+        return grid;
+    }
     unpackRuns(codeOf(layout), width, height, bytes, [&](int x, int y, std::uint32_t value) {
         if (value != 0) {
             grid.light(x, y);
@@ -121,6 +180,11 @@ void packPicture(const ValueGrid &grid, const PixelLayout &layout, std::span<std
             }
             to += bytes;
         }
+        return;
+    }
+    if (layout.format == PixelFormat::mono && code.scan == Scan::rows) {
+        packMonoRows(
+            code, grid.width, grid.height, [&](std::size_t i) { return grid.values[i]; }, out);
         return;
     }
     packRuns(
