@@ -11,6 +11,20 @@ RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
     const unsigned under[3] = {background.red, background.green, background.blue};
     const std::uint8_t *from = picture.pixels.data();
     std::uint8_t *to = laid.pixels.data();
+    // Most pictures are opaque throughout, and the rule gives them as they
+    // are: looked for first, so that the copy has no test a pixel.
+    std::uint8_t allAlpha = 255;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        allAlpha &= from[i * 4 + 3];
+    }
+    if (allAlpha == 255) {
+        for (std::size_t i = 0; i < pixels; ++i) {
+            to[i * 3] = from[i * 4];
+            to[i * 3 + 1] = from[i * 4 + 1];
+            to[i * 3 + 2] = from[i * 4 + 2];
+        }
+        return laid;
+    }
     for (std::size_t i = 0; i < pixels; ++i, from += 4, to += 3) {
         const unsigned alpha = from[3];
         // Most pixels are opaque, and the rule gives them as they are.
