@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 // Every line here is built up piece by piece: MinGW's g++ 12 sees a false
@@ -13,6 +14,16 @@
 namespace {
 
 constexpr std::size_t kBytesPerLine = 16;
+
+// Every byte's two digits, as Hex.h's table gives them, as bytes.
+constexpr auto kDigits = [] {
+    std::array<std::array<char, 2>, 256> digits{};
+    for (std::size_t byte = 0; byte < digits.size(); ++byte) {
+        digits[byte] = {static_cast<char>(hex_detail::kPairs[byte][0]),
+                        static_cast<char>(hex_detail::kPairs[byte][1])};
+    }
+    return digits;
+}();
 
 std::size_t bytesOf(ElementWidth width) {
     return width == ElementWidth::bits32 ? 4 : width == ElementWidth::bits16 ? 2 : 1;
@@ -38,22 +49,22 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
     char *const start = line.data() + open.size();
     char *out = start;
     const std::uint8_t *value = bytes.data();
-    for (std::size_t k = 0; k < count; ++k, value += size) {
-        if (k != 0 && k % perLine == 0) {
+    for (std::size_t k = 0, onLine = 0; k < count; ++k, ++onLine, value += size) {
+        if (onLine == perLine) {
             *out++ = ',';
             sink.ascii(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
             sink.lineBreak();
             out = start; // the indent under the opening stays in the buffer
             std::fill(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(open.size()), ' ');
+            onLine = 0;
         } else if (k != 0) {
             *out++ = ',';
         }
         *out++ = '0';
         *out++ = 'x';
         for (std::size_t b = 0; b < size; ++b) {
-            const std::array<char16_t, 2> &digits = hex_detail::kPairs[value[b]];
-            *out++ = static_cast<char>(digits[0]);
-            *out++ = static_cast<char>(digits[1]);
+            std::memcpy(out, kDigits[value[b]].data(), 2);
+            out += 2;
         }
     }
     out = std::copy(close.begin(), close.end(), out);
@@ -64,10 +75,14 @@ void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::
 // A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
 // dark one.
 void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    std::string row(3 + width, ' ');
+    row[0] = '/';
+    row[1] = '/';
+    const std::uint8_t *pixel = picture.pixels.data();
     for (int y = 0; y < picture.height; ++y) {
-        std::string row = "// ";
-        for (int x = 0; x < picture.width; ++x) {
-            row.push_back(picture.lit(x, y) ? '#' : '.');
+        for (std::size_t x = 0; x < width; ++x, ++pixel) {
+            row[3 + x] = *pixel != 0 ? '#' : '.';
         }
         sink.ascii(row);
         sink.lineBreak();
