@@ -546,9 +546,11 @@ private:
     int m_failure = 0;
     std::array<std::uint16_t, kMaxCode + 1> m_prefix{};
     std::array<std::uint8_t, kMaxCode + 1> m_suffix{};
-    std::array<std::uint8_t, kMaxCode + 1> m_first{};
-    std::array<std::uint16_t, kMaxCode + 1> m_length{};
-    std::array<std::uint8_t, kMaxCode + 2> m_string{};
+    // Read only where made (the roots by resetTable, an entry as it is
+    // made, a string as it is walked): left unset, not cleared every frame.
+    std::array<std::uint8_t, kMaxCode + 1> m_first;
+    std::array<std::uint16_t, kMaxCode + 1> m_length;
+    std::array<std::uint8_t, kMaxCode + 2> m_string;
     bool m_guessing = false;
 };
 
