@@ -1,6 +1,7 @@
 #include "images/Transparency.h"
 
 #include <cstddef>
+#include <cstring>
 
 RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
     RgbPicture laid;
@@ -18,10 +19,13 @@ RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
         allAlpha &= from[i * 4 + 3];
     }
     if (allAlpha == 255) {
-        for (std::size_t i = 0; i < pixels; ++i) {
-            to[i * 3] = from[i * 4];
-            to[i * 3 + 1] = from[i * 4 + 1];
-            to[i * 3 + 2] = from[i * 4 + 2];
+        // Four bytes a pixel stored where three belong, the fourth taken by
+        // the next pixel; the last pixel's three alone.
+        for (std::size_t i = 0; i + 1 < pixels; ++i) {
+            std::memcpy(to + i * 3, from + i * 4, 4);
+        }
+        if (pixels > 0) {
+            std::memcpy(to + (pixels - 1) * 3, from + (pixels - 1) * 4, 3);
         }
         return laid;
     }
