@@ -93,6 +93,26 @@ void packMonoRows(std::uint32_t flip, int width, int height, Lit lit, std::uint8
     }
 }
 
+// Each row's bytes in order, eight pixels a byte but the last.
+template <bool kMsbFirst>
+void unpackMonoRows(std::uint32_t flip, int width, int height, const std::uint8_t *from,
+                    std::uint8_t *to) {
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        for (; x + kPixelsPerByte <= width; x += kPixelsPerByte, ++from) {
+            for (int k = 0; k < kPixelsPerByte; ++k) {
+                *to++ = static_cast<std::uint8_t>(((*from >> (kMsbFirst ? 7 - k : k)) & 1u) ^ flip);
+            }
+        }
+        if (x < width) {
+            for (int k = 0; x + k < width; ++k) {
+                *to++ = static_cast<std::uint8_t>(((*from >> (kMsbFirst ? 7 - k : k)) & 1u) ^ flip);
+            }
+            ++from;
+        }
+    }
+}
+
 template <typename Lit>
 void packMonoRows(const RunCode &code, int width, int height, Lit lit,
                   std::span<std::uint8_t> out) {
@@ -141,18 +161,11 @@ PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout,
     assert(bytes.size() == bytesPerGlyph(layout.scan, width, height));
     PixelGrid grid(width, height);
     if (layout.scan == Scan::rows) {
-        // Each row's bytes in order, eight pixels a byte but the last.
         const RunCode code = codeOf(layout);
-        const std::uint8_t *from = bytes.data();
-        std::uint8_t *to = grid.pixels.data();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; x += kPixelsPerByte, ++from) {
-                const int count = std::min(kPixelsPerByte, width - x);
-                for (int k = 0; k < count; ++k) {
-                    *to++ = static_cast<std::uint8_t>(((*from >> bitOf(code.bitOrder, k)) & 1u) ^
-                                                      code.flip);
-                }
-            }
+        if (code.bitOrder == BitOrder::msbFirst) {
+            unpackMonoRows<true>(code.flip, width, height, bytes.data(), grid.pixels.data());
+        } else {
+            unpackMonoRows<false>(code.flip, width, height, bytes.data(), grid.pixels.data());
         }
         return grid;
     }
