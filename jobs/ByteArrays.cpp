@@ -100,14 +100,16 @@ std::string_view unsignedTypeOf(ElementWidth width) {
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
                     const RowComment &comment, const RowKey &key) {
     const std::size_t size = bytesOf(array.width);
-    const std::size_t count = array.rowBytes == 0 ? 0 : array.bytes.size() / array.rowBytes;
+    const std::size_t count = array.rowAt           ? array.rowCount
+                              : array.rowBytes == 0 ? 0
+                                                    : array.bytes.size() / array.rowBytes;
     std::string line = wordsBefore(prefix);
     line += array.type.empty() ? unsignedTypeOf(array.width) : array.type;
     line += ' ';
     line += array.name;
     line += '[';
     if (array.shape == ByteArrayShape::flat) {
-        line += std::to_string(array.bytes.size() / size);
+        line += std::to_string((array.rowAt ? count * array.rowBytes : array.bytes.size()) / size);
     } else if (array.shape != ByteArrayShape::records) {
         if (array.shape == ByteArrayShape::frames) {
             line += std::to_string(count);
@@ -135,8 +137,10 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
             open += key ? key(row) : std::string();
             open += ",{";
         }
-        putRow(sink, open, array.bytes.subspan(row * array.rowBytes, array.rowBytes), array.width,
-               close);
+        putRow(sink, open,
+               array.rowAt ? array.rowAt(row)
+                           : array.bytes.subspan(row * array.rowBytes, array.rowBytes),
+               array.width, close);
     }
     sink.ascii("};");
     sink.lineBreak();

@@ -278,36 +278,56 @@ struct PictureFiles {
     CFileSettings cFile;
     std::vector<PictureArray> arrays;
     std::shared_ptr<PictureKeeper> keeper;
-    PictureArray fetched; // the one array whose bytes are back from the keeper
 
-    const PictureArray *withBytes(std::size_t i) {
-        if (!keeper) {
-            return &arrays[i];
+    // Frame f of array i, from the array where its bytes stayed in it.
+    bool frameOf(std::size_t i, std::size_t f, std::vector<std::uint8_t> &bytes,
+                 std::vector<std::uint8_t> &mask) const {
+        const PictureArray &array = arrays[i];
+        if (array.bytes.empty() && keeper) {
+            return keeper->fetch(i, f, bytes, mask);
         }
-        fetched = arrays[i];
-        if (!keeper->fetch(i, fetched)) {
-            return nullptr;
+        const auto at = static_cast<std::ptrdiff_t>(f * array.frameBytes);
+        const auto size = static_cast<std::ptrdiff_t>(array.frameBytes);
+        bytes.assign(array.bytes.begin() + at, array.bytes.begin() + at + size);
+        if (array.masked) {
+            mask.assign(array.mask.begin() + at, array.mask.begin() + at + size);
+        } else {
+            mask.clear();
         }
-        return &fetched;
+        return true;
     }
 };
 
-// Every picture's bytes and then its mask, one picture after another.
+// Every picture's bytes and then its mask, one picture after another, a
+// frame at a time from the keeper.
 bool binaryOf(PictureFiles &files, std::string &bytes) {
     std::size_t size = 0;
     for (const PictureArray &array : files.arrays) {
         size += array.dataBytes();
     }
     bytes.reserve(size);
+    std::vector<std::uint8_t> frame;
+    std::vector<std::uint8_t> mask;
     for (std::size_t i = 0; i < files.arrays.size(); ++i) {
-        const PictureArray *array = files.withBytes(i);
-        if (array == nullptr) {
-            return false;
+        const PictureArray &array = files.arrays[i];
+        if (!files.keeper) {
+            bytes.append(array.bytes.begin(), array.bytes.end());
+            bytes.append(array.mask.begin(), array.mask.end());
+            continue;
         }
-        bytes.append(array->bytes.begin(), array->bytes.end());
-        bytes.append(array->mask.begin(), array->mask.end());
+        for (const bool ofMask : {false, true}) {
+            if (ofMask && !array.masked) {
+                continue;
+            }
+            for (std::size_t f = 0; f < array.frames(); ++f) {
+                if (!files.frameOf(i, f, frame, mask)) {
+                    return false;
+                }
+                const std::vector<std::uint8_t> &part = ofMask ? mask : frame;
+                bytes.append(part.begin(), part.end());
+            }
+        }
     }
-    files.fetched = PictureArray();
     return true;
 }
 
@@ -332,11 +352,17 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
     const std::shared_ptr<PictureFiles> held = std::move(files);
     if (settings.outputs.cFile) {
         result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
+                            FrameBytes fromKeeper;
+                            if (held->keeper) {
+                                fromKeeper = [&held](std::size_t i, std::size_t frame,
+                                                     std::vector<std::uint8_t> &bytes,
+                                                     std::vector<std::uint8_t> &mask) {
+                                    return held->frameOf(i, frame, bytes, mask);
+                                };
+                            }
                             const bool whole = writePictureCFile(
                                 sink, held->head, held->cFile.prefix, held->type, held->arrays,
-                                held->cFile.includes, headerIncludeOf(held->cFile),
-                                [&held](std::size_t i) { return held->withBytes(i); });
-                            held->fetched = PictureArray();
+                                held->cFile.includes, headerIncludeOf(held->cFile), fromKeeper);
                             if (!whole) {
                                 sink.fail();
                             }

@@ -5,6 +5,7 @@
 #include "jobs/Declarations.h"
 #include "jobs/Wording.h"
 
+#include <optional>
 #include <span>
 
 namespace {
@@ -37,23 +38,57 @@ std::vector<NamedConstant> constantsOf(const PictureArray &array) {
     return constants;
 }
 
-// A still picture's NAME[N], or an animation's NAME[F][N] a frame a row.
+// The frame last fetched of one array, so that its drawing and its row take
+// one read.
+struct FetchedFrame {
+    const FrameBytes *fetch = nullptr;
+    std::size_t array = 0;
+    std::optional<std::size_t> frame;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> mask;
+    bool failed = false;
+
+    std::span<const std::uint8_t> of(std::size_t at, bool ofMask, std::size_t size) {
+        if (frame != at) {
+            frame = at;
+            if (!(*fetch)(array, at, bytes, mask) || bytes.size() != size ||
+                (ofMask && mask.size() != size)) {
+                // Written as zeros, and the text failed.
+                failed = true;
+                bytes.assign(size, 0);
+                mask.assign(size, 0);
+            }
+        }
+        return ofMask ? mask : bytes;
+    }
+};
+
+// A still picture's NAME[N], or an animation's NAME[F][N] a frame a row,
+// from the bytes given, or fetched a frame at a time.
 void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
-               std::span<const std::uint8_t> bytes, bool pictures) {
+               std::span<const std::uint8_t> bytes, bool pictures, FetchedFrame *fetched,
+               bool ofMask) {
+    const auto frameAt = [&array, bytes, fetched, ofMask](std::size_t frame) {
+        return fetched != nullptr ? fetched->of(frame, ofMask, array.frameBytes)
+                                  : bytes.subspan(frame * array.frameBytes, array.frameBytes);
+    };
     RowPicture picture;
     if (pictures && array.drawnIn) {
-        picture = [&array, bytes](std::size_t frame) {
-            return unpackGlyph(bytes.subspan(frame * array.frameBytes, array.frameBytes),
-                               *array.drawnIn, array.width, array.height);
+        picture = [&array, frameAt](std::size_t frame) {
+            return unpackGlyph(frameAt(frame), *array.drawnIn, array.width, array.height);
         };
     }
-    const ByteArray frames{.name = name,
-                           .rowBytes = array.frameBytes,
-                           .bytes = bytes,
-                           .picture = std::move(picture),
-                           .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
-                           .width = widthOf(type)};
+    ByteArray frames{.name = name,
+                     .rowBytes = array.frameBytes,
+                     .bytes = bytes,
+                     .picture = std::move(picture),
+                     .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
+                     .width = widthOf(type)};
+    if (fetched != nullptr) {
+        frames.rowAt = frameAt;
+        frames.rowCount = array.frames();
+    }
     RowComment delay;
     if (array.animated) {
         // Numbered as the file numbers its frames, as --frames and the
@@ -96,7 +131,7 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
                        const std::vector<std::string> &includes, std::string_view ownHeader,
-                       const ArrayWithBytes &withBytes) {
+                       const FrameBytes &frameBytes) {
     putLine(sink, "// Pictures for the display, written by quelmar-image.");
     std::string from = "// From ";
     for (std::size_t i = 0; i < head.files.size(); ++i) {
@@ -120,11 +155,11 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
         putCFileIncludes(sink, ownHeader, includes);
     }
     for (std::size_t at = 0; at < arrays.size(); ++at) {
-        const PictureArray *whole = withBytes ? withBytes(at) : &arrays[at];
-        if (whole == nullptr) {
-            return false;
-        }
-        const PictureArray &array = *whole;
+        const PictureArray &array = arrays[at];
+        FetchedFrame fetched;
+        fetched.fetch = &frameBytes;
+        fetched.array = at;
+        FetchedFrame *fetching = frameBytes ? &fetched : nullptr;
         sink.lineBreak();
         // Defined twice, the enum would not compile.
         if (ownHeader.empty()) {
@@ -140,10 +175,14 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
             putLine(sink, delays + "};");
         }
         putFrames(sink, prefix, type, array, array.animated ? array.name + "_frames" : array.name,
-                  array.bytes, true);
+                  array.bytes, true, fetching, false);
         if (array.masked) {
+            fetched.frame.reset();
             putFrames(sink, prefix, ArrayType::bytes, array, array.name + "_mask", array.mask,
-                      false);
+                      false, fetching, true);
+        }
+        if (fetched.failed) {
+            return false;
         }
     }
     return true;

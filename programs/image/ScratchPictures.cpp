@@ -1,5 +1,7 @@
 #include "programs/image/ScratchPictures.h"
 
+#include <algorithm>
+
 namespace {
 
 bool writeAll(std::FILE *file, const std::vector<std::uint8_t> &bytes) {
@@ -8,9 +10,22 @@ bool writeAll(std::FILE *file, const std::vector<std::uint8_t> &bytes) {
                              std::fflush(file) == 0);
 }
 
-bool readAll(std::FILE *file, const std::fpos_t &at, std::vector<std::uint8_t> &bytes) {
-    return bytes.empty() || (std::fsetpos(file, &at) == 0 &&
-                             std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size());
+// `bytes.size()` bytes from `skip` bytes past `at`, in steps a long can take.
+bool readAll(std::FILE *file, const std::fpos_t &at, std::size_t skip,
+             std::vector<std::uint8_t> &bytes) {
+    if (bytes.empty()) {
+        return true;
+    }
+    if (std::fsetpos(file, &at) != 0) {
+        return false;
+    }
+    constexpr std::size_t kStep = std::size_t{1} << 30;
+    for (; skip > 0; skip -= std::min(skip, kStep)) {
+        if (std::fseek(file, static_cast<long>(std::min(skip, kStep)), SEEK_CUR) != 0) {
+            return false;
+        }
+    }
+    return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 bool endOf(std::FILE *file, std::fpos_t &at) {
@@ -35,6 +50,8 @@ void ScratchPictures::keep(std::size_t i, PictureArray &array) {
             return;
         }
         started.inFile = true;
+        started.frameBytes = array.frameBytes;
+        started.masked = array.masked;
         place = started;
     } else if (!writeAll(bytesFile.get(), array.bytes) || !writeAll(maskFile.get(), array.mask)) {
         place.broken = true;
@@ -43,16 +60,15 @@ void ScratchPictures::keep(std::size_t i, PictureArray &array) {
     std::vector<std::uint8_t>().swap(array.mask);
 }
 
-bool ScratchPictures::fetch(std::size_t i, PictureArray &array) {
-    if (i >= places.size() || !places[i].inFile) {
-        return true; // its bytes stayed in the array
-    }
-    if (places[i].broken) {
+bool ScratchPictures::fetch(std::size_t i, std::size_t frame, std::vector<std::uint8_t> &bytes,
+                            std::vector<std::uint8_t> &mask) {
+    if (i >= places.size() || !places[i].inFile || places[i].broken) {
         return false;
     }
-    const std::size_t frames = array.frameBytes * array.frameCount;
-    array.bytes.resize(frames);
-    array.mask.resize(array.masked ? frames : 0);
-    return readAll(bytesFile.get(), places[i].bytesAt, array.bytes) &&
-           readAll(maskFile.get(), places[i].maskAt, array.mask);
+    const Place &place = places[i];
+    bytes.resize(place.frameBytes);
+    mask.resize(place.masked ? place.frameBytes : 0);
+    const std::size_t skip = frame * place.frameBytes;
+    return readAll(bytesFile.get(), place.bytesAt, skip, bytes) &&
+           readAll(maskFile.get(), place.maskAt, skip, mask);
 }

@@ -20,7 +20,8 @@ public:
     ScratchPictures();
 
     void keep(std::size_t i, PictureArray &array) override;
-    bool fetch(std::size_t i, PictureArray &array) override;
+    bool fetch(std::size_t i, std::size_t frame, std::vector<std::uint8_t> &bytes,
+               std::vector<std::uint8_t> &mask) override;
 
 private:
     struct Closer {
@@ -33,6 +34,8 @@ private:
         bool broken = false;
         std::fpos_t bytesAt{};
         std::fpos_t maskAt{};
+        std::size_t frameBytes = 0;
+        bool masked = false;
     };
 
     std::unique_ptr<std::FILE, Closer> bytesFile;
