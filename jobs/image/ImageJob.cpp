@@ -187,6 +187,24 @@ void nameArray(const NamedPicture &named, const ReadingOptions &reading, Picture
     array.firstFrame = reading.firstFrame;
 }
 
+// Every frame of a picture read whole, made in turn; the frames of one
+// decoded for this run alone (own) let go frame by frame.
+bool makeDecodedFrames(const ImageSettings &settings, const NamedPicture &named,
+                       const ReadingOptions &reading, const DecodedPicture &picture,
+                       DecodedPicture *own, PictureArray &array,
+                       std::vector<PreviewPicture> &previews, JobMessages &messages) {
+    nameArray(named, reading, array);
+    array.animated = picture.frameCount > 1;
+    for (std::size_t i = 0; i < picture.frames.size(); ++i) {
+        RgbaPicture *letGo = own != nullptr ? &own->frames[i].picture : nullptr;
+        if (!makeFrame(settings, named, picture.frames[i].picture, picture.frames[i].delay, letGo,
+                       reading.firstFrame + i, array, previews, messages)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A picture a window keeps decoded: every frame read, then made.
 bool makeKeptPicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
                      DecodedPictures *decoded, PictureArray &array,
@@ -197,17 +215,8 @@ bool makeKeptPicture(const ImageSettings &settings, const NamedPicture &named, J
     if (picture == nullptr || !finishPicture(settings, named, *picture, messages)) {
         return false;
     }
-    nameArray(named, reading, array);
-    array.animated = picture->frameCount > 1;
-    for (std::size_t i = 0; i < picture->frames.size(); ++i) {
-        // A picture decoded for this run alone is let go frame by frame.
-        RgbaPicture *letGo = picture == &own ? &own.frames[i].picture : nullptr;
-        if (!makeFrame(settings, named, picture->frames[i].picture, picture->frames[i].delay, letGo,
-                       reading.firstFrame + i, array, previews, messages)) {
-            return false;
-        }
-    }
-    return true;
+    return makeDecodedFrames(settings, named, reading, *picture, picture == &own ? &own : nullptr,
+                             array, previews, messages);
 }
 
 // A picture decoded for this run alone: each frame made as soon as it is
@@ -222,6 +231,26 @@ bool makeStreamedPicture(const ImageSettings &settings, const NamedPicture &name
     if (const std::optional<std::string> failure = inputs.read(named.path, bytes)) {
         messages.fail(*failure);
         return false;
+    }
+    // A still picture's file is let go before its pixels are worked on: only
+    // an animation is made as it is read, from its file.
+    if (pictureFormatOf(bytes) != PictureFormat::gif) {
+        DecodedPicture own;
+        PictureError pictureError;
+        const bool read = readPicture(bytes, reading, &own, &pictureError);
+        std::string().swap(bytes);
+        if (!read) {
+            failOf(messages, named.path, readingFailureText(pictureError));
+            return false;
+        }
+        if (!finishPicture(settings, named, own, messages) ||
+            !makeDecodedFrames(settings, named, reading, own, &own, array, previews, messages)) {
+            return false;
+        }
+        if (keeper != nullptr) {
+            keeper->keep(index, array);
+        }
+        return true;
     }
     nameArray(named, reading, array);
     // Whether it is an animation is known at its end: until then a second
