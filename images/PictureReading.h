@@ -24,9 +24,10 @@
 // - then decoded: PNG (every bit depth and colour type, tRNS, interlaced;
 //   16 bits a sample rounded to 8, v * 255 / 65535 to the nearest), JPEG
 //   (baseline and progressive, 8 bits a sample) and BMP (1 to 32 bits a
-//   pixel, uncompressed or bit fields) by stb_image; GIF by giflib, every
-//   frame composed (images/GifDecoding.h); PBM, PGM and PPM by the reader
-//   itself (images/PnmDecoding.h).
+//   pixel, uncompressed or bit fields) by stb_image; GIF's structure by
+//   giflib and its LZW data by the reader, every frame clipped to the
+//   screen and composed (images/GifDecoding.h); PBM, PGM and PPM by the
+//   reader itself (images/PnmDecoding.h).
 // Colour profiles, gamma and JPEG orientation are not applied: a display
 // takes the pixels as the file holds them.
 
