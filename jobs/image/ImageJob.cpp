@@ -110,6 +110,8 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const R
     if (usesOtsusThreshold(settings)) {
         array.thresholds.push_back(threshold);
     }
+    // Its colours are in the values now: let go before the bytes are made.
+    std::vector<std::uint8_t>().swap(prepared.picture.pixels);
     array.width = picture.width;
     array.height = picture.height;
     array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
