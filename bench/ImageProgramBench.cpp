@@ -1,15 +1,20 @@
 // quelmar-image beside ImageMagick and Pillow doing the same work, in one
 // run: a 240 × 320 photo-like PNG to rgb565 and to mono with Floyd–Steinberg,
 // the same photo as a JPEG and as a BMP to rgb565, and a 128 × 64 GIF of 100
-// frames to mono; then, quelmar-image and the decoder alone, a hostile
-// progressive JPEG of 6,000 repeated scans. For each: the best wall time of
-// several runs of each process, its processor time and its peak resident
-// memory, and the same for the decoder alone on the same file, as the
-// program uses it (the picture core's readPicture: libpng, libjpeg-turbo,
-// its own BMP reader, giflib) in a process of this bench's own. The bench
-// makes its inputs itself: the photo by stb_image_write, libjpeg and by
-// hand, smooth gradients with noise; the animation by giflib, a ball
-// crossing bars; the hostile JPEG byte by byte.
+// frames to mono. ImageMagick writes a C header as quelmar-image writes a C
+// file (convert IN h:OUT, with -dither FloydSteinberg -monochrome for the
+// dithered mono, -coalesce +dither -monochrome for the animation); without
+// ImageMagick its column is left out. Then, quelmar-image and the decoder
+// alone, a hostile progressive JPEG of 6,000 repeated scans, and
+// quelmar-image alone, a GIF of 200 frames of 65535 × 256 on an 8 × 8 screen
+// (2 MB, 16.7 million pixels a frame of which 64 are shown). For each: the
+// best wall time of several runs of each process, its processor time and its
+// peak resident memory, and the same for the decoder alone on the same file,
+// as the program uses it (the picture core's readPicture: libpng,
+// libjpeg-turbo, its own BMP reader, giflib) in a process of this bench's
+// own. The bench makes its inputs itself: the photo by stb_image_write,
+// libjpeg and by hand, smooth gradients with noise; the animation by giflib,
+// a ball crossing bars; the hostile files byte by byte.
 //
 // Targets, printed with whether each is met and never failed on: at most 1.5
 // times the decoder alone, at least 5 times faster than ImageMagick, and the
@@ -22,6 +27,7 @@
 
 #include "bench/ChildProcess.h"
 #include "images/PictureReading.h"
+#include "tests/images/PictureFiles.h"
 
 #include <gif_lib.h>
 #include <unistd.h>
@@ -322,13 +328,18 @@ std::optional<Measure> best(const std::vector<std::string> &command, const std::
 }
 
 // ImageMagick's own program: Debian names ImageMagick 6's convert-im6.q16
-// (convert is a link to it), ImageMagick 7's is magick.
-std::optional<std::vector<std::string>> findImageMagick() {
+// (convert is a link to it), ImageMagick 7's is magick. A convert of another
+// kind first on PATH is not taken for it: it must say it is ImageMagick.
+std::optional<std::vector<std::string>> findImageMagick(const std::string &log) {
     if (const auto magick = findOnPath("magick")) {
         return std::vector<std::string>{*magick, "convert"};
     }
-    for (const char *name : {"convert-im6.q16", "convert"}) {
-        if (const auto convert = findOnPath(name)) {
+    if (const auto convert = findOnPath("convert-im6.q16")) {
+        return std::vector<std::string>{*convert};
+    }
+    if (const auto convert = findOnPath("convert")) {
+        runChild({*convert, "-version"}, log, "/dev/null");
+        if (contentsOf(log).find("ImageMagick") != std::string::npos) {
             return std::vector<std::string>{*convert};
         }
     }
@@ -416,7 +427,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    const std::optional<std::vector<std::string>> imageMagick = findImageMagick();
+    const std::optional<std::vector<std::string>> imageMagick = findImageMagick(log);
     if (!imageMagick) {
         std::puts("note: no ImageMagick (magick, convert-im6.q16 or convert; Debian's "
                   "imagemagick): its rows are left out");
@@ -439,37 +450,37 @@ int main(int argc, char **argv) {
         {"240x320 photo-like PNG to rgb565",
          photo,
          {"--format", "rgb565"},
-         {"-define", "bmp:subtype=RGB565"},
-         "bmp:" + output,
+         {},
+         "h:" + output + ".h",
          pillowRgb565,
          photoBytes},
         {"240x320 photo-like JPEG to rgb565",
          jpegPhoto,
          {"--format", "rgb565"},
-         {"-define", "bmp:subtype=RGB565"},
-         "bmp:" + output,
+         {},
+         "h:" + output + ".h",
          pillowRgb565,
          photoBytes},
         {"240x320 photo-like BMP to rgb565",
          bmpPhoto,
          {"--format", "rgb565"},
-         {"-define", "bmp:subtype=RGB565"},
-         "bmp:" + output,
+         {},
+         "h:" + output + ".h",
          pillowRgb565,
          photoBytes},
         {"240x320 photo-like PNG to mono, Floyd-Steinberg",
          photo,
          {"--dither", "floyd-steinberg"},
-         {"-colorspace", "Gray", "-dither", "FloydSteinberg", "-monochrome"},
-         "pbm:" + output,
+         {"-dither", "FloydSteinberg", "-monochrome"},
+         "h:" + output + ".h",
          pillowOpen +
              "open(sys.argv[2], 'wb').write(picture.convert('L').convert('1').tobytes())\n",
          photoBytes},
         {"128x64 GIF of 100 frames to mono",
          animation,
          {},
-         {"-coalesce", "-colorspace", "Gray", "-threshold", "50%", "-depth", "1"},
-         "gray:" + output,
+         {"-coalesce", "+dither", "-monochrome"},
+         "h:" + output + ".h",
          pillowOpen + "out = open(sys.argv[2], 'wb')\n"
                       "for frame in ImageSequence.Iterator(picture):\n"
                       "    out.write(frame.convert('L').convert('1', "
@@ -566,6 +577,23 @@ int main(int argc, char **argv) {
                         verdict(ratio < 4));
         }
         std::fflush(stdout);
+    }
+    // Decoded whole, as giflib decodes it, this file took 10 s; clipped, it
+    // is worth a few milliseconds.
+    const std::string wide = (folder / "wide.gif").string();
+    std::vector<RunFrame> frames;
+    for (int i = 0; i < 200; ++i) {
+        frames.push_back({i % 10, i % 3, 65535, 256, static_cast<std::uint8_t>(i % 4)});
+    }
+    const std::string wideGif = runFramesGif(8, 8, {kRed, kGreen, kBlue, kWhite}, frames);
+    std::ofstream(wide, std::ios::binary)
+        .write(wideGif.data(), static_cast<std::streamsize>(wideGif.size()));
+    std::printf("200 frames of 65535x256 on an 8x8 screen, %zu bytes, to mono\n", wideGif.size());
+    const std::optional<Measure> clipped = best({quelmarImage, "-o", output + ".c", wide}, log, 5);
+    printRow("quelmar-image -o C file", clipped);
+    if (clipped) {
+        std::printf("  well under a second (target under 0.25 s): %s\n",
+                    verdict(clipped->seconds < 0.25));
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -16,12 +16,16 @@
 //   default --max-pixels) to rgb565 in a 240 x 320 box: under four times its
 //   decoded pixels (4 bytes each, 732 MiB), as image_program_bench holds a
 //   photo to.
+// - a GIF of 500 frames of 320 x 240 (each frame's composed pixels 300 KiB,
+//   150 MiB in all) to mono and to rgb565: under 32 MiB, a bound set by a
+//   frame or two, not by the number of frames.
 // Each child runs under an address-space limit of 8 GiB, so that a program
 // that would take the machine's memory fails there instead.
 //
 // Usage: memory_bench QUELMAR_IMAGE QUELMAR_FONT
 
 #include "bench/ChildProcess.h"
+#include "tests/images/PictureFiles.h"
 
 #include <sys/resource.h>
 #include <zlib.h>
@@ -221,6 +225,11 @@ int main(int argc, char **argv) {
         writeFile(pictures.back(), black);
     }
     writeFile(at("small.png"), blackPng(8, 8));
+    std::vector<RunFrame> longFrames;
+    for (int i = 0; i < 500; ++i) {
+        longFrames.push_back({0, 0, 320, 240, static_cast<std::uint8_t>(i % 4)});
+    }
+    writeFile(at("long.gif"), runFramesGif(320, 240, {kRed, kGreen, kBlue, kWhite}, longFrames));
     const std::string bomb = gzipOfZeros(1'000'000);
     writeFile(at("zeros.pcf.gz"), bomb);
     std::printf("inputs: %d PNGs of %dx%d zeros, %zu bytes each; a .pcf.gz of %zu bytes\n",
@@ -283,6 +292,14 @@ int main(int argc, char **argv) {
 #else
     std::puts("note: built without libjpeg (libjpeg-dev): the 48 MP photo's row is left out");
 #endif
+    rows.push_back({"quelmar-image, GIF of 500 frames of 320x240, mono",
+                    {image, "-o", at("long.c"), at("long.gif")},
+                    32 * kMebibyte,
+                    false});
+    rows.push_back({"quelmar-image, GIF of 500 frames of 320x240, rgb565",
+                    {image, "--format", "rgb565", "-o", at("long565.c"), at("long.gif")},
+                    32 * kMebibyte,
+                    false});
 
     std::printf("%-58s %12s %12s %6s  %s\n", "row", "peak", "target", "met", "exit / message");
     bool allMet = true;

@@ -1,5 +1,6 @@
 #include "bitmap/Packing.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -70,6 +71,62 @@ void packRuns(const RunCode &code, int width, int height, ValueAt valueAt,
     });
 }
 
+// Mono in rows: each row's pixels eight to a byte in order, the row padded
+// to a whole byte, as the walk gives them, without the walk's per-pixel
+// steps. lit(i) is pixel i of the grid, row by row.
+template <bool kMsbFirst, typename Lit>
+void packMonoRows(std::uint32_t flip, int width, int height, Lit lit, std::uint8_t *to) {
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        for (; x + kPixelsPerByte <= width; x += kPixelsPerByte, i += kPixelsPerByte) {
+            std::uint32_t word = 0;
+            for (int k = 0; k < kPixelsPerByte; ++k) {
+                word |= ((lit(i + static_cast<std::size_t>(k)) ^ flip) & 1u)
+                        << (kMsbFirst ? 7 - k : k);
+            }
+            *to++ = static_cast<std::uint8_t>(word);
+        }
+        if (x < width) {
+            std::uint32_t word = 0;
+            for (int k = 0; x + k < width; ++k, ++i) {
+                word |= ((lit(i) ^ flip) & 1u) << (kMsbFirst ? 7 - k : k);
+            }
+            *to++ = static_cast<std::uint8_t>(word);
+        }
+    }
+}
+
+// Each row's bytes in order, eight pixels a byte but the last.
+template <bool kMsbFirst>
+void unpackMonoRows(std::uint32_t flip, int width, int height, const std::uint8_t *from,
+                    std::uint8_t *to) {
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        for (; x + kPixelsPerByte <= width; x += kPixelsPerByte, ++from) {
+            for (int k = 0; k < kPixelsPerByte; ++k) {
+                *to++ = static_cast<std::uint8_t>(((*from >> (kMsbFirst ? 7 - k : k)) & 1u) ^ flip);
+            }
+        }
+        if (x < width) {
+            for (int k = 0; x + k < width; ++k) {
+                *to++ = static_cast<std::uint8_t>(((*from >> (kMsbFirst ? 7 - k : k)) & 1u) ^ flip);
+            }
+            ++from;
+        }
+    }
+}
+
+template <typename Lit>
+void packMonoRows(const RunCode &code, int width, int height, Lit lit,
+                  std::span<std::uint8_t> out) {
+    if (code.bitOrder == BitOrder::msbFirst) {
+        packMonoRows<true>(code.flip, width, height, lit, out.data());
+    } else {
+        packMonoRows<false>(code.flip, width, height, lit, out.data());
+    }
+}
+
 template <typename SetValue>
 void unpackRuns(const RunCode &code, int width, int height, std::span<const std::uint8_t> bytes,
                 SetValue setValue) {
@@ -92,6 +149,12 @@ void unpackRuns(const RunCode &code, int width, int height, std::span<const std:
 
 void packGlyph(const PixelGrid &grid, const Layout &layout, std::span<std::uint8_t> out) {
     assert(out.size() == bytesPerGlyph(layout.scan, grid.width, grid.height));
+    if (layout.scan == Scan::rows) {
+        packMonoRows(
+            codeOf(layout), grid.width, grid.height,
+            [&](std::size_t i) { return grid.pixels[i] != 0 ? 1u : 0u; }, out);
+        return;
+    }
     packRuns(
         codeOf(layout), grid.width, grid.height,
         [&](int x, int y) { return grid.lit(x, y) ? std::uint32_t{1} : std::uint32_t{0}; }, out);
@@ -101,6 +164,15 @@ PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout,
                       int height) {
     assert(bytes.size() == bytesPerGlyph(layout.scan, width, height));
     PixelGrid grid(width, height);
+    if (layout.scan == Scan::rows) {
+        const RunCode code = codeOf(layout);
+        if (code.bitOrder == BitOrder::msbFirst) {
+            unpackMonoRows<true>(code.flip, width, height, bytes.data(), grid.pixels.data());
+        } else {
+            unpackMonoRows<false>(code.flip, width, height, bytes.data(), grid.pixels.data());
+        }
+        return grid;
+    }
     unpackRuns(codeOf(layout), width, height, bytes, [&](int x, int y, std::uint32_t value) {
         if (value != 0) {
             grid.light(x, y);
@@ -111,8 +183,29 @@ PixelGrid unpackGlyph(std::span<const std::uint8_t> bytes, const Layout &layout,
 
 void packPicture(const ValueGrid &grid, const PixelLayout &layout, std::span<std::uint8_t> out) {
     assert(out.size() == bytesPerPicture(layout, grid.width, grid.height));
+    const RunCode code = codeOf(layout);
+    if (code.bits >= 8) {
+        // A byte or more a pixel, row by row: every run one value, so the
+        // walk is the values in order, each its bytes in the byte order.
+        std::uint8_t *to = out.data();
+        const auto bytes = static_cast<std::size_t>(code.bytesPerRun);
+        for (const std::uint32_t value : grid.values) {
+            const std::uint32_t word = (value ^ code.flip) & code.mask;
+            for (std::size_t j = 0; j < bytes; ++j) {
+                const std::size_t slot = code.byteOrder == ByteOrder::highFirst ? j : bytes - 1 - j;
+                to[slot] = static_cast<std::uint8_t>(word >> (8 * (bytes - 1 - j)));
+            }
+            to += bytes;
+        }
+        return;
+    }
+    if (layout.format == PixelFormat::mono && code.scan == Scan::rows) {
+        packMonoRows(
+            code, grid.width, grid.height, [&](std::size_t i) { return grid.values[i]; }, out);
+        return;
+    }
     packRuns(
-        codeOf(layout), grid.width, grid.height, [&](int x, int y) { return grid.at(x, y); }, out);
+        code, grid.width, grid.height, [&](int x, int y) { return grid.at(x, y); }, out);
 }
 
 ValueGrid unpackPicture(std::span<const std::uint8_t> bytes, const PixelLayout &layout, int width,

@@ -310,10 +310,10 @@ ScaledPlacement placeScaled(int width, int height, BoxSize box, ResizeMode resiz
     return place;
 }
 
-bool applyGeometry(const RgbPicture &picture, const PictureGeometry &geometry, RgbColour background,
+bool applyGeometry(RgbPicture &&picture, const PictureGeometry &geometry, RgbColour background,
                    RgbPicture *result, GeometryError *error) {
     try {
-        Raster raster{picture.width, picture.height, 3, picture.pixels};
+        Raster raster{picture.width, picture.height, 3, std::move(picture.pixels)};
         if (!transformed(raster, geometry, {background.red, background.green, background.blue},
                          error)) {
             return false;
@@ -325,10 +325,10 @@ bool applyGeometry(const RgbPicture &picture, const PictureGeometry &geometry, R
     return true;
 }
 
-bool applyGeometry(const AlphaPicture &picture, const PictureGeometry &geometry,
-                   AlphaPicture *result, GeometryError *error) {
+bool applyGeometry(AlphaPicture &&picture, const PictureGeometry &geometry, AlphaPicture *result,
+                   GeometryError *error) {
     try {
-        Raster raster{picture.width, picture.height, 1, picture.alpha};
+        Raster raster{picture.width, picture.height, 1, std::move(picture.alpha)};
         if (!transformed(raster, geometry, {0}, error)) {
             return false;
         }
@@ -337,4 +337,22 @@ bool applyGeometry(const AlphaPicture &picture, const PictureGeometry &geometry,
         return fail(error, geometryError(GeometryFailure::outOfMemory));
     }
     return true;
+}
+
+bool applyGeometry(const RgbPicture &picture, const PictureGeometry &geometry, RgbColour background,
+                   RgbPicture *result, GeometryError *error) {
+    try {
+        return applyGeometry(RgbPicture(picture), geometry, background, result, error);
+    } catch (const std::bad_alloc &) {
+        return fail(error, geometryError(GeometryFailure::outOfMemory));
+    }
+}
+
+bool applyGeometry(const AlphaPicture &picture, const PictureGeometry &geometry,
+                   AlphaPicture *result, GeometryError *error) {
+    try {
+        return applyGeometry(AlphaPicture(picture), geometry, result, error);
+    } catch (const std::bad_alloc &) {
+        return fail(error, geometryError(GeometryFailure::outOfMemory));
+    }
 }

@@ -128,3 +128,10 @@ bool applyGeometry(const RgbPicture &picture, const PictureGeometry &geometry, R
 // Fit's padding is alpha 0.
 bool applyGeometry(const AlphaPicture &picture, const PictureGeometry &geometry,
                    AlphaPicture *result, GeometryError *error);
+
+// The same of a picture made for it, its pixels taken rather than copied:
+// without a crop, a turn, a flip or a box they come back as they are.
+bool applyGeometry(RgbPicture &&picture, const PictureGeometry &geometry, RgbColour background,
+                   RgbPicture *result, GeometryError *error);
+bool applyGeometry(AlphaPicture &&picture, const PictureGeometry &geometry, AlphaPicture *result,
+                   GeometryError *error);

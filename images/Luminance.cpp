@@ -4,9 +4,10 @@
 
 GreyPicture luminanceOf(const RgbPicture &picture) {
     GreyPicture grey(picture.width, picture.height);
-    for (std::size_t i = 0; i < grey.pixels.size(); ++i) {
-        const std::uint8_t *rgb = &picture.pixels[3 * i];
-        grey.pixels[i] = static_cast<std::uint8_t>(luminanceOf(rgb[0], rgb[1], rgb[2]));
+    const std::uint8_t *rgb = picture.pixels.data();
+    std::uint8_t *to = grey.pixels.data();
+    for (std::size_t i = 0; i < grey.pixels.size(); ++i, rgb += 3) {
+        to[i] = static_cast<std::uint8_t>(luminanceOf(rgb[0], rgb[1], rgb[2]));
     }
     return grey;
 }

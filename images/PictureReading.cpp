@@ -57,22 +57,22 @@ bool readStillFrame(std::string_view bytes, PictureFormat format, std::uint64_t 
 }
 
 bool readStill(std::string_view bytes, PictureFormat format, const ReadingOptions &options,
-               DecodedPicture &decoded, PictureError *error) {
+               const FrameSink &sink, DecodedPicture &decoded, PictureError *error) {
     decoded.frameCount = 1;
-    PictureFrame frame;
-    if (!readStillFrame(bytes, format, options.maxPixels, &frame.picture, error)) {
+    RgbaPicture picture;
+    if (!readStillFrame(bytes, format, options.maxPixels, &picture, error)) {
         return false;
     }
     if (options.firstFrame <= 1 && options.lastFrame >= 1) {
-        decoded.frames.push_back(std::move(frame));
+        return sink(picture, 0, &picture);
     }
     return true;
 }
 
 } // namespace
 
-bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedPicture *picture,
-                 PictureError *error) {
+bool readPictureFrames(std::string_view bytes, const ReadingOptions &options, const FrameSink &sink,
+                       DecodedPicture *summary, PictureError *error) {
     const std::optional<PictureFormat> format = pictureFormatOf(bytes);
     if (!format) {
         if (error != nullptr) {
@@ -84,16 +84,23 @@ bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedP
     ReadingOptions held = options;
     held.maxPixels = std::min(options.maxPixels, kMostPicturePixels);
     held.maxFramePixels = std::min(options.maxFramePixels, 4 * kMostPicturePixels);
+    // The sink's own failure is the caller's to word.
+    bool stopped = false;
+    const FrameSink stopping = [&sink, &stopped](const RgbaPicture &picture, int delay,
+                                                 RgbaPicture *letGo) {
+        stopped = !sink(picture, delay, letGo);
+        return !stopped;
+    };
     try {
         DecodedPicture decoded;
         decoded.format = *format;
         PictureError failure;
         const bool read = *format == PictureFormat::gif
-                              ? readGifPicture(bytes, held, &decoded, &failure)
-                              : readStill(bytes, *format, held, decoded, &failure);
+                              ? readGifFrames(bytes, held, stopping, &decoded, &failure)
+                              : readStill(bytes, *format, held, stopping, decoded, &failure);
         if (read) {
-            *picture = std::move(decoded);
-        } else if (error != nullptr) {
+            *summary = std::move(decoded);
+        } else if (error != nullptr && !stopped) {
             if (failure.kind == PictureFailure::tooManyPixels &&
                 held.maxPixels < options.maxPixels) {
                 failure.kind = PictureFailure::pastMostPixels;
@@ -107,4 +114,20 @@ bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedP
         }
         return false;
     }
+}
+
+bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedPicture *picture,
+                 PictureError *error) {
+    std::vector<PictureFrame> frames;
+    const auto keep = [&frames](const RgbaPicture &frame, int delay, RgbaPicture *letGo) {
+        frames.push_back({letGo != nullptr ? std::move(*letGo) : frame, delay});
+        return true;
+    };
+    DecodedPicture decoded;
+    if (!readPictureFrames(bytes, options, keep, &decoded, error)) {
+        return false;
+    }
+    decoded.frames = std::move(frames);
+    *picture = std::move(decoded);
+    return true;
 }

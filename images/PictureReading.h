@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -24,8 +25,9 @@
 //   interlaced; 16 bits a sample rounded to 8, v * 255 / 65535 to the
 //   nearest; images/PngDecoding.h), JPEG by libjpeg-turbo (baseline,
 //   progressive and arithmetic-coded, 8 bits a sample, a progressive file
-//   of at most kMostJpegScans scans; images/JpegDecoding.h), GIF by giflib,
-//   every frame composed (images/GifDecoding.h); BMP (1 to 32 bits a pixel,
+//   of at most kMostJpegScans scans; images/JpegDecoding.h), GIF's structure by
+//   giflib and its LZW data by the reader, every frame clipped to the screen
+//   and composed (images/GifDecoding.h); BMP (1 to 32 bits a pixel,
 //   uncompressed or bit fields; images/BmpDecoding.h), PBM, PGM and PPM
 //   (images/PnmDecoding.h) and X11's XBM (images/XbmDecoding.h) by the
 //   reader itself.
@@ -61,6 +63,20 @@ struct DecodedPicture {
 
 std::optional<PictureFormat> pictureFormatOf(std::string_view bytes);
 
+// A kept frame as soon as it is read, for a caller that makes each frame at
+// once and keeps none of them: picture lives until the sink returns. letGo
+// is a still picture's own pixels, which the sink may let go once it has
+// what it needs; an animation's canvas, which the next frame is drawn over,
+// comes with none. False from the sink stops the reading.
+using FrameSink = std::function<bool(const RgbaPicture &picture, int delay, RgbaPicture *letGo)>;
+
 // Fails with the error's kind and data; error may be null.
 bool readPicture(std::string_view bytes, const ReadingOptions &options, DecodedPicture *picture,
                  PictureError *error);
+
+// The same, each kept frame handed to the sink instead of kept, so that an
+// animation takes the memory of its screen, not of its frames; summary
+// gets the rest, its frames empty. False where the sink stopped the
+// reading too, with error left as it was.
+bool readPictureFrames(std::string_view bytes, const ReadingOptions &options, const FrameSink &sink,
+                       DecodedPicture *summary, PictureError *error);

@@ -1,6 +1,7 @@
 #include "images/Transparency.h"
 
 #include <cstddef>
+#include <cstring>
 
 RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
     RgbPicture laid;
@@ -11,6 +12,23 @@ RgbPicture compositeOver(const RgbaPicture &picture, RgbColour background) {
     const unsigned under[3] = {background.red, background.green, background.blue};
     const std::uint8_t *from = picture.pixels.data();
     std::uint8_t *to = laid.pixels.data();
+    // Most pictures are opaque throughout, and the rule gives them as they
+    // are: looked for first, so that the copy has no test a pixel.
+    std::uint8_t allAlpha = 255;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        allAlpha &= from[i * 4 + 3];
+    }
+    if (allAlpha == 255) {
+        // Four bytes a pixel stored where three belong, the fourth taken by
+        // the next pixel; the last pixel's three alone.
+        for (std::size_t i = 0; i + 1 < pixels; ++i) {
+            std::memcpy(to + i * 3, from + i * 4, 4);
+        }
+        if (pixels > 0) {
+            std::memcpy(to + (pixels - 1) * 3, from + (pixels - 1) * 4, 3);
+        }
+        return laid;
+    }
     for (std::size_t i = 0; i < pixels; ++i, from += 4, to += 3) {
         const unsigned alpha = from[3];
         // Most pixels are opaque, and the rule gives them as they are.

@@ -3,6 +3,9 @@
 #include "jobs/Declarations.h"
 #include "jobs/Hex.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 // Every line here is built up piece by piece: MinGW's g++ 12 sees a false
@@ -11,6 +14,16 @@
 namespace {
 
 constexpr std::size_t kBytesPerLine = 16;
+
+// Every byte's two digits, as Hex.h's table gives them, as bytes.
+constexpr auto kDigits = [] {
+    std::array<std::array<char, 2>, 256> digits{};
+    for (std::size_t byte = 0; byte < digits.size(); ++byte) {
+        digits[byte] = {static_cast<char>(hex_detail::kPairs[byte][0]),
+                        static_cast<char>(hex_detail::kPairs[byte][1])};
+    }
+    return digits;
+}();
 
 std::size_t bytesOf(ElementWidth width) {
     return width == ElementWidth::bits32 ? 4 : width == ElementWidth::bits16 ? 2 : 1;
@@ -23,40 +36,53 @@ std::size_t valuesPerLine(ElementWidth width) {
 
 // A row's values between what opens and what closes it, a line at a time
 // for the sink, which takes short pieces into its buffer; the later lines
-// stand under the first value.
+// stand under the first value. Each line is written into one buffer by
+// hand: a picture's rows are hundreds of thousands of values.
 void putRow(EncodedTableSink &sink, std::string_view open, std::span<const std::uint8_t> bytes,
             ElementWidth width, std::string_view close) {
     const std::size_t size = bytesOf(width);
     const std::size_t count = bytes.size() / size;
     const std::size_t perLine = valuesPerLine(width);
-    const std::string indent(open.size(), ' ');
-    std::string line(open);
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k != 0 && k % perLine == 0) {
-            line += ',';
-            sink.ascii(line);
+    // "0x", two digits a byte and a comma a value, the opening and the close.
+    std::string line(open.size() + perLine * (3 + 2 * size) + close.size(), ' ');
+    std::copy(open.begin(), open.end(), line.begin());
+    char *const start = line.data() + open.size();
+    char *out = start;
+    const std::uint8_t *value = bytes.data();
+    for (std::size_t k = 0, onLine = 0; k < count; ++k, ++onLine, value += size) {
+        if (onLine == perLine) {
+            *out++ = ',';
+            sink.ascii(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
             sink.lineBreak();
-            line = indent;
+            out = start; // the indent under the opening stays in the buffer
+            std::fill(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(open.size()), ' ');
+            onLine = 0;
         } else if (k != 0) {
-            line += ',';
+            *out++ = ',';
         }
-        appendHexByte(line, bytes[k * size]);
-        for (std::size_t b = 1; b < size; ++b) {
-            appendHexDigits(line, bytes[k * size + b]);
+        *out++ = '0';
+        *out++ = 'x';
+        for (std::size_t b = 0; b < size; ++b) {
+            std::memcpy(out, kDigits[value[b]].data(), 2);
+            out += 2;
         }
     }
-    line += close;
-    sink.ascii(line);
+    out = std::copy(close.begin(), close.end(), out);
+    sink.ascii(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
     sink.lineBreak();
 }
 
 // A picture as comment lines: "// ", then '#' for a lit pixel and '.' for a
 // dark one.
 void putPictureComment(EncodedTableSink &sink, const PixelGrid &picture) {
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    std::string row(3 + width, ' ');
+    row[0] = '/';
+    row[1] = '/';
+    const std::uint8_t *pixel = picture.pixels.data();
     for (int y = 0; y < picture.height; ++y) {
-        std::string row = "// ";
-        for (int x = 0; x < picture.width; ++x) {
-            row.push_back(picture.lit(x, y) ? '#' : '.');
+        for (std::size_t x = 0; x < width; ++x, ++pixel) {
+            row[3 + x] = *pixel != 0 ? '#' : '.';
         }
         sink.ascii(row);
         sink.lineBreak();
@@ -74,14 +100,16 @@ std::string_view unsignedTypeOf(ElementWidth width) {
 void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteArray &array,
                     const RowComment &comment, const RowKey &key) {
     const std::size_t size = bytesOf(array.width);
-    const std::size_t count = array.rowBytes == 0 ? 0 : array.bytes.size() / array.rowBytes;
+    const std::size_t count = array.rowAt           ? array.rowCount
+                              : array.rowBytes == 0 ? 0
+                                                    : array.bytes.size() / array.rowBytes;
     std::string line = wordsBefore(prefix);
     line += array.type.empty() ? unsignedTypeOf(array.width) : array.type;
     line += ' ';
     line += array.name;
     line += '[';
     if (array.shape == ByteArrayShape::flat) {
-        line += std::to_string(array.bytes.size() / size);
+        line += std::to_string((array.rowAt ? count * array.rowBytes : array.bytes.size()) / size);
     } else if (array.shape != ByteArrayShape::records) {
         if (array.shape == ByteArrayShape::frames) {
             line += std::to_string(count);
@@ -109,8 +137,10 @@ void writeByteArray(EncodedTableSink &sink, std::string_view prefix, const ByteA
             open += key ? key(row) : std::string();
             open += ",{";
         }
-        putRow(sink, open, array.bytes.subspan(row * array.rowBytes, array.rowBytes), array.width,
-               close);
+        putRow(sink, open,
+               array.rowAt ? array.rowAt(row)
+                           : array.bytes.subspan(row * array.rowBytes, array.rowBytes),
+               array.width, close);
     }
     sink.ascii("};");
     sink.lineBreak();

@@ -29,6 +29,10 @@ enum class ByteArrayShape {
 // no pixels draws nothing.
 using RowPicture = std::function<PixelGrid(std::size_t row)>;
 
+// A row's bytes fetched as it is written, held until the next call, for rows
+// kept out of memory (an animation's frames in a temporary file).
+using RowBytes = std::function<std::span<const std::uint8_t>(std::size_t row)>;
+
 // An array for a C file, cut into rows of rowBytes bytes.
 struct ByteArray {
     std::string_view name;
@@ -38,6 +42,10 @@ struct ByteArray {
     ByteArrayShape shape = ByteArrayShape::rows;
     ElementWidth width = ElementWidth::bits8;
     std::string_view type = {}; // of the elements, the width's unsigned type when none
+    // Where given, rowCount rows of rowBytes each come from it, and bytes is
+    // not read.
+    RowBytes rowAt = {};
+    std::size_t rowCount = 0;
 };
 
 // Comment lines a program writes before a row's picture, such as the

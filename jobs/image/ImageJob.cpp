@@ -174,8 +174,8 @@ void appendPacked(const ValueGrid &values, const PixelLayout &layout,
 // One frame through the geometry, the format and the packing; its preview
 // read back from the bytes it packed. A frame decoded for this run alone
 // (letGo) is let go once prepared, before the format's values are made.
-bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const PictureFrame &frame,
-               RgbaPicture *letGo, std::size_t number, PictureArray &array,
+bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const RgbaPicture &frame,
+               int delay, RgbaPicture *letGo, std::size_t number, PictureArray &array,
                std::vector<PreviewPicture> &previews, std::optional<BlankFrame> &blank,
                JobMessages &messages) {
     const PixelLayout layout = pictureLayoutOf(settings);
@@ -184,13 +184,13 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
     geometry.maxPixels = settings.maxPixels;
     PreparedPicture prepared;
     GeometryError geometryError;
-    if (!preparePicture(frame.picture, geometry, settings.background, settings.mask, &prepared,
+    if (!preparePicture(frame, geometry, settings.background, settings.mask, &prepared,
                         &geometryError)) {
         failOf(messages, named.path, geometryFailureText(geometryError, geometry));
         return false;
     }
     const bool mono = settings.layout.format == PixelFormat::mono;
-    const AlphaSummary alpha = mono ? alphaSummaryOf(frame.picture) : AlphaSummary();
+    const AlphaSummary alpha = mono ? alphaSummaryOf(frame) : AlphaSummary();
     if (letGo != nullptr) {
         *letGo = RgbaPicture();
     }
@@ -221,6 +221,8 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
         array.thresholds.push_back(threshold);
     }
     blank = mono ? blankFrameOf(settings, picture, values, threshold, alpha) : std::nullopt;
+    // Its colours are in the values now: let go before the bytes are made.
+    std::vector<std::uint8_t>().swap(prepared.picture.pixels);
     array.width = picture.width;
     array.height = picture.height;
     array.frameBytes = bytesPerPicture(layout, picture.width, picture.height);
@@ -241,7 +243,7 @@ bool makeFrame(const ImageSettings &settings, const NamedPicture &named, const P
         picture.width <= kLargestDrawnSide && picture.height <= kLargestDrawnSide) {
         array.drawnIn = layout.layout;
     }
-    array.delaysMs.push_back(static_cast<unsigned long>(frame.delay) * 10);
+    array.delaysMs.push_back(static_cast<unsigned long>(delay) * 10);
     if (settings.outputs.preview) {
         const Panel panel = settings.outputs.panel;
         RgbPicture shown = shownPicture(
@@ -313,44 +315,156 @@ const DecodedPicture *decodedPicture(const NamedPicture &named, const ReadingOpt
     return decoded != nullptr ? &decoded->keep(named.path, reading, std::move(own)) : &own;
 }
 
-bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
-                 DecodedPictures *decoded, PictureArray &array,
-                 std::vector<PreviewPicture> &previews, JobMessages &messages) {
-    const ReadingOptions reading = readingOf(settings);
-    DecodedPicture own;
-    const DecodedPicture *picture = decodedPicture(named, reading, inputs, decoded, own, messages);
-    if (picture == nullptr) {
-        return false;
-    }
+// What the files say of a picture once it is read, and the check of
+// --frames against the frames it has.
+bool finishPicture(const ImageSettings &settings, const NamedPicture &named,
+                   const DecodedPicture &picture, JobMessages &messages) {
     // Said on every run, also of a picture a window decoded before.
-    for (std::string &note : readingNotes(*picture)) {
+    for (std::string &note : readingNotes(picture)) {
         messages.add({named.path, {0, 0, std::move(note), Severity::note}, WholeFileForm::gcc});
     }
-    if (settings.frames && settings.frames->last > picture->frameCount) {
+    if (settings.frames && settings.frames->last > picture.frameCount) {
         failOf(messages, named.path,
                "--frames " + framesText(*settings.frames) + " goes past its last frame: it has " +
-                   wording::counted(picture->frameCount, "frame"));
+                   wording::counted(picture.frameCount, "frame"));
         return false;
     }
+    return true;
+}
+
+void nameArray(const NamedPicture &named, const ReadingOptions &reading, PictureArray &array) {
     array.name = named.name;
     array.file = named.path == "-" ? "standard input" : std::string(paths::fileNameOf(named.path));
     array.changed = named.changed;
-    array.animated = picture->frameCount > 1;
     array.firstFrame = reading.firstFrame;
+}
+
+// Every frame of a picture read whole, made in turn; the frames of one
+// decoded for this run alone (own) let go frame by frame.
+bool makeDecodedFrames(const ImageSettings &settings, const NamedPicture &named,
+                       const ReadingOptions &reading, const DecodedPicture &picture,
+                       DecodedPicture *own, PictureArray &array,
+                       std::vector<PreviewPicture> &previews, JobMessages &messages) {
+    nameArray(named, reading, array);
+    array.animated = picture.frameCount > 1;
     if (settings.outputs.preview) {
         previews.push_back({.label = named.name, .animated = array.animated, .frames = {}});
     }
-    std::vector<std::optional<BlankFrame>> blanks(picture->frames.size());
-    for (std::size_t i = 0; i < picture->frames.size(); ++i) {
-        // A picture decoded for this run alone is let go frame by frame.
-        RgbaPicture *letGo = picture == &own ? &own.frames[i].picture : nullptr;
-        if (!makeFrame(settings, named, picture->frames[i], letGo, reading.firstFrame + i, array,
-                       previews, blanks[i], messages)) {
+    std::vector<std::optional<BlankFrame>> blanks(picture.frames.size());
+    for (std::size_t i = 0; i < picture.frames.size(); ++i) {
+        RgbaPicture *letGo = own != nullptr ? &own->frames[i].picture : nullptr;
+        if (!makeFrame(settings, named, picture.frames[i].picture, picture.frames[i].delay, letGo,
+                       reading.firstFrame + i, array, previews, blanks[i], messages)) {
             return false;
         }
     }
     warnOfBlankFrames(named, array, blanks, messages);
     return true;
+}
+
+// A picture a window keeps decoded: every frame read, then made.
+bool makeKeptPicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
+                     DecodedPictures *decoded, PictureArray &array,
+                     std::vector<PreviewPicture> &previews, JobMessages &messages) {
+    const ReadingOptions reading = readingOf(settings);
+    DecodedPicture own;
+    const DecodedPicture *picture = decodedPicture(named, reading, inputs, decoded, own, messages);
+    if (picture == nullptr || !finishPicture(settings, named, *picture, messages)) {
+        return false;
+    }
+    return makeDecodedFrames(settings, named, reading, *picture, picture == &own ? &own : nullptr,
+                             array, previews, messages);
+}
+
+// A picture decoded for this run alone: each frame made as soon as it is
+// read, so that an animation holds its screen and one frame's work, not
+// every frame composed.
+bool makeStreamedPicture(const ImageSettings &settings, const NamedPicture &named,
+                         JobInputs &inputs, PictureKeeper *keeper, std::size_t index,
+                         PictureArray &array, std::vector<PreviewPicture> &previews,
+                         JobMessages &messages) {
+    const ReadingOptions reading = readingOf(settings);
+    std::string bytes;
+    if (const std::optional<std::string> failure = inputs.read(named.path, bytes)) {
+        messages.fail(*failure);
+        return false;
+    }
+    // A still picture's file is let go before its pixels are worked on: only
+    // an animation is made as it is read, from its file.
+    if (pictureFormatOf(bytes) != PictureFormat::gif) {
+        DecodedPicture own;
+        PictureError pictureError;
+        const bool read = readPicture(bytes, reading, &own, &pictureError);
+        std::string().swap(bytes);
+        if (!read) {
+            // A text picture's fault has its place, where an editor jumps to.
+            messages.add(
+                {named.path,
+                 {pictureError.line, pictureError.column, readingFailureText(pictureError)},
+                 WholeFileForm::gcc});
+            return false;
+        }
+        if (!finishPicture(settings, named, own, messages) ||
+            !makeDecodedFrames(settings, named, reading, own, &own, array, previews, messages)) {
+            return false;
+        }
+        if (keeper != nullptr) {
+            keeper->keep(index, array);
+        }
+        return true;
+    }
+    nameArray(named, reading, array);
+    // Whether it is an animation is known at its end: until then a second
+    // frame says so, and the preview is told at the end.
+    if (settings.outputs.preview) {
+        previews.push_back({.label = named.name, .animated = false, .frames = {}});
+    }
+    std::vector<std::optional<BlankFrame>> blanks;
+    std::size_t number = reading.firstFrame;
+    const FrameSink make = [&](const RgbaPicture &frame, int delay, RgbaPicture *letGo) {
+        array.animated = array.animated || number > 1;
+        blanks.emplace_back();
+        if (!makeFrame(settings, named, frame, delay, letGo, number++, array, previews,
+                       blanks.back(), messages)) {
+            return false;
+        }
+        // Each frame's bytes leave memory as soon as they are made.
+        if (keeper != nullptr) {
+            keeper->keep(index, array);
+        }
+        return true;
+    };
+    DecodedPicture picture;
+    PictureError pictureError;
+    if (!readPictureFrames(bytes, reading, make, &picture, &pictureError)) {
+        if (!messages.failed()) {
+            // A text picture's fault has its place, where an editor jumps to.
+            messages.add(
+                {named.path,
+                 {pictureError.line, pictureError.column, readingFailureText(pictureError)},
+                 WholeFileForm::gcc});
+        }
+        return false;
+    }
+    if (!finishPicture(settings, named, picture, messages)) {
+        return false;
+    }
+    array.animated = picture.frameCount > 1;
+    if (settings.outputs.preview) {
+        previews.back().animated = array.animated;
+    }
+    warnOfBlankFrames(named, array, blanks, messages);
+    return true;
+}
+
+bool makePicture(const ImageSettings &settings, const NamedPicture &named, JobInputs &inputs,
+                 DecodedPictures *decoded, PictureKeeper *keeper, std::size_t index,
+                 PictureArray &array, std::vector<PreviewPicture> &previews,
+                 JobMessages &messages) {
+    return decoded != nullptr
+               ? makeKeptPicture(settings, named, inputs, decoded, array, previews, messages)
+               : makeStreamedPicture(settings, named, inputs, keeper, index, array, previews,
+                                     messages);
 }
 
 // What the C file and the header are laid out from, held by both layouts:
@@ -361,36 +475,67 @@ struct PictureFiles {
     CFileSettings cFile;
     std::vector<PictureArray> arrays;
     std::shared_ptr<PictureKeeper> keeper;
-    PictureArray fetched; // the one array whose bytes are back from the keeper
 
-    const PictureArray *withBytes(std::size_t i) {
+    // Frame f of array i, from the array where its bytes stayed in it.
+    bool frameOf(std::size_t i, std::size_t f, std::vector<std::uint8_t> &bytes,
+                 std::vector<std::uint8_t> &mask) const {
+        const PictureArray &array = arrays[i];
+        if (array.bytes.empty() && keeper) {
+            return keeper->fetch(i, f, bytes, mask);
+        }
+        const auto at = static_cast<std::ptrdiff_t>(f * array.frameBytes);
+        const auto size = static_cast<std::ptrdiff_t>(array.frameBytes);
+        bytes.assign(array.bytes.begin() + at, array.bytes.begin() + at + size);
+        if (array.masked) {
+            const auto maskAt = static_cast<std::ptrdiff_t>(f * array.maskFrameBytes);
+            const auto maskSize = static_cast<std::ptrdiff_t>(array.maskFrameBytes);
+            mask.assign(array.mask.begin() + maskAt, array.mask.begin() + maskAt + maskSize);
+        } else {
+            mask.clear();
+        }
+        return true;
+    }
+
+    // The frames from the keeper, or nothing where the arrays hold them.
+    FrameBytes fromKeeper() {
         if (!keeper) {
-            return &arrays[i];
+            return {};
         }
-        fetched = arrays[i];
-        if (!keeper->fetch(i, fetched)) {
-            return nullptr;
-        }
-        return &fetched;
+        return [this](std::size_t i, std::size_t frame, std::vector<std::uint8_t> &bytes,
+                      std::vector<std::uint8_t> &mask) { return frameOf(i, frame, bytes, mask); };
     }
 };
 
-// Every picture's bytes and then its mask, one picture after another.
+// Every picture's bytes and then its mask, one picture after another, a
+// frame at a time from the keeper.
 bool binaryOf(PictureFiles &files, std::string &bytes) {
     std::size_t size = 0;
     for (const PictureArray &array : files.arrays) {
         size += array.dataBytes();
     }
     bytes.reserve(size);
+    std::vector<std::uint8_t> frame;
+    std::vector<std::uint8_t> mask;
     for (std::size_t i = 0; i < files.arrays.size(); ++i) {
-        const PictureArray *array = files.withBytes(i);
-        if (array == nullptr) {
-            return false;
+        const PictureArray &array = files.arrays[i];
+        if (!files.keeper) {
+            bytes.append(array.bytes.begin(), array.bytes.end());
+            bytes.append(array.mask.begin(), array.mask.end());
+            continue;
         }
-        bytes.append(array->bytes.begin(), array->bytes.end());
-        bytes.append(array->mask.begin(), array->mask.end());
+        for (const bool ofMask : {false, true}) {
+            if (ofMask && !array.masked) {
+                continue;
+            }
+            for (std::size_t f = 0; f < array.frames(); ++f) {
+                if (!files.frameOf(i, f, frame, mask)) {
+                    return false;
+                }
+                const std::vector<std::uint8_t> &part = ofMask ? mask : frame;
+                bytes.append(part.begin(), part.end());
+            }
+        }
     }
-    files.fetched = PictureArray();
     return true;
 }
 
@@ -419,11 +564,8 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
     const std::shared_ptr<PictureFiles> held = std::move(files);
     if (settings.outputs.cFile && settings.form == PictureForm::xbm) {
         result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
-                            const bool whole = writePictureXbm(
-                                sink, held->head, held->cFile.prefix, held->arrays,
-                                [&held](std::size_t i) { return held->withBytes(i); });
-                            held->fetched = PictureArray();
-                            if (!whole) {
+                            if (!writePictureXbm(sink, held->head, held->cFile.prefix, held->arrays,
+                                                 held->fromKeeper())) {
                                 sink.fail();
                             }
                         }};
@@ -431,11 +573,10 @@ void writeFiles(const ImageSettings &settings, std::vector<PictureArray> arrays,
     }
     if (settings.outputs.cFile) {
         result.cFile = {held->cFile.encoding, held->cFile.lineEnds, [held](EncodedTableSink &sink) {
-                            const bool whole = writePictureCFile(
-                                sink, held->head, held->cFile.prefix, held->type, held->arrays,
-                                held->cFile.includes, headerIncludeOf(held->cFile),
-                                [&held](std::size_t i) { return held->withBytes(i); });
-                            held->fetched = PictureArray();
+                            const bool whole =
+                                writePictureCFile(sink, held->head, held->cFile.prefix, held->type,
+                                                  held->arrays, held->cFile.includes,
+                                                  headerIncludeOf(held->cFile), held->fromKeeper());
                             if (!whole) {
                                 sink.fail();
                             }
@@ -559,8 +700,8 @@ ImageResult makeAll(const ImageSettings &settings, const std::vector<NamedPictur
     std::vector<PictureArray> arrays(pictures.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!makePicture(settings, pictures[i], inputs, decoded, arrays[i], result.preview,
-                         result.messages)) {
+        if (!makePicture(settings, pictures[i], inputs, decoded, keeper.get(), i, arrays[i],
+                         result.preview, result.messages)) {
             return result;
         }
         total += arrays[i].dataBytes();

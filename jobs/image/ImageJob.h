@@ -124,17 +124,22 @@ std::optional<std::vector<NamedPicture>> listPictures(const ImageSettings &setti
 // are written. The C file's head gives every array's size before the first
 // array, so the bytes of every picture wait for the last one; a keeper may
 // hold them out of memory (a console run, in a temporary file), so that
-// memory holds one picture at a time however many there are. Without one,
-// they stay in the arrays, in memory, as a window keeps them.
+// memory holds one frame at a time however many pictures and frames there
+// are. Without one, they stay in the arrays, in memory, as a window keeps
+// them.
 class PictureKeeper {
 public:
     virtual ~PictureKeeper() = default;
-    // Array i, just made: may take its bytes and mask away, leaving what the
-    // files say of it.
+    // Array i, just made, or the frames of it made since the last call (an
+    // animation is kept frame by frame as it is read): may take its bytes
+    // and mask away, leaving what the files say of it.
     virtual void keep(std::size_t i, PictureArray &array) = 0;
-    // Array i's bytes and mask put back, into a copy of it; false when they
-    // cannot be read back.
-    virtual bool fetch(std::size_t i, PictureArray &array) = 0;
+    // Frame f of array i: its bytes and its mask (none for an array without
+    // one) read back, a frame at a time, so that an animation's frames never
+    // come back together; false when they cannot be read back. Asked only of
+    // an array whose bytes it took.
+    virtual bool fetch(std::size_t i, std::size_t frame, std::vector<std::uint8_t> &bytes,
+                       std::vector<std::uint8_t> &mask) = 0;
 };
 
 // Two pictures that would define one name in the C file are refused before

@@ -5,6 +5,7 @@
 #include "jobs/Declarations.h"
 #include "jobs/Wording.h"
 
+#include <optional>
 #include <span>
 
 namespace {
@@ -40,23 +41,60 @@ std::vector<NamedConstant> constantsOf(const PictureArray &array) {
     return constants;
 }
 
-// A still picture's NAME[N], or an animation's NAME[F][N] a frame a row.
+// The frame last fetched of one array, so that its drawing and its row take
+// one read.
+struct FetchedFrame {
+    const FrameBytes *fetch = nullptr;
+    std::size_t array = 0;
+    // A frame's bytes, and its mask's, which has a layout of its own.
+    std::size_t frameSize = 0;
+    std::size_t maskSize = 0;
+    std::optional<std::size_t> frame;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> mask;
+    bool failed = false;
+
+    std::span<const std::uint8_t> of(std::size_t at, bool ofMask) {
+        if (frame != at) {
+            frame = at;
+            if (!(*fetch)(array, at, bytes, mask) || bytes.size() != frameSize ||
+                (ofMask && mask.size() != maskSize)) {
+                // Written as zeros, and the text failed.
+                failed = true;
+                bytes.assign(frameSize, 0);
+                mask.assign(maskSize, 0);
+            }
+        }
+        return ofMask ? mask : bytes;
+    }
+};
+
+// A still picture's NAME[N], or an animation's NAME[F][N] a frame a row,
+// from the bytes given, or fetched a frame at a time.
 void putFrames(EncodedTableSink &sink, std::string_view prefix, ArrayType type,
                const PictureArray &array, const std::string &name,
-               std::span<const std::uint8_t> bytes, std::size_t frameBytes, bool pictures) {
+               std::span<const std::uint8_t> bytes, std::size_t frameBytes, bool pictures,
+               FetchedFrame *fetched, bool ofMask) {
+    const auto frameAt = [bytes, frameBytes, fetched, ofMask](std::size_t frame) {
+        return fetched != nullptr ? fetched->of(frame, ofMask)
+                                  : bytes.subspan(frame * frameBytes, frameBytes);
+    };
     RowPicture picture;
     if (pictures && array.drawnIn) {
-        picture = [&array, bytes](std::size_t frame) {
-            return unpackGlyph(bytes.subspan(frame * array.frameBytes, array.frameBytes),
-                               *array.drawnIn, array.width, array.height);
+        picture = [&array, frameAt](std::size_t frame) {
+            return unpackGlyph(frameAt(frame), *array.drawnIn, array.width, array.height);
         };
     }
-    const ByteArray frames{.name = name,
-                           .rowBytes = frameBytes,
-                           .bytes = bytes,
-                           .picture = std::move(picture),
-                           .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
-                           .width = widthOf(type)};
+    ByteArray frames{.name = name,
+                     .rowBytes = frameBytes,
+                     .bytes = bytes,
+                     .picture = std::move(picture),
+                     .shape = array.animated ? ByteArrayShape::frames : ByteArrayShape::flat,
+                     .width = widthOf(type)};
+    if (fetched != nullptr) {
+        frames.rowAt = frameAt;
+        frames.rowCount = array.frames();
+    }
     RowComment delay;
     if (array.animated) {
         // Numbered as the file numbers its frames, as --frames and the
@@ -130,18 +168,20 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
                        const std::vector<std::string> &includes, std::string_view ownHeader,
-                       const ArrayWithBytes &withBytes) {
+                       const FrameBytes &frameBytes) {
     putPictureHead(sink, head, arrays);
     if (!includes.empty() || !ownHeader.empty()) {
         sink.lineBreak();
         putCFileIncludes(sink, ownHeader, includes);
     }
     for (std::size_t at = 0; at < arrays.size(); ++at) {
-        const PictureArray *whole = withBytes ? withBytes(at) : &arrays[at];
-        if (whole == nullptr) {
-            return false;
-        }
-        const PictureArray &array = *whole;
+        const PictureArray &array = arrays[at];
+        FetchedFrame fetched;
+        fetched.fetch = &frameBytes;
+        fetched.array = at;
+        fetched.frameSize = array.frameBytes;
+        fetched.maskSize = array.maskFrameBytes;
+        FetchedFrame *fetching = frameBytes ? &fetched : nullptr;
         sink.lineBreak();
         // Defined twice, the enum would not compile.
         if (ownHeader.empty()) {
@@ -157,10 +197,14 @@ bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
             putLine(sink, delays + "};");
         }
         putFrames(sink, prefix, type, array, array.animated ? array.name + "_frames" : array.name,
-                  array.bytes, array.frameBytes, true);
+                  array.bytes, array.frameBytes, true, fetching, false);
         if (array.masked) {
+            fetched.frame.reset();
             putFrames(sink, prefix, ArrayType::bytes, array, array.name + "_mask", array.mask,
-                      array.maskFrameBytes, false);
+                      array.maskFrameBytes, false, fetching, true);
+        }
+        if (fetched.failed) {
+            return false;
         }
     }
     return true;

@@ -44,10 +44,12 @@ struct PictureArray {
     }
 };
 
-// Array i with its bytes, held until the next call: the array itself, or
-// one whose bytes are read back from where they were kept. Null when they
-// cannot be read back.
-using ArrayWithBytes = std::function<const PictureArray *(std::size_t i)>;
+// Frame f of array i's bytes and mask, held until the next call, read back
+// from where they were kept: a frame at a time, so that an animation's
+// frames never come back together. False when they cannot be read back.
+using FrameBytes =
+    std::function<bool(std::size_t i, std::size_t frame, std::vector<std::uint8_t> &bytes,
+                       std::vector<std::uint8_t> &mask)>;
 
 // What the C file's head says: where the pictures came from and how they
 // were made.
@@ -73,14 +75,14 @@ enum class ArrayType { bytes, shorts };
 // The C file, its lines ending in CR LF as the other programs' do. It
 // includes its own header where it has one (ownHeader, as the #include names
 // it), which brings the headers of --include and the constants; without one
-// it includes those headers and gives the constants itself. Each array's
-// bytes come from withBytes, one array at a time, or from the arrays
+// it includes those headers and gives the constants itself. Each frame's
+// bytes come from frameBytes, one frame at a time, or from the arrays
 // themselves without it; false when some could not be read back.
 bool writePictureCFile(EncodedTableSink &sink, const PictureCFileHead &head,
                        std::string_view prefix, ArrayType type,
                        const std::vector<PictureArray> &arrays,
                        const std::vector<std::string> &includes, std::string_view ownHeader = {},
-                       const ArrayWithBytes &withBytes = {});
+                       const FrameBytes &frameBytes = {});
 
 // The header declaring every constant and array extern.
 void writePictureHeader(EncodedTableSink &sink, std::string_view headerPath,

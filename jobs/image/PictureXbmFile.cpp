@@ -92,22 +92,31 @@ std::vector<std::string> xbmNamesOf(const std::string &picture) {
 }
 
 bool writePictureXbm(EncodedTableSink &sink, const PictureCFileHead &head, std::string_view prefix,
-                     const std::vector<PictureArray> &arrays, const ArrayWithBytes &withBytes) {
+                     const std::vector<PictureArray> &arrays, const FrameBytes &frameBytes) {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> mask;
     for (std::size_t at = 0; at < arrays.size(); ++at) {
-        const PictureArray *whole = withBytes ? withBytes(at) : &arrays[at];
-        if (whole == nullptr) {
-            return false;
-        }
-        const PictureArray &array = *whole;
+        const PictureArray &array = arrays[at];
         for (const XbmPicture &picture : xbmPicturesOf(array)) {
             if (at != 0 || picture.frame != 0 || picture.mask) {
                 sink.lineBreak();
             }
             const std::size_t size = picture.mask ? array.maskFrameBytes : array.frameBytes;
-            const std::span<const std::uint8_t> bytes =
-                std::span<const std::uint8_t>(picture.mask ? array.mask : array.bytes)
-                    .subspan(picture.frame * size, size);
-            putXbmPicture(sink, prefix, picture.name, array.width, array.height, bytes);
+            std::span<const std::uint8_t> shown;
+            if (frameBytes) {
+                // A frame is fetched once, for its picture; its mask follows it.
+                if (!picture.mask && !frameBytes(at, picture.frame, bytes, mask)) {
+                    return false;
+                }
+                shown = picture.mask ? mask : bytes;
+                if (shown.size() != size) {
+                    return false;
+                }
+            } else {
+                shown = std::span<const std::uint8_t>(picture.mask ? array.mask : array.bytes)
+                            .subspan(picture.frame * size, size);
+            }
+            putXbmPicture(sink, prefix, picture.name, array.width, array.height, shown);
         }
     }
     sink.lineBreak();

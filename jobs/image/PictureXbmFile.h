@@ -34,8 +34,8 @@ std::vector<std::string> xbmNamesOf(const std::string &picture);
 //
 // twelve bytes a line; the prefix's words stand between static and the type.
 // Image viewers open a file that begins with its first #define, so that the
-// head stands at its end. Each array's bytes come from withBytes, one array
+// head stands at its end. Each frame's bytes come from frameBytes, a frame
 // at a time, or from the arrays themselves without it; false when some could
 // not be read back.
 bool writePictureXbm(EncodedTableSink &sink, const PictureCFileHead &head, std::string_view prefix,
-                     const std::vector<PictureArray> &arrays, const ArrayWithBytes &withBytes = {});
+                     const std::vector<PictureArray> &arrays, const FrameBytes &frameBytes = {});

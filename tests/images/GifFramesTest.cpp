@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -105,6 +106,99 @@ std::vector<RgbaPicture> offScreenFrames() {
     return {drawn, drawn, drawn};
 }
 
+// Frames of one index each, every one kept, as they are shown: each drawn
+// over those before where its rectangle meets the screen.
+std::vector<RgbaPicture> runFramesShown(int width, int height,
+                                        const std::vector<RunFrame> &frames) {
+    RgbaPicture canvas{width, height,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
+                                                 static_cast<std::size_t>(height) * 4)};
+    std::vector<RgbaPicture> shown;
+    for (const RunFrame &frame : frames) {
+        for (int y = frame.top; y < std::min(height, frame.top + frame.height); ++y) {
+            for (int x = frame.left; x < std::min(width, frame.left + frame.width); ++x) {
+                const Colour &colour = kPalette[frame.index];
+                std::copy(colour.begin(), colour.end(),
+                          canvas.pixels.begin() + (y * width + x) * 4);
+            }
+        }
+        shown.push_back(canvas);
+    }
+    return shown;
+}
+
+// 200 frames of 65535 x 256 on an 8 x 8 screen, some 2 MB: each frame's
+// data decodes to 16.7 million pixels, of which 64 at most are shown.
+std::vector<RunFrame> wideRunFrames() {
+    std::vector<RunFrame> frames;
+    for (int i = 0; i < 200; ++i) {
+        frames.push_back({i % 10, i % 3, 65535, 256, static_cast<std::uint8_t>(i % 4)});
+    }
+    return frames;
+}
+
+std::string wideRunsGif() {
+    return runFramesGif(8, 8, kPalette, wideRunFrames());
+}
+
+std::vector<RgbaPicture> wideRunsShown() {
+    return runFramesShown(8, 8, wideRunFrames());
+}
+
+// Long and tall frames off each edge, and one wholly off the screen.
+std::vector<RunFrame> offEdgeRunFrames() {
+    return {{0, 0, 3, 2000, G}, {1, 1, 5000, 2, B}, {4, 3, 1, 1, W}, {6, 0, 70, 70, R}};
+}
+
+std::string offEdgeRunsGif() {
+    return runFramesGif(5, 4, kPalette, offEdgeRunFrames());
+}
+
+std::vector<RgbaPicture> offEdgeRunsShown() {
+    return runFramesShown(5, 4, offEdgeRunFrames());
+}
+
+// An interlaced frame past the right and bottom edges, its indices
+// (x + 2y) mod 4, over a red screen: rows 0 to 6 of it come in the order 0,
+// 4, 2, 6, 1, 3, 5, the last four off the screen.
+GifFrame overhangingFrame() {
+    GifFrame frame{2, 1, 6, 7, {}};
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            frame.indices.push_back(static_cast<std::uint8_t>((x + 2 * y) % 4));
+        }
+    }
+    frame.interlaced = true;
+    return frame;
+}
+
+std::string overhangingGif() {
+    return gifFile(5, 4, kPalette,
+                   {{0, 0, 5, 4, std::vector<std::uint8_t>(20, R)}, overhangingFrame()});
+}
+
+std::vector<RgbaPicture> overhangingShown() {
+    RgbaPicture red = pictureOf({"RRRRR", "RRRRR", "RRRRR", "RRRRR"}, colourKey());
+    RgbaPicture drawn = red;
+    const GifFrame frame = overhangingFrame();
+    for (int y = frame.top; y < 4; ++y) {
+        for (int x = frame.left; x < 5; ++x) {
+            const Colour &colour = kPalette[frame.indices[static_cast<std::size_t>(
+                (y - frame.top) * frame.width + (x - frame.left))]];
+            std::copy(colour.begin(), colour.end(), drawn.pixels.begin() + (y * 5 + x) * 4);
+        }
+    }
+    return {red, drawn};
+}
+
+std::vector<std::size_t> firstFrames(std::size_t count) {
+    std::vector<std::size_t> frames(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        frames[i] = i;
+    }
+    return frames;
+}
+
 constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
 const FramesCase kFramesCases[] = {
@@ -127,6 +221,17 @@ const FramesCase kFramesCases[] = {
      {0, 1, 2},
      {0, 0, 0},
      offScreenFrames},
+    {"frames_far_wider_than_the_screen_are_clipped", wideRunsGif, 1, kAll, firstFrames(200),
+     std::vector<int>(200, 0), wideRunsShown},
+    {"long_and_tall_frames_are_clipped_at_each_edge", offEdgeRunsGif, 1, kAll, firstFrames(4),
+     std::vector<int>(4, 0), offEdgeRunsShown},
+    {"interlaced_rows_off_the_screen_are_dropped",
+     overhangingGif,
+     1,
+     kAll,
+     {0, 1},
+     {0, 0},
+     overhangingShown},
 };
 
 class GifFramesTest : public testing::TestWithParam<FramesCase> {};

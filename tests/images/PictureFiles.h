@@ -2,6 +2,7 @@
 
 #include "images/Picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -474,4 +475,93 @@ inline std::string jpegWithDcCodeCounts(const std::array<int, 16> &counts) {
     // DC 0 is code 0 and EOB code 0: two bits, padded with ones.
     out += bytesOfValues({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0x00, 0x3F});
     return out + bytesOfValues({0xFF, 0xD9});
+}
+
+// LZW codes, a minimum code size of 8, for `count` pixels of one index: the
+// codes a GIF encoder gives a run, each string one longer than the last
+// (every code the entry it makes), the table filled to 4095 and then left
+// as it is, its longest string over and over and a shorter one for the
+// rest. Their widths grow as a decoder reads them: one code late, up to 12
+// bits. A run of 16.7 million pixels takes some 9 KB.
+inline std::string lzwRun(std::uint8_t index, std::uint64_t count) {
+    constexpr std::uint32_t kClearCode = 256;
+    constexpr std::uint32_t kEndCode = 257;
+    std::string data;
+    std::uint64_t bits = 0;
+    int held = 0;
+    int width = 9;
+    std::uint32_t next = kEndCode + 1; // the decoder's next code, as it counts them
+    const auto put = [&](std::uint32_t code) {
+        bits |= std::uint64_t{code} << held;
+        held += width;
+        while (held >= 8) {
+            data.push_back(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            held -= 8;
+        }
+        if (next < 4097 && ++next > (1u << width) && width < 12) {
+            ++width;
+        }
+    };
+    put(kClearCode);
+    next = kEndCode + 1;
+    width = 9;
+    // Entry 258 + k is k + 2 pixels long.
+    std::uint64_t longest = 1;
+    std::uint32_t longestCode = index;
+    while (count > 0) {
+        const std::uint64_t length = std::min<std::uint64_t>(count, longest);
+        put(length == 1 ? index : static_cast<std::uint32_t>(kEndCode + length - 1));
+        count -= length;
+        if (length == longest && longestCode < 4095) {
+            longestCode = static_cast<std::uint32_t>(kEndCode + longest);
+            ++longest;
+        }
+    }
+    put(kEndCode);
+    if (held > 0) {
+        data.push_back(static_cast<char>(bits & 0xFF));
+    }
+    std::string blocks(1, '\x08');
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::string_view block = std::string_view(data).substr(at, 255);
+        blocks.push_back(static_cast<char>(block.size()));
+        blocks += block;
+    }
+    blocks.push_back('\0');
+    return blocks;
+}
+
+// A frame of one index, its data an LZW run, however large it claims to be.
+struct RunFrame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::uint8_t index = 0;
+};
+
+// A GIF of run frames on a width x height screen, each kept (disposal 1),
+// of the global table's colours.
+inline std::string runFramesGif(int width, int height, const std::vector<Colour> &colours,
+                                const std::vector<RunFrame> &frames) {
+    std::string out = "GIF89a";
+    putLittle16(out, static_cast<std::uint32_t>(width));
+    putLittle16(out, static_cast<std::uint32_t>(height));
+    const int bits = tableBits(colours);
+    out += {static_cast<char>(0x80 | 0x70 | (bits - 1)), '\0', '\0'};
+    putColourTable(out, colours, bits);
+    for (const RunFrame &frame : frames) {
+        out += {'\x21', '\xF9', '\x04', '\x04', '\0', '\0', '\0', '\0'};
+        out.push_back('\x2C');
+        putLittle16(out, static_cast<std::uint32_t>(frame.left));
+        putLittle16(out, static_cast<std::uint32_t>(frame.top));
+        putLittle16(out, static_cast<std::uint32_t>(frame.width));
+        putLittle16(out, static_cast<std::uint32_t>(frame.height));
+        out.push_back('\0');
+        out += lzwRun(frame.index, static_cast<std::uint64_t>(frame.width) *
+                                       static_cast<std::uint64_t>(frame.height));
+    }
+    out.push_back('\x3B');
+    return out;
 }

@@ -250,6 +250,22 @@ const SameRow kSameRows[] = {
      .header = true,
      .preview = true,
      .binary = true},
+    // The program keeps each frame's bytes and mask in its temporary files
+    // as the frame is made, and reads them back a frame at a time.
+    {.name = "masked_animation_and_still_kept_frame_by_frame",
+     .files = {{"bars.gif", kBars}, {"ring.png", kRing}},
+     .pictures = {"bars.gif", "ring.png"},
+     .options = {"--mask", "--scan", "pages"},
+     .settings =
+         [] {
+             ImageSettings settings;
+             settings.mask = true;
+             settings.layout.layout = {Scan::pages, BitOrder::lsbFirst, false};
+             return settings;
+         },
+     .status = 0,
+     .header = true,
+     .binary = true},
     {.name = "mask_of_a_png_on_black",
      .files = {{"ring.png", kRing}},
      .pictures = {"ring.png"},
