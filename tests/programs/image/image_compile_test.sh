@@ -10,21 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-rows=(
-    "1111111111111"
-    "1000000000001"
-    "1011000001101"
-    "1000010000001"
-    "1000111000101"
-    "1000000000001"
-    "1111111111111"
-)
-{
-    echo "P1"
-    echo "13 7"
-    for row in "${rows[@]}"; do echo "$row" | sed 's/./& /g'; done
-} > "$work/box-logo.pbm"
-expected=$(for row in "${rows[@]}"; do echo "$row" | tr '10' '#.'; done)
+# shellcheck source=tests/programs/image/box_logo.sh
+. "$(dirname "$0")/box_logo.sh"
+expected=$box_logo
 
 cat > "$work/show.c" <<'C'
 #include <stdio.h>

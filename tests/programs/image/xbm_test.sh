@@ -14,21 +14,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-rows=(
-    "1111111111111"
-    "1000000000001"
-    "1011000001101"
-    "1000010000001"
-    "1000111000101"
-    "1000000000001"
-    "1111111111111"
-)
-{
-    echo "P1"
-    echo "13 7"
-    for row in "${rows[@]}"; do echo "$row" | sed 's/./& /g'; done
-} > "$work/box-logo.pbm"
-box=$(for row in "${rows[@]}"; do echo "$row" | tr '10' '#.'; done)
+# shellcheck source=tests/programs/image/box_logo.sh
+. "$(dirname "$0")/box_logo.sh"
+box=$box_logo
 # Two rows of four: lit, dark, lit, lit over lit, lit, dark, dark.
 printf 'P1\n4 2\n1 0 1 1\n1 1 0 0\n' > "$work/bars.pbm"
 bars=$(printf '#.##\n##..')
