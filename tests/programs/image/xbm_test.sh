@@ -3,7 +3,8 @@
 # text, and a 4x2 PNG beside it.
 #   compile: a small C program includes the XBM file, as a firmware's drawing
 #   code does, compiles as strict C99 and prints every picture from its
-#   NAME_bits by XBM's rules (rows, lsb first, a lit pixel 1).
+#   NAME_bits by XBM's rules (rows, lsb first, a lit pixel 1); and
+#   quelmar-image reads the file back to the bytes it was made from.
 #   reader: Pillow, which reads XBM itself, opens the file and shows the same
 #   pixels; and gdk-pixbuf, where its thumbnailer is installed, shows the
 #   first of several pictures. Skipped (77) without Pillow.
@@ -56,7 +57,16 @@ C
 $shown
 not
 $expected"
-    echo "quelmar-image's XBM file compiles and shows its pictures"
+    # Read back by quelmar-image itself, the picture gives the bytes it was
+    # made from.
+    "$image" --form xbm "$work/box-logo.pbm" -o "$work/box.xbm" || fail "quelmar-image failed"
+    "$image" --binary "$work/from-pbm.bin" -o "$work/from-pbm.c" "$work/box-logo.pbm" ||
+        fail "quelmar-image failed on the PBM"
+    "$image" --binary "$work/from-xbm.bin" -o "$work/from-xbm.c" "$work/box.xbm" ||
+        fail "quelmar-image does not read its own XBM file"
+    cmp -s "$work/from-pbm.bin" "$work/from-xbm.bin" ||
+        fail "the XBM file read back gives other bytes than its PBM"
+    echo "quelmar-image's XBM file compiles, shows its pictures and reads back"
     ;;
 reader)
     # Debian's python3-pil is for Debian's python3, which a python3 earlier
