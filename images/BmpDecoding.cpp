@@ -158,10 +158,7 @@ bool readBmpPicture(std::string_view bytes, std::uint64_t maxPixels, RgbaPicture
     }
     if (width * height > maxPixels) {
         if (error != nullptr) {
-            *error = pictureError(PictureFailure::tooManyPixels, PictureFormat::bmp);
-            error->width = width;
-            error->height = height;
-            error->limit = maxPixels;
+            *error = tooManyPixelsError(PictureFormat::bmp, width, height, maxPixels);
         }
         return false;
     }

@@ -59,11 +59,7 @@ PictureError giflibFailure(int code, const MemoryInput &input) {
 }
 
 PictureError tooManyPixels(std::uint64_t width, std::uint64_t height, std::uint64_t limit) {
-    PictureError failure = pictureError(PictureFailure::tooManyPixels, PictureFormat::gif);
-    failure.width = width;
-    failure.height = height;
-    failure.limit = limit;
-    return failure;
+    return tooManyPixelsError(PictureFormat::gif, width, height, limit);
 }
 
 // The order an interlaced frame's rows come in: every 8th from 0, every

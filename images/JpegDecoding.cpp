@@ -298,11 +298,7 @@ bool fail(PictureError *error, PictureError failure) {
 }
 
 PictureError tooManyPixels(const Size &size, std::uint64_t limit) {
-    PictureError failure = pictureError(PictureFailure::tooManyPixels, PictureFormat::jpeg);
-    failure.width = size.width;
-    failure.height = size.height;
-    failure.limit = limit;
-    return failure;
+    return tooManyPixelsError(PictureFormat::jpeg, size.width, size.height, limit);
 }
 
 // libjpeg's words, its first letter small where the second is too ("Bogus

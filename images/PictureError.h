@@ -45,3 +45,13 @@ inline PictureError pictureError(PictureFailure kind, PictureFormat format,
     error.decoderReason = std::move(decoderReason);
     return error;
 }
+
+// A picture of width x height refused before decoding, its limit said.
+inline PictureError tooManyPixelsError(PictureFormat format, std::uint64_t width,
+                                       std::uint64_t height, std::uint64_t limit) {
+    PictureError error = pictureError(PictureFailure::tooManyPixels, format);
+    error.width = width;
+    error.height = height;
+    error.limit = limit;
+    return error;
+}

@@ -154,11 +154,7 @@ bool fail(PictureError *error, PictureError failure) {
 }
 
 PictureError tooManyPixels(const Size &size, std::uint64_t limit) {
-    PictureError failure = pictureError(PictureFailure::tooManyPixels, PictureFormat::png);
-    failure.width = size.width;
-    failure.height = size.height;
-    failure.limit = limit;
-    return failure;
+    return tooManyPixelsError(PictureFormat::png, size.width, size.height, limit);
 }
 
 // libpng's words, its first letter small where the second is too ("Not

@@ -132,10 +132,7 @@ bool readPnmPicture(std::string_view bytes, std::uint64_t maxPixels, RgbaPicture
     }
     if (width * height > maxPixels) {
         if (error != nullptr) {
-            *error = pictureError(PictureFailure::tooManyPixels, PictureFormat::pnm);
-            error->width = width;
-            error->height = height;
-            error->limit = maxPixels;
+            *error = tooManyPixelsError(PictureFormat::pnm, width, height, maxPixels);
         }
         return false;
     }

@@ -177,10 +177,7 @@ public:
 
     bool tooManyPixels(std::uint64_t width, std::uint64_t height, std::uint64_t limit) const {
         if (m_error != nullptr) {
-            *m_error = pictureError(PictureFailure::tooManyPixels, PictureFormat::xbm);
-            m_error->width = width;
-            m_error->height = height;
-            m_error->limit = limit;
+            *m_error = tooManyPixelsError(PictureFormat::xbm, width, height, limit);
         }
         return false;
     }
