@@ -1,4 +1,4 @@
-#include "jobs/table/CodeArrays.h"
+#include "jobs/CodeArrays.h"
 
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
@@ -360,8 +360,10 @@ bool isAttribute(std::string_view word) {
 class Parser {
 public:
     Parser(std::string_view sourceBytes, SourceEncoding encoding, CSource &scanned,
-           const std::function<bool(std::string_view, ArrayType)> &keepsArray)
-        : scanner(sourceBytes, encoding, scanned), source(scanned), keeps(keepsArray) {}
+           const std::function<bool(std::string_view, ArrayType)> &keepsArray,
+           KeptEntries keptEntries)
+        : scanner(sourceBytes, encoding, scanned), source(scanned), keeps(keepsArray),
+          kept(keptEntries) {}
 
     void run() {
         for (Token token = scanner.next(); token.kind != TokenKind::end; token = scanner.next()) {
@@ -492,8 +494,11 @@ private:
         array.dimensions = dimensions;
         array.listOfNumbers = dimensions == 1;
         array.openOffset = open.offset;
-        const bool kept =
-            array.listOfNumbers && array.type != ArrayType::other && keeps(array.name, array.type);
+        const bool whole = kept == KeptEntries::everyNumber;
+        const bool wanted = (whole || (array.listOfNumbers && array.type != ArrayType::other)) &&
+                            keeps(array.name, array.type);
+        const bool readWhole = wanted && whole;
+        array.numbersOnly = readWhole;
         bool expectValue = true;
         int depth = 0;
         Token close{TokenKind::end, source.bytes.size(), 0, open.line};
@@ -501,6 +506,9 @@ private:
             if (scanner.isPunctuation(token, '}') && depth == 0) {
                 close = token;
                 break;
+            }
+            if (readWhole) {
+                takeWhole(token, depth, array);
             }
             if (scanner.isPunctuation(token, '{')) {
                 ++depth;
@@ -511,7 +519,7 @@ private:
                 const std::optional<std::uint32_t> value = integerValue(scanner.textOf(token));
                 if (!value) {
                     array.listOfNumbers = false;
-                } else if (kept && array.listOfNumbers) {
+                } else if (wanted && !readWhole && array.listOfNumbers) {
                     array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
                                              static_cast<std::uint32_t>(token.length), *value});
                 }
@@ -524,16 +532,35 @@ private:
         }
         array.closeOffset = close.offset;
         array.closeLine = close.line;
-        if (!array.listOfNumbers || !kept) {
+        if (!readWhole && (!array.listOfNumbers || !wanted)) {
             array.entries = {};
         }
         source.arrays.push_back(std::move(array));
         return close.kind != TokenKind::end;
     }
 
+    // One token of an initializer read whole, at the depth before it.
+    void takeWhole(const Token &token, int depth, CodeArray &array) {
+        if (scanner.isPunctuation(token, '{')) {
+            if (depth == 0) {
+                array.groups.push_back(static_cast<std::uint32_t>(array.entries.size()));
+            }
+        } else if (token.kind == TokenKind::number) {
+            if (const std::optional<std::uint32_t> value = integerValue(scanner.textOf(token))) {
+                array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
+                                         static_cast<std::uint32_t>(token.length), *value});
+            } else {
+                array.numbersOnly = false;
+            }
+        } else if (!scanner.isPunctuation(token, ',') && !scanner.isPunctuation(token, '}')) {
+            array.numbersOnly = false;
+        }
+    }
+
     Scanner scanner;
     CSource &source;
     const std::function<bool(std::string_view, ArrayType)> &keeps;
+    KeptEntries kept;
     // The identifiers since the last ; { or }: a declaration's words.
     std::vector<std::string_view> words;
     // Nothing but identifiers since then.
@@ -570,11 +597,12 @@ void assignComments(CSource &source) {
 } // namespace
 
 CSource scanCSource(std::string_view bytes, SourceEncoding encoding,
-                    const std::function<bool(std::string_view name, ArrayType type)> &keeps) {
+                    const std::function<bool(std::string_view name, ArrayType type)> &keeps,
+                    KeptEntries kept) {
     CSource source;
     source.bytes = bytes;
     source.encoding = encoding;
-    Parser(bytes, encoding, source, keeps).run();
+    Parser(bytes, encoding, source, keeps, kept).run();
     assignComments(source);
     return source;
 }
