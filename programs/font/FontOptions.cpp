@@ -195,6 +195,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
         options.formGiven = app.count("--form") > 0;
         options.nameGiven = app.count("--name") > 0;
         options.allGb2312Given = app.count("--all-gb2312") > 0;
+        options.previewScaleGiven = app.count("--preview-scale") > 0;
         options.drawingOption.clear();
         for (const char *drawing : {"FILE",         "--font",        "--face",
                                     "--half-font",  "--half-face",   "--half-size",
@@ -222,6 +223,12 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     });
 }
 
+namespace {
+
+constexpr std::size_t kSheetScale = 3;
+
+} // namespace
+
 GlyphDecodingSettings decodingSettings(const FontOptions &options) {
     const FontSettings &settings = options.settings;
     GlyphDecodingSettings decoding;
@@ -232,6 +239,10 @@ GlyphDecodingSettings decodingSettings(const FontOptions &options) {
     decoding.encodingOut = settings.cFile.encoding;
     decoding.lineEnds = settings.cFile.lineEnds;
     decoding.outputs = settings.outputs;
+    // A sheet of thousands of glyphs is large: 3 still parts the dots.
+    if (!options.previewScaleGiven) {
+        decoding.outputs.previewScale = kSheetScale;
+    }
     if (options.layoutGiven) {
         decoding.layout = settings.layout;
     }

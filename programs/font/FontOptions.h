@@ -28,6 +28,7 @@ struct FontOptions {
     bool formGiven = false;
     bool nameGiven = false;
     bool allGb2312Given = false;
+    bool previewScaleGiven = false;
     // Any option that only drawing takes, by its name; empty for none.
     std::string drawingOption;
 };

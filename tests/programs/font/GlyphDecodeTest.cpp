@@ -268,8 +268,9 @@ std::uint32_t bigEndianAt(const std::string &bytes, std::size_t at) {
 }
 
 // A line for each code chart row of 16: 中 (D6D0) and 文 (CEC4) on two, each
-// labelled with 4 digits of the label font (6 px each), 16 cells of 16 px:
-// (24 + 256 + 10) x 4 wide, (2 x (16 + 6) + 2) x 4 high.
+// labelled with 4 digits of the label font (6 px each), 16 cells of 16 px,
+// at the sheet's scale of 3: (24 + 256 + 10) x 3 wide, (2 x (16 + 6) + 2) x 3
+// high; at 4 when asked.
 TEST_F(GlyphDecode, sheetHasALineForEachRowOfTheCodeChart) {
     if (!present(kUnifontPcf)) {
         GTEST_SKIP() << missingText(kUnifontPcf);
@@ -282,8 +283,15 @@ TEST_F(GlyphDecode, sheetHasALineForEachRowOfTheCodeChart) {
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string png = readAll(folder / "sheet.png");
     ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(bigEndianAt(png, 16), 1160u);
-    EXPECT_EQ(bigEndianAt(png, 20), 184u);
+    EXPECT_EQ(bigEndianAt(png, 16), 870u);
+    EXPECT_EQ(bigEndianAt(png, 20), 138u);
+    const Result scaled = runFont({"--decode", u8(folder / "font.c"), "--preview",
+                                   u8(folder / "scaled.png"), "--preview-scale", "4"});
+    ASSERT_EQ(scaled.status, 0) << scaled.errors;
+    const std::string scaledPng = readAll(folder / "scaled.png");
+    ASSERT_GT(scaledPng.size(), 24u);
+    EXPECT_EQ(bigEndianAt(scaledPng, 16), 1160u);
+    EXPECT_EQ(bigEndianAt(scaledPng, 20), 184u);
 }
 
 struct ErrorCase {
