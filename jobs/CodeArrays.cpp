@@ -1,5 +1,6 @@
 #include "jobs/CodeArrays.h"
 
+#include "conversion/CodeValue.h"
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
 
@@ -552,9 +553,54 @@ private:
             } else {
                 array.numbersOnly = false;
             }
+        } else if (token.kind == TokenKind::literal) {
+            if (!takeLiteral(token, array)) {
+                array.numbersOnly = false;
+            }
         } else if (!scanner.isPunctuation(token, ',') && !scanner.isPunctuation(token, '}')) {
             array.numbersOnly = false;
         }
+    }
+
+    // A literal of characters, such as a vendor's record's "中": its GBK
+    // bytes, as the firmware is compiled to hold them, each an entry at the
+    // literal. One with an escape, or a character GBK lacks, is not taken.
+    bool takeLiteral(const Token &token, CodeArray &array) {
+        const std::string_view text = scanner.textOf(token);
+        if (text.size() < 3 || text.back() != text.front()) {
+            return false;
+        }
+        const std::string_view inside = text.substr(1, text.size() - 2);
+        if (inside.find('\\') != std::string_view::npos) {
+            return false;
+        }
+        const auto add = [&](unsigned byte) {
+            array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
+                                     static_cast<std::uint32_t>(token.length), byte});
+        };
+        if (source.encoding == SourceEncoding::gbk) {
+            for (const char byte : inside) {
+                add(static_cast<unsigned char>(byte));
+            }
+            return true;
+        }
+        for (std::size_t at = 0; at < inside.size();) {
+            const text_encoding::Utf8CodePoint point = text_encoding::utf8CodePointAt(inside, at);
+            if (point.length == 0 || point.codePoint > 0xFFFF) {
+                return false;
+            }
+            const auto unit = static_cast<char16_t>(point.codePoint);
+            const std::uint16_t code = gbkCodeOf(unit);
+            if (code == 0x3F && unit != u'?') {
+                return false;
+            }
+            if (isDoubleByte(code)) {
+                add(code >> 8u);
+            }
+            add(code & 0xFFu);
+            at += point.length;
+        }
+        return true;
     }
 
     Scanner scanner;

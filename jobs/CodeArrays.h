@@ -60,10 +60,11 @@ struct CodeArray {
     bool listOfNumbers;
     std::vector<ArrayEntry> entries;
     // Read whole (KeptEntries::everyNumber): every integer constant at any
-    // depth is an entry, and groups holds the entry each brace group
+    // depth is an entry, and each byte of a literal's GBK characters, and
+    // groups holds the entry each brace group
     // directly inside the initializer starts at, as a record or a glyph row
-    // of a 2-D array. numbersOnly: nothing but such constants, commas and
-    // braces.
+    // of a 2-D array. numbersOnly: nothing but such constants and literals,
+    // commas and braces.
     std::vector<std::uint32_t> groups;
     bool numbersOnly = false;
     std::size_t openOffset;  // of its initializer's {

@@ -223,6 +223,31 @@ TEST_F(GlyphDecode, vendorsRecordsReadBack) {
                                  pictureText("文 0xCEC4", Rows(16, std::string(16, '.'))));
 }
 
+// Drivers that give a record's code as the character itself, in a GBK
+// source or a UTF-8 one compiled to GBK; ASCII records as a character.
+TEST_F(GlyphDecode, vendorsRecordsWithCharactersReadBack) {
+    const std::string glyph = "{" + hexList(frameRows(false)) + "}";
+    const std::string half = "{" + hexList(std::string(16, '\x18')) + "}";
+    const std::string utf8 = "const typFNT_GB16 tfont16[] = {\n    {\"中\", " + glyph +
+                             "},\n};\nconst typFNT_ASC16 asc16[] = {{'A', " + half + "}};\n";
+    std::string gbk = utf8;
+    gbk.replace(gbk.find("中"), std::string("中").size(), "\xD6\xD0");
+    for (const auto &[source, options] :
+         {std::pair(utf8, std::vector<std::string>{}),
+          std::pair(gbk, std::vector<std::string>{"--from", "gbk"})}) {
+        writeAll(folder / "oledfont.c", source);
+        const Result result = runFont(joined(
+            {"--decode", u8(folder / "oledfont.c"), "--cell", "16x16", "-n", "tfont16"}, options));
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.output, pictureText("中 0xD6D0", kFrame));
+    }
+    writeAll(folder / "oledfont.c", utf8);
+    const Result both = runFont({"--decode", u8(folder / "oledfont.c"), "--cell", "16x16", "-n",
+                                 "asc16", "--half-cell", "8x16"});
+    ASSERT_EQ(both.status, 0) << both.errors;
+    EXPECT_EQ(both.output, pictureText("A 0x41", Rows(16, std::string("...##..."))));
+}
+
 TEST_F(GlyphDecode, oneArrayOfSeveralIsPickedByName) {
     const std::string source = "const unsigned char logo[] = {0x01};\n"
                                "const unsigned char glyphs[][32] = {{" +
