@@ -6,6 +6,7 @@
 #include "conversion/UniqueCharacters.h"
 #include "glyphs/LabelGlyphs.h"
 #include "jobs/Hex.h"
+#include "jobs/Wording.h"
 
 #include <algorithm>
 #include <new>
@@ -88,7 +89,7 @@ std::vector<SheetLine> sheetLinesOf(const std::vector<GlyphArray> &arrays) {
                 line.array = &array;
                 line.glyphs.resize(kSheetColumns);
                 line.label = coded ? hexDigits(lineRow * kSheetColumns, code > 0xFF ? 4 : 2)
-                                   : "#" + std::to_string(number + 1);
+                                   : wording::joined({"#", std::to_string(number + 1)});
                 lines.push_back(std::move(line));
             }
             lines.back().glyphs[column] = i;

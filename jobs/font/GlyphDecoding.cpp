@@ -596,10 +596,10 @@ void writePatches(EncodedTableSink &sink, const std::vector<GlyphArray> &arrays)
             first = false;
             sink.ascii("// ");
             if (array.characters.empty()) {
-                sink.ascii("#" + std::to_string(++number));
+                sink.ascii(wording::joined({"#", std::to_string(++number)}));
             } else {
                 sink.characters(std::u16string_view(array.characters).substr(i, 1));
-                sink.ascii(" " + codeText(gbkCodeOf(array.characters[i])));
+                sink.ascii(wording::joined({" ", codeText(gbkCodeOf(array.characters[i]))}));
             }
             sink.lineBreak();
             const PixelGrid picture = array.picture(i);
