@@ -30,16 +30,6 @@ std::string codeText(std::uint32_t code) {
     return "0x" + hexDigits(code, code > 0xFF ? 4 : 2);
 }
 
-bool endsWithBin(std::string_view path) {
-    if (path.size() < 4) {
-        return false;
-    }
-    std::string end(path.substr(path.size() - 4));
-    std::transform(end.begin(), end.end(), end.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return end == ".bin";
-}
-
 // What quelmar-font's head says: "Cells: 16x16 (8x16 for single-byte
 // characters); layout: rows, msb first, a lit pixel is 1."
 struct FileHead {
@@ -618,10 +608,20 @@ void writePatches(EncodedTableSink &sink, const std::vector<GlyphArray> &arrays)
 
 } // namespace
 
+bool isGlyphBinary(std::string_view path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string end(path.substr(path.size() - 4));
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return end == ".bin";
+}
+
 DecodedGlyphs decodeGlyphs(const GlyphDecodingSettings &settings, JobInputs &inputs) {
     DecodedGlyphs result;
     Reading reading(settings, result.messages);
-    if (endsWithBin(settings.path)) {
+    if (isGlyphBinary(settings.path)) {
         readBinary(reading, inputs);
     } else {
         readCFile(reading, inputs);

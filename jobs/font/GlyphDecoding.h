@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // quelmar-font reading glyphs back from old firmware: a C file it wrote
 // (its head names the cells and the layout), a C file of anyone's glyph
@@ -44,6 +45,10 @@ struct DecodedGlyphs {
     LaidOutText patches;
     std::string previewPng;
 };
+
+// Whether the file is read as bytes alone: its name ends in .bin, in any
+// case.
+bool isGlyphBinary(std::string_view path);
 
 // Nothing is made when anything was an error.
 DecodedGlyphs decodeGlyphs(const GlyphDecodingSettings &settings, JobInputs &inputs);

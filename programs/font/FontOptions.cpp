@@ -269,9 +269,7 @@ std::string decodeUsageError(const FontOptions &options) {
     if (options.decode == "-") {
         return "--decode reads a file, not standard input";
     }
-    const std::string &path = options.decode;
-    const bool binary = path.size() >= 4 && (path.ends_with(".bin") || path.ends_with(".BIN") ||
-                                             path.ends_with(".Bin"));
+    const bool binary = isGlyphBinary(options.decode);
     if (binary && options.settings.cell.width == 0 && options.settings.size == 0) {
         return "--decode of a .bin needs --cell WxH (or --size): the bytes do not say it";
     }
