@@ -197,15 +197,15 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
         options.allGb2312Given = app.count("--all-gb2312") > 0;
         options.previewScaleGiven = app.count("--preview-scale") > 0;
         options.drawingOption.clear();
-        for (const char *drawing : {"FILE",         "--font",        "--face",
-                                    "--half-font",  "--half-face",   "--half-size",
-                                    "--characters", "--strings",     "--ascii",
-                                    "--crop",       "--max-bytes",   "--max-width",
-                                    "--max-height", "--binary",      "--missing",
-                                    "--patch",      "--record-type", "--half-record-type",
-                                    "--no-typedef", "--header",      "--prefix",
-                                    "--include",    "--target",      "--no-pictures",
-                                    "--display"}) {
+        // --display stays: it names the layout a module takes, and sets the
+        // screen's --max-width and --max-height beside it, which have no use here.
+        for (const char *drawing :
+             {"FILE",         "--font",       "--face",        "--half-font",
+              "--half-face",  "--half-size",  "--characters",  "--strings",
+              "--ascii",      "--crop",       "--max-bytes",   "--binary",
+              "--missing",    "--patch",      "--record-type", "--half-record-type",
+              "--no-typedef", "--header",     "--prefix",      "--include",
+              "--target",     "--no-pictures"}) {
             if (app.get_option_no_throw(drawing) != nullptr && app.count(drawing) > 0) {
                 options.drawingOption = drawing;
                 break;

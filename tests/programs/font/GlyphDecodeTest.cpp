@@ -248,6 +248,19 @@ TEST_F(GlyphDecode, vendorsRecordsWithCharactersReadBack) {
     EXPECT_EQ(both.output, pictureText("A 0x41", Rows(16, std::string("...##..."))));
 }
 
+// The module's layout, as the file was written with it.
+TEST_F(GlyphDecode, displayGivesTheLayout) {
+    std::string pages(32, '\0');
+    pages[0] = '\x01';
+    writeAll(folder / "glyph.bin", pages);
+    const Result result =
+        runFont({"--decode", u8(folder / "glyph.bin"), "--cell", "16x16", "--display", "ssd1306"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    Rows dot(16, std::string(16, '.'));
+    dot[0][0] = '#';
+    EXPECT_EQ(result.output, pictureText("#1", dot));
+}
+
 TEST_F(GlyphDecode, oneArrayOfSeveralIsPickedByName) {
     const std::string source = "const unsigned char logo[] = {0x01};\n"
                                "const unsigned char glyphs[][32] = {{" +
