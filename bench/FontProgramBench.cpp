@@ -4,7 +4,8 @@
 // had. quelmar-font is timed twice, writing the font image alone (--binary)
 // and the C file alone (--no-pictures -o); lv_font_conv writes its binary font
 // (--format bin --bpp 1 --no-compress). lv_font_conv reads no PCF, so the
-// bitmap font's row has quelmar-font alone.
+// bitmap font's row has quelmar-font alone. Each 16 px font image
+// (282,752 bytes) is then read back with --decode to its sheet of glyphs.
 //
 // Usage: font_program_bench QUELMAR_FONT [LV_FONT_CONV]
 
@@ -213,6 +214,18 @@ int main(int argc, char **argv) {
             megabytes(ours.peakKiB).c_str(), megabytes(oursC.peakKiB).c_str(), theirPeak.c_str(),
             memory.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(image)),
             theirBytes.c_str());
+        if (row.sizePx == 16) {
+            const Measure decoded = best({quelmarFont, "--decode", image, "--all-gb2312", "--cell",
+                                          "16x16", "-o", (folder / "glyphs.txt").string(),
+                                          "--preview", (folder / "sheet.png").string()},
+                                         log, 7);
+            std::printf("  --decode of its image (%ju bytes) to the glyphs and their sheet: %s "
+                        "(cpu %s, RSS %s)\n",
+                        static_cast<std::uintmax_t>(std::filesystem::file_size(image)),
+                        milliseconds(decoded.seconds).c_str(),
+                        milliseconds(decoded.cpuSeconds).c_str(),
+                        megabytes(decoded.peakKiB).c_str());
+        }
         std::fflush(stdout);
     }
     std::puts("speed: lv_font_conv's time over quelmar-font's; memory: quelmar-font's larger "

@@ -5,10 +5,10 @@
 #include "conversion/TableLayout.h"
 #include "conversion/TextEncoding.h"
 #include "jobs/CNames.h"
+#include "jobs/CodeArrays.h"
 #include "jobs/Hex.h"
 #include "jobs/Screening.h"
 #include "jobs/Wording.h"
-#include "jobs/table/CodeArrays.h"
 
 #include <algorithm>
 #include <limits>

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -109,8 +110,8 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     addTextInputOptions(app, settings.input, "FILE holds NAME=TEXT lines");
     addOutputEncodingOption(app, settings.cFile);
     addFileOption(app, "--font", settings.font,
-                  "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font", "FONTFILE")
-        ->required();
+                  "BDF, PCF (also .pcf.gz), TTF, OTF, TTC or OTC font; needed unless --decode",
+                  "FONTFILE");
     addNumberOption(app, "--face", settings.face, "Face of a TTC or OTC font (default: 0)",
                     "N:NONNEGATIVE", {});
     addFileOption(app, "--half-font", settings.halfFont,
@@ -123,8 +124,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
                     "PX:INT in [4 - 256]", {.least = 4, .most = 256});
     addNumberOption(app, "--size", settings.size,
                     "Cell height in pixels; single-byte characters get cells half as wide",
-                    "PX:INT in [4 - 256]", {.least = 4, .most = 256})
-        ->required();
+                    "PX:INT in [4 - 256]", {.least = 4, .most = 256});
     addCellOption(app, "--cell", settings.cell,
                   "Cell of a double-byte character, sides from 1 to 256 (default: PXxPX)");
     addCellOption(app, "--half-cell", settings.halfCell,
@@ -183,8 +183,34 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     app.add_flag_callback(
         "--no-typedef", [&settings] { settings.typedefs = false; },
         "Leave the records' typedefs out, for a driver that has its own");
+    addFileOption(app, "--decode", options.decode,
+                  "Read the glyphs of a C file (quelmar-font's or any of glyph arrays) or a .bin "
+                  "back, and write them as --patch reads them; layout and cells as the options "
+                  "that wrote them, unless quelmar-font's head says",
+                  "FILE");
     app.callback([&options, &app] {
         options.fileGiven = app.count("FILE") > 0;
+        options.layoutGiven =
+            app.count("--scan") + app.count("--bit-order") + app.count("--invert") > 0;
+        options.formGiven = app.count("--form") > 0;
+        options.nameGiven = app.count("--name") > 0;
+        options.allGb2312Given = app.count("--all-gb2312") > 0;
+        options.previewScaleGiven = app.count("--preview-scale") > 0;
+        options.drawingOption.clear();
+        // --display stays: it names the layout a module takes, and sets the
+        // screen's --max-width and --max-height beside it, which have no use here.
+        for (const char *drawing :
+             {"FILE",         "--font",       "--face",        "--half-font",
+              "--half-face",  "--half-size",  "--characters",  "--strings",
+              "--ascii",      "--crop",       "--max-bytes",   "--binary",
+              "--missing",    "--patch",      "--record-type", "--half-record-type",
+              "--no-typedef", "--header",     "--prefix",      "--include",
+              "--target",     "--no-pictures"}) {
+            if (app.get_option_no_throw(drawing) != nullptr && app.count(drawing) > 0) {
+                options.drawingOption = drawing;
+                break;
+            }
+        }
         options.settings.characters = readCharacterList(options.characterList).characters;
         // A list alone is drawn without reading standard input.
         if (!options.characterList.empty() && !options.fileGiven &&
@@ -197,8 +223,75 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
     });
 }
 
+namespace {
+
+constexpr std::size_t kSheetScale = 3;
+
+} // namespace
+
+GlyphDecodingSettings decodingSettings(const FontOptions &options) {
+    const FontSettings &settings = options.settings;
+    GlyphDecodingSettings decoding;
+    decoding.path = options.decode;
+    decoding.encoding = settings.input.encoding;
+    decoding.name = options.nameGiven ? settings.cFile.name : std::string();
+    decoding.allGb2312 = settings.allGb2312;
+    decoding.encodingOut = settings.cFile.encoding;
+    decoding.lineEnds = settings.cFile.lineEnds;
+    decoding.outputs = settings.outputs;
+    // A sheet of thousands of glyphs is large: 3 still parts the dots.
+    if (!options.previewScaleGiven) {
+        decoding.outputs.previewScale = kSheetScale;
+    }
+    if (options.layoutGiven) {
+        decoding.layout = settings.layout;
+    }
+    // As drawing takes them: the cell, or the size's square.
+    if (settings.cell.width > 0) {
+        decoding.cell = settings.cell;
+    } else if (settings.size > 0) {
+        decoding.cell = CellSize{settings.size, settings.size};
+    }
+    if (settings.halfCell.width > 0) {
+        decoding.halfCell = settings.halfCell;
+    } else if (settings.size > 0) {
+        decoding.halfCell = CellSize{std::max(1, settings.size / 2), settings.size};
+    }
+    return decoding;
+}
+
+namespace {
+
+std::string decodeUsageError(const FontOptions &options) {
+    if (!options.drawingOption.empty()) {
+        return options.drawingOption + " draws glyphs: --decode reads them back";
+    }
+    if (options.decode == "-") {
+        return "--decode reads a file, not standard input";
+    }
+    const bool binary = isGlyphBinary(options.decode);
+    if (binary && options.settings.cell.width == 0 && options.settings.size == 0) {
+        return "--decode of a .bin needs --cell WxH (or --size): the bytes do not say it";
+    }
+    if (options.settings.allGb2312 && !binary) {
+        return "--decode reads --all-gb2312's font image from a .bin";
+    }
+    return bitmapOutputsUsageError({}, options.preview);
+}
+
+} // namespace
+
 std::string fontUsageError(const FontOptions &options) {
     const FontSettings &settings = options.settings;
+    if (!options.decode.empty()) {
+        return decodeUsageError(options);
+    }
+    if (settings.font.empty()) {
+        return "--font is required";
+    }
+    if (settings.size == 0) {
+        return "--size is required";
+    }
     if (const std::string error = cFileUsageError(settings.cFile, "the glyph arrays");
         !error.empty()) {
         return error;

@@ -2,6 +2,7 @@
 
 #include "console/LayoutOptions.h"
 #include "jobs/font/FontJob.h"
+#include "jobs/font/GlyphDecoding.h"
 
 #include <string>
 
@@ -20,7 +21,20 @@ struct FontOptions {
     // --characters as given, and whether FILE was.
     std::string characterList;
     bool fileGiven = false;
+    // --decode's file: glyphs read back, not drawn.
+    std::string decode;
+    // Which of the options that lay glyphs out were given, for --decode.
+    bool layoutGiven = false;
+    bool formGiven = false;
+    bool nameGiven = false;
+    bool allGb2312Given = false;
+    bool previewScaleGiven = false;
+    // Any option that only drawing takes, by its name; empty for none.
+    std::string drawingOption;
 };
+
+// --decode's settings from the options.
+GlyphDecodingSettings decodingSettings(const FontOptions &options);
 
 void setUpFontOptions(CLI::App &app, FontOptions &options);
 

@@ -32,9 +32,30 @@ std::optional<int> checkUsage(const FontOptions &options, Console &console) {
         {options.output, settings.cFile.header, options.binary, options.preview});
 }
 
+// The glyphs of an old firmware's file, as --patch reads them.
+int decode(const FontOptions &options, Console &console) {
+    if (const std::optional<int> status =
+            checkRunOptions(kProgram, console, fontUsageError(options), {options.decode},
+                            {options.output, options.preview})) {
+        return *status;
+    }
+    ConsoleInputs inputs(console);
+    DecodedGlyphs result = decodeGlyphs(decodingSettings(options), inputs);
+    RunOutputs outputs;
+    outputs.output = options.output;
+    outputs.preview = options.preview;
+    JobFiles files;
+    files.cFile = std::move(result.patches);
+    files.preview = std::move(result.previewPng);
+    return finishRun(console, kProgram, result.messages, outputs, std::move(files));
+}
+
 // Every output opened before any is written; all written and closed before
 // any is put in place.
 int convert(const FontOptions &options, Console &console) {
+    if (!options.decode.empty()) {
+        return decode(options, console);
+    }
     if (const std::optional<int> status = checkUsage(options, console)) {
         return *status;
     }

@@ -1,5 +1,6 @@
-#include "jobs/table/CodeArrays.h"
+#include "jobs/CodeArrays.h"
 
+#include "conversion/CodeValue.h"
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
 
@@ -360,8 +361,10 @@ bool isAttribute(std::string_view word) {
 class Parser {
 public:
     Parser(std::string_view sourceBytes, SourceEncoding encoding, CSource &scanned,
-           const std::function<bool(std::string_view, ArrayType)> &keepsArray)
-        : scanner(sourceBytes, encoding, scanned), source(scanned), keeps(keepsArray) {}
+           const std::function<bool(std::string_view, ArrayType)> &keepsArray,
+           KeptEntries keptEntries)
+        : scanner(sourceBytes, encoding, scanned), source(scanned), keeps(keepsArray),
+          kept(keptEntries) {}
 
     void run() {
         for (Token token = scanner.next(); token.kind != TokenKind::end; token = scanner.next()) {
@@ -492,8 +495,11 @@ private:
         array.dimensions = dimensions;
         array.listOfNumbers = dimensions == 1;
         array.openOffset = open.offset;
-        const bool kept =
-            array.listOfNumbers && array.type != ArrayType::other && keeps(array.name, array.type);
+        const bool whole = kept == KeptEntries::everyNumber;
+        const bool wanted = (whole || (array.listOfNumbers && array.type != ArrayType::other)) &&
+                            keeps(array.name, array.type);
+        const bool readWhole = wanted && whole;
+        array.numbersOnly = readWhole;
         bool expectValue = true;
         int depth = 0;
         Token close{TokenKind::end, source.bytes.size(), 0, open.line};
@@ -501,6 +507,9 @@ private:
             if (scanner.isPunctuation(token, '}') && depth == 0) {
                 close = token;
                 break;
+            }
+            if (readWhole) {
+                takeWhole(token, depth, array);
             }
             if (scanner.isPunctuation(token, '{')) {
                 ++depth;
@@ -511,7 +520,7 @@ private:
                 const std::optional<std::uint32_t> value = integerValue(scanner.textOf(token));
                 if (!value) {
                     array.listOfNumbers = false;
-                } else if (kept && array.listOfNumbers) {
+                } else if (wanted && !readWhole && array.listOfNumbers) {
                     array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
                                              static_cast<std::uint32_t>(token.length), *value});
                 }
@@ -524,16 +533,80 @@ private:
         }
         array.closeOffset = close.offset;
         array.closeLine = close.line;
-        if (!array.listOfNumbers || !kept) {
+        if (!readWhole && (!array.listOfNumbers || !wanted)) {
             array.entries = {};
         }
         source.arrays.push_back(std::move(array));
         return close.kind != TokenKind::end;
     }
 
+    // One token of an initializer read whole, at the depth before it.
+    void takeWhole(const Token &token, int depth, CodeArray &array) {
+        if (scanner.isPunctuation(token, '{')) {
+            if (depth == 0) {
+                array.groups.push_back(static_cast<std::uint32_t>(array.entries.size()));
+            }
+        } else if (token.kind == TokenKind::number) {
+            if (const std::optional<std::uint32_t> value = integerValue(scanner.textOf(token))) {
+                array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
+                                         static_cast<std::uint32_t>(token.length), *value});
+            } else {
+                array.numbersOnly = false;
+            }
+        } else if (token.kind == TokenKind::literal) {
+            if (!takeLiteral(token, array)) {
+                array.numbersOnly = false;
+            }
+        } else if (!scanner.isPunctuation(token, ',') && !scanner.isPunctuation(token, '}')) {
+            array.numbersOnly = false;
+        }
+    }
+
+    // A literal of characters, such as a vendor's record's "中": its GBK
+    // bytes, as the firmware is compiled to hold them, each an entry at the
+    // literal. One with an escape, or a character GBK lacks, is not taken.
+    bool takeLiteral(const Token &token, CodeArray &array) {
+        const std::string_view text = scanner.textOf(token);
+        if (text.size() < 3 || text.back() != text.front()) {
+            return false;
+        }
+        const std::string_view inside = text.substr(1, text.size() - 2);
+        if (inside.find('\\') != std::string_view::npos) {
+            return false;
+        }
+        const auto add = [&](unsigned byte) {
+            array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
+                                     static_cast<std::uint32_t>(token.length), byte});
+        };
+        if (source.encoding == SourceEncoding::gbk) {
+            for (const char byte : inside) {
+                add(static_cast<unsigned char>(byte));
+            }
+            return true;
+        }
+        for (std::size_t at = 0; at < inside.size();) {
+            const text_encoding::Utf8CodePoint point = text_encoding::utf8CodePointAt(inside, at);
+            if (point.length == 0 || point.codePoint > 0xFFFF) {
+                return false;
+            }
+            const auto unit = static_cast<char16_t>(point.codePoint);
+            const std::uint16_t code = gbkCodeOf(unit);
+            if (code == 0x3F && unit != u'?') {
+                return false;
+            }
+            if (isDoubleByte(code)) {
+                add(code >> 8u);
+            }
+            add(code & 0xFFu);
+            at += point.length;
+        }
+        return true;
+    }
+
     Scanner scanner;
     CSource &source;
     const std::function<bool(std::string_view, ArrayType)> &keeps;
+    KeptEntries kept;
     // The identifiers since the last ; { or }: a declaration's words.
     std::vector<std::string_view> words;
     // Nothing but identifiers since then.
@@ -570,11 +643,12 @@ void assignComments(CSource &source) {
 } // namespace
 
 CSource scanCSource(std::string_view bytes, SourceEncoding encoding,
-                    const std::function<bool(std::string_view name, ArrayType type)> &keeps) {
+                    const std::function<bool(std::string_view name, ArrayType type)> &keeps,
+                    KeptEntries kept) {
     CSource source;
     source.bytes = bytes;
     source.encoding = encoding;
-    Parser(bytes, encoding, source, keeps).run();
+    Parser(bytes, encoding, source, keeps, kept).run();
     assignComments(source);
     return source;
 }

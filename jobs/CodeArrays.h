@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// The arrays of a C source that may be code tables, found in its bytes with
-// the comments around their entries: what quelmar-table reads back. Only the
+// The arrays of a C source that may be code tables or glyphs, found in its
+// bytes with the comments around their entries: what quelmar-table and
+// quelmar-font read back. Only the
 // shape of C is read (comments, literals, preprocessor lines, declarations,
 // braces); no macro is expanded and no #if decided, so every array written in
 // the file is found.
@@ -58,6 +59,14 @@ struct CodeArray {
     // by commas: a table. Its entries are kept only then.
     bool listOfNumbers;
     std::vector<ArrayEntry> entries;
+    // Read whole (KeptEntries::everyNumber): every integer constant at any
+    // depth is an entry, and each byte of a literal's GBK characters, and
+    // groups holds the entry each brace group
+    // directly inside the initializer starts at, as a record or a glyph row
+    // of a 2-D array. numbersOnly: nothing but such constants and literals,
+    // commas and braces.
+    std::vector<std::uint32_t> groups;
+    bool numbersOnly = false;
     std::size_t openOffset;  // of its initializer's {
     std::size_t closeOffset; // of the matching }
     std::uint32_t closeLine;
@@ -81,8 +90,13 @@ struct CSource {
     std::size_t columnOf(std::size_t offset) const;
 };
 
+// Which arrays' entries are kept: the tables' (one dimension, numbers
+// alone), or every array's whole, nested braces and all, as glyphs are.
+enum class KeptEntries { tables, everyNumber };
+
 // Scans the bytes, which stay where they are for as long as the result is
 // used. `keeps` says of an array, by its name and type, whether its entries
 // are wanted; the others are found all the same, without them.
 CSource scanCSource(std::string_view bytes, SourceEncoding encoding,
-                    const std::function<bool(std::string_view name, ArrayType type)> &keeps);
+                    const std::function<bool(std::string_view name, ArrayType type)> &keeps,
+                    KeptEntries kept = KeptEntries::tables);
