@@ -1,4 +1,4 @@
-#include "jobs/table/CodeArrays.h"
+#include "jobs/CodeArrays.h"
 
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
@@ -319,7 +319,7 @@ std::optional<std::uint32_t> integerValue(std::string_view text) {
 // unsigned, unsigned char; anything else, a typedef's name among them, is
 // another type. Qualifiers and toolchains' words (const, static, __code,
 // PROGMEM, __flash) do not count.
-ArrayType typeOf(const std::vector<std::string_view> &words) {
+SourceArrayType typeOf(const std::vector<std::string_view> &words) {
     int isUnsigned = 0;
     int isShort = 0;
     int isChar = 0;
@@ -341,15 +341,15 @@ ArrayType typeOf(const std::vector<std::string_view> &words) {
         }
     }
     if (others != 0 || isUnsigned != 1) {
-        return ArrayType::other;
+        return SourceArrayType::other;
     }
     if (isShort == 1 && isChar == 0 && isInt <= 1) {
-        return ArrayType::codes;
+        return SourceArrayType::codes;
     }
     if (isChar == 1 && isShort == 0 && isInt == 0) {
-        return ArrayType::bytes;
+        return SourceArrayType::bytes;
     }
-    return ArrayType::other;
+    return SourceArrayType::other;
 }
 
 bool isAttribute(std::string_view word) {
@@ -360,7 +360,7 @@ bool isAttribute(std::string_view word) {
 class Parser {
 public:
     Parser(std::string_view sourceBytes, SourceEncoding encoding, CSource &scanned,
-           const std::function<bool(std::string_view, ArrayType)> &keepsArray)
+           const std::function<bool(std::string_view, SourceArrayType)> &keepsArray)
         : scanner(sourceBytes, encoding, scanned), source(scanned), keeps(keepsArray) {}
 
     void run() {
@@ -492,8 +492,8 @@ private:
         array.dimensions = dimensions;
         array.listOfNumbers = dimensions == 1;
         array.openOffset = open.offset;
-        const bool kept =
-            array.listOfNumbers && array.type != ArrayType::other && keeps(array.name, array.type);
+        const bool kept = array.listOfNumbers && array.type != SourceArrayType::other &&
+                          keeps(array.name, array.type);
         bool expectValue = true;
         int depth = 0;
         Token close{TokenKind::end, source.bytes.size(), 0, open.line};
@@ -533,7 +533,7 @@ private:
 
     Scanner scanner;
     CSource &source;
-    const std::function<bool(std::string_view, ArrayType)> &keeps;
+    const std::function<bool(std::string_view, SourceArrayType)> &keeps;
     // The identifiers since the last ; { or }: a declaration's words.
     std::vector<std::string_view> words;
     // Nothing but identifiers since then.
@@ -570,7 +570,7 @@ void assignComments(CSource &source) {
 } // namespace
 
 CSource scanCSource(std::string_view bytes, SourceEncoding encoding,
-                    const std::function<bool(std::string_view name, ArrayType type)> &keeps) {
+                    const std::function<bool(std::string_view name, SourceArrayType type)> &keeps) {
     CSource source;
     source.bytes = bytes;
     source.encoding = encoding;
