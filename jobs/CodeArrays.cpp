@@ -491,9 +491,12 @@ private:
         array.type = typeOf(words);
         array.dimensions = dimensions;
         array.listOfNumbers = dimensions == 1;
+        array.rowsOfNumbers = dimensions == 2;
         array.openOffset = open.offset;
-        const bool kept = array.listOfNumbers && array.type != SourceArrayType::other &&
-                          keeps(array.name, array.type);
+        const bool kept = (array.listOfNumbers || array.rowsOfNumbers) &&
+                          array.type != SourceArrayType::other && keeps(array.name, array.type);
+        // Where the numbers stand: in the braces of a row for rows.
+        const int valueDepth = array.rowsOfNumbers ? 1 : 0;
         bool expectValue = true;
         int depth = 0;
         Token close{TokenKind::end, source.bytes.size(), 0, open.line};
@@ -503,28 +506,35 @@ private:
                 break;
             }
             if (scanner.isPunctuation(token, '{')) {
-                ++depth;
                 array.listOfNumbers = false;
+                if (depth != 0 || !expectValue) {
+                    array.rowsOfNumbers = false;
+                }
+                ++depth;
+                expectValue = true;
             } else if (scanner.isPunctuation(token, '}')) {
                 --depth;
-            } else if (token.kind == TokenKind::number && expectValue && depth == 0) {
+                expectValue = false;
+            } else if (token.kind == TokenKind::number && expectValue && depth == valueDepth) {
                 const std::optional<std::uint32_t> value = integerValue(scanner.textOf(token));
                 if (!value) {
                     array.listOfNumbers = false;
-                } else if (kept && array.listOfNumbers) {
+                    array.rowsOfNumbers = false;
+                } else if (kept && (array.listOfNumbers || array.rowsOfNumbers)) {
                     array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
                                              static_cast<std::uint32_t>(token.length), *value});
                 }
                 expectValue = false;
-            } else if (scanner.isPunctuation(token, ',') && !expectValue && depth == 0) {
+            } else if (scanner.isPunctuation(token, ',') && !expectValue) {
                 expectValue = true;
             } else {
                 array.listOfNumbers = false;
+                array.rowsOfNumbers = false;
             }
         }
         array.closeOffset = close.offset;
         array.closeLine = close.line;
-        if (!array.listOfNumbers || !kept) {
+        if (!(array.listOfNumbers || array.rowsOfNumbers) || !kept) {
             array.entries = {};
         }
         source.arrays.push_back(std::move(array));

@@ -58,6 +58,10 @@ struct CodeArray {
     // One dimension, and an initializer of integer constants alone, parted
     // by commas: a table. Its entries are kept only then.
     bool listOfNumbers;
+    // Two dimensions, an initializer of rows in braces, each of integer
+    // constants alone: an animation's frames. Its entries are kept, row
+    // after row, only then.
+    bool rowsOfNumbers = false;
     std::vector<ArrayEntry> entries;
     std::size_t openOffset;  // of its initializer's {
     std::size_t closeOffset; // of the matching }
