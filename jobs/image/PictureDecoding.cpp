@@ -307,13 +307,36 @@ std::optional<std::size_t> pictureCount(std::size_t bytes, const PixelLayout &la
                                         const std::string &file, const std::string &name,
                                         JobMessages &messages) {
     const std::size_t each = bytesPerPicture(layout, size.width, size.height);
-    if (bytes == 0 || bytes % each != 0 || (frames != 0 && bytes != frames * each)) {
-        const std::string count = frames == 0 ? "a whole number of " : std::to_string(frames) + " ";
-        messages.failOf(file, wording::joined({name, " holds ", wording::counted(bytes, "byte"),
-                                               ", not ", count, pictureWords(layout, size)}));
+    if (frames != 0 && bytes != frames * each) {
+        messages.failOf(
+            file,
+            wording::joined(
+                {name, " holds ", wording::counted(bytes, "byte"), ", not the ",
+                 std::to_string(frames * each), " bytes of its head's ",
+                 wording::counted(frames,
+                                  wording::joined({wording::sizeText(size.width, size.height), " ",
+                                                   pixelFormatName(layout.format), " picture"}))}));
+        return std::nullopt;
+    }
+    if (bytes == 0 || bytes % each != 0) {
+        messages.failOf(file,
+                        wording::joined({name, " holds ", wording::counted(bytes, "byte"),
+                                         ", not a whole number of ", pictureWords(layout, size)}));
         return std::nullopt;
     }
     return bytes / each;
+}
+
+// A name from the file or the options that would place a PNG elsewhere is
+// refused before anything is read of it.
+bool nameIsSafe(const std::string &name, const std::string &file, JobMessages &messages) {
+    if (safeFileName(name)) {
+        return true;
+    }
+    messages.failOf(file, wording::joined({"'", name,
+                                           "' cannot name a PNG: a file's name holds no slash, "
+                                           "backslash, '..' or control character"}));
+    return false;
 }
 
 PictureBytes ofLength(PictureBytes picture, std::size_t count) {
@@ -333,6 +356,9 @@ std::optional<std::vector<PictureBytes>> ownPictures(const CSource &source, cons
     for (const HeldPicture &held : head.pictures) {
         if (!settings.name.empty() && held.name != settings.name) {
             continue;
+        }
+        if (!nameIsSafe(held.name, file, messages)) {
+            return std::nullopt;
         }
         PictureBytes picture{.picture = held};
         const BoxSize size{held.width, held.height};
@@ -438,6 +464,9 @@ std::optional<std::vector<PictureBytes>> binaryPictures(const std::string &bytes
                                                         const std::string &file,
                                                         JobMessages &messages) {
     const std::string name = settings.name.empty() ? stemOf(file) : settings.name;
+    if (!nameIsSafe(name, file, messages)) {
+        return std::nullopt;
+    }
     if (!settings.size) {
         messages.failOf(file, "a .bin file holds the bytes alone: --size WxH and the layout "
                               "options it was written with say how to read it");
@@ -546,13 +575,6 @@ PictureDecodingResult decodePictures(const PictureDecodingSettings &settings, Jo
     const PixelLayout maskPixels{PixelFormat::mono, maskLayout, ByteOrder::highFirst};
     for (const PictureBytes &picture : *pictures) {
         const HeldPicture &held = picture.picture;
-        if (!safeFileName(held.name)) {
-            messages.failOf(file, wording::joined({"'", held.name,
-                                                   "' cannot name a PNG: a file's name holds no "
-                                                   "slash, backslash, '..' or control character"}));
-            result.pictures.clear();
-            return result;
-        }
         const std::size_t frameBytes = bytesPerPicture(layout, held.width, held.height);
         const std::size_t maskBytes = bytesPerPicture(maskPixels, held.width, held.height);
         if (settings.outputs.preview) {
