@@ -530,13 +530,13 @@ std::string imageUsageError(const ImageOptions &options) {
 
 std::string decodeUsageError(const ImageOptions &options) {
     // The options that say how the bytes were written, and where the
-    // pictures go; the display's limits come with --display and say nothing
-    // of reading.
+    // pictures go; the display's limits and fitting come with --display and
+    // say nothing of reading.
     static constexpr std::string_view kTaken[] = {
-        "--decode",     "--output",  "--name",          "--scan",  "--bit-order",
-        "--invert",     "--format",  "--swap-bytes",    "--bytes", "--bgr",
-        "--size",       "--preview", "--preview-scale", "--panel", "--max-width",
-        "--max-height", "IMAGE"};
+        "--decode",     "--output",  "--name",          "--scan",    "--bit-order",
+        "--invert",     "--format",  "--swap-bytes",    "--bytes",   "--bgr",
+        "--size",       "--preview", "--preview-scale", "--panel",   "--max-width",
+        "--max-height", "--resize",  "--filter",        "--display", "IMAGE"};
     for (const std::string &given : options.given) {
         if (std::find(std::begin(kTaken), std::end(kTaken), given) == std::end(kTaken)) {
             return wording::joined({given, " does not go with --decode, which reads pictures "

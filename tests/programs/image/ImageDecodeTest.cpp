@@ -463,6 +463,21 @@ TEST_F(HandWritten, previewDrawsThePicturesAsTheConsoleDoes) {
     EXPECT_GT(shown.width, 8);
 }
 
+TEST_F(HandWritten, displayStandsForTheLayoutAndSizeOfItsScreen) {
+    const std::string binary = u8(folder / "screen.bin");
+    // An SSD1306's first page: the top pixel of the first column lit.
+    std::string bytes(512, '\0');
+    bytes[0] = '\x01';
+    writeAll(binary, bytes);
+    const Result decoded =
+        run({"--decode", "--display", "ssd1306-128x32", "-o", u8(folder / "out"), binary});
+    ASSERT_EQ(decoded.status, 0) << decoded.errors;
+    const std::vector<std::string> rows = litRows(readAll(folder / "out" / "screen.png"));
+    ASSERT_EQ(rows.size(), 32u);
+    EXPECT_EQ(rows[0], "#" + std::string(127, '.'));
+    EXPECT_EQ(rows[1], std::string(128, '.'));
+}
+
 TEST_F(HandWritten, layoutOptionsBesideQuelmarImagesOwnFileAreNoted) {
     const std::string picture = u8(folder / "dot.png");
     writeAll(picture, pngFile(pictureOf({"K."}, colourKey())));
