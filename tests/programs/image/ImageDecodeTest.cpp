@@ -474,7 +474,7 @@ TEST_F(HandWritten, displayStandsForTheLayoutAndSizeOfItsScreen) {
     ASSERT_EQ(decoded.status, 0) << decoded.errors;
     const std::vector<std::string> rows = litRows(readAll(folder / "out" / "screen.png"));
     ASSERT_EQ(rows.size(), 32u);
-    EXPECT_EQ(rows[0], "#" + std::string(127, '.'));
+    EXPECT_EQ(rows[0], std::string(1, '#').append(127, '.'));
     EXPECT_EQ(rows[1], std::string(128, '.'));
 }
 
