@@ -244,3 +244,14 @@ bool picturePreviewPng(const std::vector<PreviewPicture> &pictures, std::size_t 
     }
     return true;
 }
+
+bool picturePng(int width, int height, int channels, const std::vector<std::uint8_t> &pixels,
+                std::string &png) {
+    const auto append = [](void *context, void *data, int size) {
+        static_cast<std::string *>(context)->append(static_cast<const char *>(data),
+                                                    static_cast<std::size_t>(size));
+    };
+    png.clear();
+    return stbi_write_png_to_func(append, &png, width, height, channels, pixels.data(),
+                                  width * channels) != 0;
+}

@@ -55,3 +55,8 @@ std::size_t previewGridColumns(std::size_t frames, std::size_t cellWidth);
 // a picture's pixels do not match its size, or encoding failed.
 bool picturePreviewPng(const std::vector<PreviewPicture> &pictures, std::size_t scale,
                        std::string &png, std::string *error);
+
+// A picture's pixels as a PNG of its own, unscaled: `channels` 3 (RGB) or 4
+// (RGBA) a pixel, rows from the top. False when encoding failed.
+bool picturePng(int width, int height, int channels, const std::vector<std::uint8_t> &pixels,
+                std::string &png);

@@ -320,7 +320,7 @@ std::optional<std::uint32_t> integerValue(std::string_view text) {
 // unsigned, unsigned char; anything else, a typedef's name among them, is
 // another type. Qualifiers and toolchains' words (const, static, __code,
 // PROGMEM, __flash) do not count.
-ArrayType typeOf(const std::vector<std::string_view> &words) {
+SourceArrayType typeOf(const std::vector<std::string_view> &words) {
     int isUnsigned = 0;
     int isShort = 0;
     int isChar = 0;
@@ -342,15 +342,15 @@ ArrayType typeOf(const std::vector<std::string_view> &words) {
         }
     }
     if (others != 0 || isUnsigned != 1) {
-        return ArrayType::other;
+        return SourceArrayType::other;
     }
     if (isShort == 1 && isChar == 0 && isInt <= 1) {
-        return ArrayType::codes;
+        return SourceArrayType::codes;
     }
     if (isChar == 1 && isShort == 0 && isInt == 0) {
-        return ArrayType::bytes;
+        return SourceArrayType::bytes;
     }
-    return ArrayType::other;
+    return SourceArrayType::other;
 }
 
 bool isAttribute(std::string_view word) {
@@ -361,7 +361,7 @@ bool isAttribute(std::string_view word) {
 class Parser {
 public:
     Parser(std::string_view sourceBytes, SourceEncoding encoding, CSource &scanned,
-           const std::function<bool(std::string_view, ArrayType)> &keepsArray,
+           const std::function<bool(std::string_view, SourceArrayType)> &keepsArray,
            KeptEntries keptEntries)
         : scanner(sourceBytes, encoding, scanned), source(scanned), keeps(keepsArray),
           kept(keptEntries) {}
@@ -494,12 +494,16 @@ private:
         array.type = typeOf(words);
         array.dimensions = dimensions;
         array.listOfNumbers = dimensions == 1;
+        array.rowsOfNumbers = dimensions == 2;
         array.openOffset = open.offset;
         const bool whole = kept == KeptEntries::everyNumber;
-        const bool wanted = (whole || (array.listOfNumbers && array.type != ArrayType::other)) &&
+        const bool wanted = (whole || ((array.listOfNumbers || array.rowsOfNumbers) &&
+                                       array.type != SourceArrayType::other)) &&
                             keeps(array.name, array.type);
         const bool readWhole = wanted && whole;
         array.numbersOnly = readWhole;
+        // Where the numbers stand: in the braces of a row for rows.
+        const int valueDepth = array.rowsOfNumbers ? 1 : 0;
         bool expectValue = true;
         int depth = 0;
         Token close{TokenKind::end, source.bytes.size(), 0, open.line};
@@ -512,28 +516,35 @@ private:
                 takeWhole(token, depth, array);
             }
             if (scanner.isPunctuation(token, '{')) {
-                ++depth;
                 array.listOfNumbers = false;
+                if (depth != 0 || !expectValue) {
+                    array.rowsOfNumbers = false;
+                }
+                ++depth;
+                expectValue = true;
             } else if (scanner.isPunctuation(token, '}')) {
                 --depth;
-            } else if (token.kind == TokenKind::number && expectValue && depth == 0) {
+                expectValue = false;
+            } else if (token.kind == TokenKind::number && expectValue && depth == valueDepth) {
                 const std::optional<std::uint32_t> value = integerValue(scanner.textOf(token));
                 if (!value) {
                     array.listOfNumbers = false;
-                } else if (wanted && !readWhole && array.listOfNumbers) {
+                    array.rowsOfNumbers = false;
+                } else if (wanted && !readWhole && (array.listOfNumbers || array.rowsOfNumbers)) {
                     array.entries.push_back({static_cast<std::uint32_t>(token.offset), token.line,
                                              static_cast<std::uint32_t>(token.length), *value});
                 }
                 expectValue = false;
-            } else if (scanner.isPunctuation(token, ',') && !expectValue && depth == 0) {
+            } else if (scanner.isPunctuation(token, ',') && !expectValue) {
                 expectValue = true;
             } else {
                 array.listOfNumbers = false;
+                array.rowsOfNumbers = false;
             }
         }
         array.closeOffset = close.offset;
         array.closeLine = close.line;
-        if (!readWhole && (!array.listOfNumbers || !wanted)) {
+        if (!readWhole && (!(array.listOfNumbers || array.rowsOfNumbers) || !wanted)) {
             array.entries = {};
         }
         source.arrays.push_back(std::move(array));
@@ -605,7 +616,7 @@ private:
 
     Scanner scanner;
     CSource &source;
-    const std::function<bool(std::string_view, ArrayType)> &keeps;
+    const std::function<bool(std::string_view, SourceArrayType)> &keeps;
     KeptEntries kept;
     // The identifiers since the last ; { or }: a declaration's words.
     std::vector<std::string_view> words;
@@ -643,7 +654,7 @@ void assignComments(CSource &source) {
 } // namespace
 
 CSource scanCSource(std::string_view bytes, SourceEncoding encoding,
-                    const std::function<bool(std::string_view name, ArrayType type)> &keeps,
+                    const std::function<bool(std::string_view name, SourceArrayType type)> &keeps,
                     KeptEntries kept) {
     CSource source;
     source.bytes = bytes;

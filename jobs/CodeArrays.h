@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// The arrays of a C source that may be code tables or glyphs, found in its
-// bytes with the comments around their entries: what quelmar-table and
-// quelmar-font read back. Only the
+// The arrays of a C source that may be code tables, glyphs or pictures, found
+// in its bytes with the comments around their entries: what quelmar-table,
+// quelmar-font and quelmar-image read back. Only the
 // shape of C is read (comments, literals, preprocessor lines, declarations,
 // braces); no macro is expanded and no #if decided, so every array written in
 // the file is found.
@@ -26,7 +26,7 @@ std::size_t characterLength(std::string_view bytes, std::size_t offset, SourceEn
 
 // What an array's type words make it: unsigned short (one code an entry),
 // unsigned char (a code's bytes), or anything else.
-enum class ArrayType { codes, bytes, other };
+enum class SourceArrayType { codes, bytes, other };
 
 // An integer constant of an initializer as written; sixteen bytes, as a
 // long table has millions. No source read is 4 GiB long.
@@ -53,11 +53,15 @@ struct CodeArray {
     std::string name;
     std::size_t nameOffset;
     std::uint32_t nameLine;
-    ArrayType type;
+    SourceArrayType type;
     std::size_t dimensions;
     // One dimension, and an initializer of integer constants alone, parted
     // by commas: a table. Its entries are kept only then.
     bool listOfNumbers;
+    // Two dimensions, an initializer of rows in braces, each of integer
+    // constants alone: an animation's frames. Its entries are kept, row
+    // after row, only then.
+    bool rowsOfNumbers = false;
     std::vector<ArrayEntry> entries;
     // Read whole (KeptEntries::everyNumber): every integer constant at any
     // depth is an entry, and each byte of a literal's GBK characters, and
@@ -98,5 +102,5 @@ enum class KeptEntries { tables, everyNumber };
 // used. `keeps` says of an array, by its name and type, whether its entries
 // are wanted; the others are found all the same, without them.
 CSource scanCSource(std::string_view bytes, SourceEncoding encoding,
-                    const std::function<bool(std::string_view name, ArrayType type)> &keeps,
+                    const std::function<bool(std::string_view name, SourceArrayType type)> &keeps,
                     KeptEntries kept = KeptEntries::tables);

@@ -332,7 +332,7 @@ std::vector<Candidate> candidatesOf(const CSource &source) {
     std::set<const CodeArray *> paired;
     for (const CodeArray &array : source.arrays) {
         if (array.name.ends_with("_index") && array.dimensions == 1 &&
-            array.type == ArrayType::codes) {
+            array.type == SourceArrayType::codes) {
             const std::string base = array.name.substr(0, array.name.size() - 6);
             const auto glyphs = std::find_if(
                 source.arrays.begin(), source.arrays.end(),
@@ -345,10 +345,11 @@ std::vector<Candidate> candidatesOf(const CSource &source) {
         }
     }
     for (const CodeArray &array : source.arrays) {
-        if (paired.contains(&array) || array.type == ArrayType::codes) {
+        if (paired.contains(&array) || array.type == SourceArrayType::codes) {
             continue;
         }
-        if (array.dimensions == 1 && array.type == ArrayType::other && !array.groups.empty()) {
+        if (array.dimensions == 1 && array.type == SourceArrayType::other &&
+            !array.groups.empty()) {
             found.push_back({Shape::records, array.name, &array});
         } else {
             found.push_back({Shape::plain, array.name, &array});
@@ -478,7 +479,7 @@ void readCFile(Reading &reading, JobInputs &inputs) {
         return;
     }
     const CSource source = scanCSource(
-        text.text(), text.encoding, [](std::string_view, ArrayType) { return true; },
+        text.text(), text.encoding, [](std::string_view, SourceArrayType) { return true; },
         KeptEntries::everyNumber);
     std::optional<FileHead> head;
     for (const SourceComment &comment : source.comments) {

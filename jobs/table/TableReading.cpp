@@ -54,14 +54,14 @@ std::optional<SourceBytes> readSource(const std::string &path, const TableReadin
     return source;
 }
 
-bool keepsArray(const TableReadingSettings &settings, std::string_view name, ArrayType type) {
-    return (type == ArrayType::codes || (type == ArrayType::bytes && settings.bytes)) &&
+bool keepsArray(const TableReadingSettings &settings, std::string_view name, SourceArrayType type) {
+    return (type == SourceArrayType::codes || (type == SourceArrayType::bytes && settings.bytes)) &&
            (settings.name.empty() || name == settings.name);
 }
 
 CSource scanned(const SourceBytes &source, const TableReadingSettings &settings) {
     return scanCSource(source.text(), source.encoding,
-                       [&settings](std::string_view name, ArrayType type) {
+                       [&settings](std::string_view name, SourceArrayType type) {
                            return keepsArray(settings, name, type);
                        });
 }
@@ -116,7 +116,7 @@ DecodedArray decodeArray(const CSource &source, const CodeArray &array, Diagnost
         const std::uint32_t value = entry.value;
         const std::size_t first = i;
         std::optional<char16_t> unit;
-        if (array.type == ArrayType::codes) {
+        if (array.type == SourceArrayType::codes) {
             if (value > 0xFFFF) {
                 refuse(entry, spelled(source, entry) + " is more than an unsigned short holds");
             } else if (value > 0x80 && value <= 0xFF) {

@@ -162,6 +162,43 @@ std::string xbmLayoutError(const ImageOptions &options) {
     return {};
 }
 
+// The format and layout options that do not go together.
+std::string pixelOptionsError(const ImageOptions &options) {
+    const ImageSettings &settings = options.settings;
+    const PixelFormat format = settings.layout.format;
+    const bool mono = format == PixelFormat::mono;
+    const std::string formatName(pixelFormatName(format));
+    if (options.thresholdGiven && !mono) {
+        return "--threshold is mono's: " + formatName + " has no threshold";
+    }
+    if (!ditherSuits(format, settings.dither)) {
+        return "--dither " + std::string(ditherName(settings.dither)) + " does not suit " +
+               formatName + ": it keeps every level, with nothing between them to dither";
+    }
+    if (!mono && options.layoutOptions.scan != Scan::rows) {
+        return "--scan is mono's: " + formatName + " goes in rows";
+    }
+    if (greyLevels(format) == 0 && options.layoutOptions.invert) {
+        return "--invert is for mono and the grey formats: " + formatName +
+               "'s colours are not inverted (a TFT inverts them itself, with its INVON "
+               "command)";
+    }
+    if (bitsPerPixel(format) >= 8 && options.layoutOptions.bitOrder) {
+        return "--bit-order places the pixels that share a byte: " + formatName +
+               " has a byte or more a pixel";
+    }
+    if ((options.swapBytes || settings.bytePairs) && format != PixelFormat::rgb565) {
+        return options.swapBytes && settings.bytePairs
+                   ? "--swap-bytes and --bytes need --format rgb565"
+               : options.swapBytes ? "--swap-bytes needs --format rgb565"
+                                   : "--bytes needs --format rgb565";
+    }
+    if (settings.bgr && format != PixelFormat::rgb565 && format != PixelFormat::rgb888) {
+        return "--bgr needs --format rgb565 or rgb888";
+    }
+    return {};
+}
+
 } // namespace
 
 namespace image_values {
@@ -428,7 +465,15 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                     "FORM");
     app.add_flag("--werror", options.werror,
                  "Make every warning an error: exit status 1, nothing written");
-    app.callback([&options] {
+    app.add_flag("--decode", options.decode,
+                 "Read IMAGE, a C file or a .bin, back as pictures: NAME.png (frames "
+                 "NAME-1.png ...) in the folder -o names");
+    app.callback([&options, &app] {
+        for (const CLI::Option *option : app.get_options()) {
+            if (option->count() > 0) {
+                options.given.push_back(option->get_name());
+            }
+        }
         options.settings.layout.layout = options.layoutOptions.layout();
         options.settings.layout.byteOrder =
             options.swapBytes ? ByteOrder::lowFirst : ByteOrder::highFirst;
@@ -440,9 +485,6 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
 
 std::string imageUsageError(const ImageOptions &options) {
     const ImageSettings &settings = options.settings;
-    const PixelFormat format = settings.layout.format;
-    const bool mono = format == PixelFormat::mono;
-    const std::string formatName(pixelFormatName(format));
     if (const std::string error = cFileUsageError(settings.cFile, "the picture arrays");
         !error.empty()) {
         return error;
@@ -472,33 +514,8 @@ std::string imageUsageError(const ImageOptions &options) {
     if ((options.maskScan || options.maskBitOrder) && !settings.mask) {
         return "--mask-scan and --mask-bit-order need --mask";
     }
-    if (options.thresholdGiven && !mono) {
-        return "--threshold is mono's: " + formatName + " has no threshold";
-    }
-    if (!ditherSuits(format, settings.dither)) {
-        return "--dither " + std::string(ditherName(settings.dither)) + " does not suit " +
-               formatName + ": it keeps every level, with nothing between them to dither";
-    }
-    if (!mono && options.layoutOptions.scan != Scan::rows) {
-        return "--scan is mono's: " + formatName + " goes in rows";
-    }
-    if (greyLevels(format) == 0 && options.layoutOptions.invert) {
-        return "--invert is for mono and the grey formats: " + formatName +
-               "'s colours are not inverted (a TFT inverts them itself, with its INVON "
-               "command)";
-    }
-    if (bitsPerPixel(format) >= 8 && options.layoutOptions.bitOrder) {
-        return "--bit-order places the pixels that share a byte: " + formatName +
-               " has a byte or more a pixel";
-    }
-    if ((options.swapBytes || settings.bytePairs) && format != PixelFormat::rgb565) {
-        return options.swapBytes && settings.bytePairs
-                   ? "--swap-bytes and --bytes need --format rgb565"
-               : options.swapBytes ? "--swap-bytes needs --format rgb565"
-                                   : "--bytes needs --format rgb565";
-    }
-    if (settings.bgr && format != PixelFormat::rgb565 && format != PixelFormat::rgb888) {
-        return "--bgr needs --format rgb565 or rgb888";
+    if (const std::string error = pixelOptionsError(options); !error.empty()) {
+        return error;
     }
     if (const std::string refused = xbmRefusal(settings); !refused.empty()) {
         return refused;
@@ -507,6 +524,37 @@ std::string imageUsageError(const ImageOptions &options) {
         if (const std::string refused = xbmLayoutError(options); !refused.empty()) {
             return refused;
         }
+    }
+    return bitmapOutputsUsageError(options.binary, options.preview);
+}
+
+std::string decodeUsageError(const ImageOptions &options) {
+    // The options that say how the bytes were written, and where the
+    // pictures go; the display's limits and fitting come with --display and
+    // say nothing of reading.
+    static constexpr std::string_view kTaken[] = {
+        "--decode",     "--output",  "--name",          "--scan",    "--bit-order",
+        "--invert",     "--format",  "--swap-bytes",    "--bytes",   "--bgr",
+        "--size",       "--preview", "--preview-scale", "--panel",   "--max-width",
+        "--max-height", "--resize",  "--filter",        "--display", "IMAGE"};
+    for (const std::string &given : options.given) {
+        if (std::find(std::begin(kTaken), std::end(kTaken), given) == std::end(kTaken)) {
+            return wording::joined({given, " does not go with --decode, which reads pictures "
+                                           "back as they were written"});
+        }
+    }
+    const ImageSettings &settings = options.settings;
+    if (settings.pictures.size() != 1) {
+        return "--decode reads one FILE: a C file or a .bin";
+    }
+    if (options.output == "-") {
+        return "--decode writes PNG files: -o names their folder, not standard output";
+    }
+    if (settings.pictures.front().ends_with(".bin") && !options.sizeGiven) {
+        return "a .bin holds the bytes alone: --decode needs --size WxH to read it";
+    }
+    if (const std::string error = pixelOptionsError(options); !error.empty()) {
+        return error;
     }
     return bitmapOutputsUsageError(options.binary, options.preview);
 }

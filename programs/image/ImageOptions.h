@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -28,12 +29,20 @@ struct ImageOptions {
     std::optional<Scan> maskScan;
     std::optional<BitOrder> maskBitOrder;
     bool werror = false;
+    // --decode: IMAGE is a C file or a .bin read back, -o its PNGs' folder.
+    bool decode = false;
+    // The options given, by their longest names, for what --decode takes.
+    std::vector<std::string> given;
 };
 
 void setUpImageOptions(CLI::App &app, ImageOptions &options);
 
 // A use of the options that does not go together, or nothing.
 std::string imageUsageError(const ImageOptions &options);
+
+// The same for --decode, which takes the file, the layout and size it was
+// written with, the name, the folder and the preview.
+std::string decodeUsageError(const ImageOptions &options);
 
 // The values' own readings, each giving the reason a value is wrong, or
 // nothing when it is right and the value is set.

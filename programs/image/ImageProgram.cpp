@@ -7,10 +7,14 @@
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/RunSteps.h"
+#include "jobs/image/PictureDecoding.h"
 #include "programs/image/ImageOptions.h"
 #include "programs/image/ScratchPictures.h"
 
 #include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -44,7 +48,66 @@ bool checkListedPictures(const ImageOptions &options, const std::vector<NamedPic
     return true;
 }
 
+// "out/logo.png", or "logo.png" without a folder.
+std::string inFolder(const std::string &folder, const std::string &name) {
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.ends_with('/') || folder.ends_with('\\') ? folder + name : folder + "/" + name;
+}
+
+// --decode: the file's pictures as PNGs in the folder, made if missing.
+int decode(const ImageOptions &options, Console &console) {
+    const ImageSettings &settings = options.settings;
+    std::vector<std::string> outputs{options.preview};
+    if (const std::optional<int> status = checkRunOptions(
+            kProgram, console, decodeUsageError(options), settings.pictures, outputs)) {
+        return *status;
+    }
+    const auto given = [&options](std::string_view name) {
+        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
+    };
+    PictureDecodingSettings decoding{.source = settings.pictures.front(),
+                                     .layout = settings.layout,
+                                     .bgr = settings.bgr,
+                                     .size = settings.geometry.size,
+                                     .layoutGiven = given("--scan") || given("--bit-order") ||
+                                                    given("--invert") || given("--format") ||
+                                                    given("--swap-bytes") || given("--bytes") ||
+                                                    given("--bgr") || given("--size"),
+                                     .name = settings.cFile.name,
+                                     .outputs = settings.outputs};
+    ConsoleInputs inputs(console);
+    PictureDecodingResult result = decodePictures(decoding, inputs);
+    if (const int status = messages::report(console, kProgram, result.messages); status != 0) {
+        return status;
+    }
+    OutputFiles files;
+    for (DecodedPng &png : result.pictures) {
+        files.add(inFolder(options.output, png.fileName), std::move(png.png));
+    }
+    if (!options.preview.empty()) {
+        files.add(options.preview, std::move(result.previewPng));
+    }
+    if (!options.output.empty()) {
+        std::error_code failure;
+        const std::string &folder = options.output;
+        std::filesystem::create_directories(
+            std::filesystem::path(std::u8string(folder.begin(), folder.end())), failure);
+        if (failure) {
+            messages::reportFailure(
+                console, kProgram,
+                wording::joined({folder, ": cannot make the folder: ", failure.message()}));
+            return 1;
+        }
+    }
+    return writeRunFiles(files, kProgram, console);
+}
+
 int convert(const ImageOptions &options, Console &console) {
+    if (options.decode) {
+        return decode(options, console);
+    }
     if (const std::optional<int> status = checkUsage(options, console)) {
         return *status;
     }
