@@ -25,15 +25,22 @@ inline std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-// A text written here with CR LF line ends, as this system's programs write
-// it: CR LF on Windows, LF elsewhere.
-inline std::string systemLineEnds(std::string_view crlfText) {
-    std::string text(crlfText);
-#ifndef _WIN32
-    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; ++at) {
-        text.erase(at, 1);
-    }
+// A text written here with CR LF or LF line ends, as this system's programs
+// write it: CR LF on Windows, LF elsewhere.
+inline std::string systemLineEnds(std::string_view written) {
+    std::string text;
+    text.reserve(written.size());
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        if (written[at] == '\r' && at + 1 < written.size() && written[at + 1] == '\n') {
+            continue;
+        }
+#ifdef _WIN32
+        if (written[at] == '\n') {
+            text += '\r';
+        }
 #endif
+        text += written[at];
+    }
     return text;
 }
 

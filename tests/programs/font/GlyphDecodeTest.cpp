@@ -127,7 +127,7 @@ TEST_P(GlyphDecodeRoundTrip, givesThePixelsAndThePatchGivesTheBytes) {
     const Result decoded = runFont({"--decode", u8(folder / "font.c")});
     ASSERT_EQ(decoded.status, 0) << decoded.errors;
     EXPECT_EQ(decoded.errors, "");
-    EXPECT_EQ(decoded.output, picturesOf(written.output));
+    EXPECT_EQ(decoded.output, systemLineEnds(picturesOf(written.output)));
     writeAll(folder / "patch.txt", decoded.output);
 
     const Result patched = runFont(joined({"--font", otherFont().path, "--size", "16", "--ascii",
@@ -198,8 +198,8 @@ TEST_F(GlyphDecode, binaryWithItsOptionsNumbersItsGlyphs) {
     const Result result =
         runFont({"--decode", u8(folder / "glyphs.bin"), "--cell", "16x16", "--invert"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output,
-              pictureText("#1", kFrame) + "\n" + pictureText("#2", Rows(16, std::string(16, '.'))));
+    EXPECT_EQ(result.output, systemLineEnds(pictureText("#1", kFrame) + "\n" +
+                                            pictureText("#2", Rows(16, std::string(16, '.')))));
 }
 
 // A vendor's driver: its own record type, GBK bytes then 32 bytes, written
@@ -219,8 +219,9 @@ TEST_F(GlyphDecode, vendorsRecordsReadBack) {
     writeAll(folder / "gui.c", source);
     const Result result = runFont({"--decode", u8(folder / "gui.c"), "--cell", "16x16"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, pictureText("中 0xD6D0", kFrame) + "\n" +
-                                 pictureText("文 0xCEC4", Rows(16, std::string(16, '.'))));
+    EXPECT_EQ(result.output,
+              systemLineEnds(pictureText("中 0xD6D0", kFrame) + "\n" +
+                             pictureText("文 0xCEC4", Rows(16, std::string(16, '.')))));
 }
 
 // Drivers that give a record's code as the character itself, in a GBK
@@ -239,13 +240,14 @@ TEST_F(GlyphDecode, vendorsRecordsWithCharactersReadBack) {
         const Result result = runFont(joined(
             {"--decode", u8(folder / "oledfont.c"), "--cell", "16x16", "-n", "tfont16"}, options));
         ASSERT_EQ(result.status, 0) << result.errors;
-        EXPECT_EQ(result.output, pictureText("中 0xD6D0", kFrame));
+        EXPECT_EQ(result.output, systemLineEnds(pictureText("中 0xD6D0", kFrame)));
     }
     writeAll(folder / "oledfont.c", utf8);
     const Result both = runFont({"--decode", u8(folder / "oledfont.c"), "--cell", "16x16", "-n",
                                  "asc16", "--half-cell", "8x16"});
     ASSERT_EQ(both.status, 0) << both.errors;
-    EXPECT_EQ(both.output, pictureText("A 0x41", Rows(16, std::string("...##..."))));
+    EXPECT_EQ(both.output,
+              systemLineEnds(pictureText("A 0x41", Rows(16, std::string("...##...")))));
 }
 
 // The module's layout, as the file was written with it.
@@ -258,7 +260,7 @@ TEST_F(GlyphDecode, displayGivesTheLayout) {
     ASSERT_EQ(result.status, 0) << result.errors;
     Rows dot(16, std::string(16, '.'));
     dot[0][0] = '#';
-    EXPECT_EQ(result.output, pictureText("#1", dot));
+    EXPECT_EQ(result.output, systemLineEnds(pictureText("#1", dot)));
 }
 
 TEST_F(GlyphDecode, oneArrayOfSeveralIsPickedByName) {
@@ -269,7 +271,7 @@ TEST_F(GlyphDecode, oneArrayOfSeveralIsPickedByName) {
     const Result result =
         runFont({"--decode", u8(folder / "lcd.c"), "--cell", "16x16", "-n", "glyphs"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, pictureText("#1", kFrame));
+    EXPECT_EQ(result.output, systemLineEnds(pictureText("#1", kFrame)));
 }
 
 // GB2312's font image: its cells in zone and position order come back, the
@@ -288,7 +290,8 @@ TEST_F(GlyphDecode, gb2312FontImageRoundTrips) {
                  "pages", "-o", u8(folder / "patch.txt"), "--preview", u8(folder / "sheet.png")});
     ASSERT_EQ(decoded.status, 0) << decoded.errors;
     const std::string patch = readAll(folder / "patch.txt");
-    EXPECT_TRUE(patch.starts_with("// 　 0xA1A1\n") || patch.starts_with("// 、 0xA1A2\n"))
+    EXPECT_TRUE(patch.starts_with(systemLineEnds("// 　 0xA1A1\n")) ||
+                patch.starts_with(systemLineEnds("// 、 0xA1A2\n")))
         << patch.substr(0, 40);
     EXPECT_TRUE(readAll(folder / "sheet.png").starts_with("\x89PNG"));
     const Result patched = runFont(joined(
