@@ -11,6 +11,7 @@
 #include "jobs/Wording.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -442,82 +443,14 @@ void checkComments(const CSource &source, const CodeArray &array, const DecodedA
     }
 }
 
-} // namespace
-
-DecodedTables decodeTables(const TableReadingSettings &settings, JobInputs &inputs) {
-    DecodedTables result;
-    JobMessages &messages = result.messages;
-    auto lines = std::make_shared<std::vector<StringsLine>>();
-    // Where each name was read, for a table of the same name later.
-    std::map<std::string, std::string> readAt;
-    std::size_t found = 0;
-    bool unread = false;
-    for (const std::string &path : settings.sources) {
-        const std::optional<SourceBytes> bytes = readSource(path, settings, inputs, messages);
-        if (!bytes) {
-            unread = true;
-            continue;
-        }
-        const CSource source = scanned(*bytes, settings);
-        DiagnosticList errors;
-        std::vector<Diagnostic> notes;
-        for (const CodeArray &array : source.arrays) {
-            if (array.dimensions != 1 || !keepsArray(settings, array.name, array.type)) {
-                continue;
-            }
-            ++found;
-            const auto note = [&](const std::string &why) {
-                notes.push_back(at(
-                    source, array.nameOffset, array.nameLine,
-                    wording::joined({"'", array.name, "' is left out of the strings file: ", why}),
-                    Severity::note));
-            };
-            if (!array.listOfNumbers) {
-                notes.push_back(at(source, array.nameOffset, array.nameLine,
-                                   wording::joined({"'", array.name,
-                                                    "' is left alone: its entries are not a "
-                                                    "list of numbers"}),
-                                   Severity::note));
-                continue;
-            }
-            const DecodedArray decoded = decodeArray(source, array, errors);
-            if (!decoded.whole) {
-                continue;
-            }
-            std::u16string text = textOf(decoded.characters);
-            const std::string place = path + ":" + std::to_string(array.nameLine) + ":" +
-                                      std::to_string(source.columnOf(array.nameOffset));
-            if (std::string refused = c_names::identifierName(array.name, "a table");
-                !refused.empty() ||
-                !(refused = c_names::declaredName(array.name, {}, "a table")).empty()) {
-                note(refused);
-            } else if (const std::string why = unwritable(text); !why.empty()) {
-                note(why);
-            } else if (const auto [earlier, added] = readAt.emplace(array.name, place); !added) {
-                note(wording::joined(
-                    {"a table of that name is read already, at ", earlier->second}));
-            } else {
-                lines->push_back({array.name, std::move(text)});
-            }
-        }
-        std::vector<Diagnostic> said = std::move(notes);
-        addErrors(said, errors);
-        addInOrder(messages, path, std::move(said), errors.total() - errors.first().size());
-    }
-    if (!unread && found == 0) {
-        messages.fail(noTable(settings));
-    } else if (!messages.failed() && lines->empty()) {
-        messages.fail("there is nothing to write: every table was left out");
-    }
-    if (!messages.failed()) {
-        result.strings = {settings.encodingOut, settings.lineEnds,
-                          [lines](EncodedTableSink &sink) { writeStrings(*lines, sink); }};
-    }
-    return result;
-}
-
-JobMessages checkTables(const TableReadingSettings &settings, JobInputs &inputs) {
-    JobMessages messages;
+// Every table of every source, each read and scanned once: visit sees each
+// one-dimensional array the settings keep, with the file's errors and what
+// is said of it, which are then added in their order. False when no source
+// held such a table (and none failed to be read), with its message.
+bool forEachTable(
+    const TableReadingSettings &settings, JobInputs &inputs, JobMessages &messages,
+    const std::function<void(const std::string &path, const CSource &source, const CodeArray &array,
+                             DiagnosticList &errors, std::vector<Diagnostic> &said)> &visit) {
     std::size_t found = 0;
     bool unread = false;
     for (const std::string &path : settings.sources) {
@@ -534,17 +467,82 @@ JobMessages checkTables(const TableReadingSettings &settings, JobInputs &inputs)
                 continue;
             }
             ++found;
-            if (!array.listOfNumbers) {
-                continue;
-            }
-            const DecodedArray decoded = decodeArray(source, array, errors);
-            checkComments(source, array, decoded, said);
+            visit(path, source, array, errors, said);
         }
         addErrors(said, errors);
         addInOrder(messages, path, std::move(said), errors.total() - errors.first().size());
     }
     if (!unread && found == 0) {
         messages.fail(noTable(settings));
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+DecodedTables decodeTables(const TableReadingSettings &settings, JobInputs &inputs) {
+    DecodedTables result;
+    JobMessages &messages = result.messages;
+    auto lines = std::make_shared<std::vector<StringsLine>>();
+    // Where each name was read, for a table of the same name later.
+    std::map<std::string, std::string> readAt;
+    const bool found = forEachTable(
+        settings, inputs, messages,
+        [&](const std::string &path, const CSource &source, const CodeArray &array,
+            DiagnosticList &errors, std::vector<Diagnostic> &notes) {
+            const auto note = [&](const std::string &why) {
+                notes.push_back(at(
+                    source, array.nameOffset, array.nameLine,
+                    wording::joined({"'", array.name, "' is left out of the strings file: ", why}),
+                    Severity::note));
+            };
+            if (!array.listOfNumbers) {
+                notes.push_back(at(source, array.nameOffset, array.nameLine,
+                                   wording::joined({"'", array.name,
+                                                    "' is left alone: its entries are not a "
+                                                    "list of numbers"}),
+                                   Severity::note));
+                return;
+            }
+            const DecodedArray decoded = decodeArray(source, array, errors);
+            if (!decoded.whole) {
+                return;
+            }
+            std::u16string text = textOf(decoded.characters);
+            const std::string place = path + ":" + std::to_string(array.nameLine) + ":" +
+                                      std::to_string(source.columnOf(array.nameOffset));
+            if (std::string refused = c_names::identifierName(array.name, "a table");
+                !refused.empty() ||
+                !(refused = c_names::declaredName(array.name, {}, "a table")).empty()) {
+                note(refused);
+            } else if (const std::string why = unwritable(text); !why.empty()) {
+                note(why);
+            } else if (const auto [earlier, added] = readAt.emplace(array.name, place); !added) {
+                note(wording::joined(
+                    {"a table of that name is read already, at ", earlier->second}));
+            } else {
+                lines->push_back({array.name, std::move(text)});
+            }
+        });
+    if (found && !messages.failed() && lines->empty()) {
+        messages.fail("there is nothing to write: every table was left out");
+    }
+    if (!messages.failed()) {
+        result.strings = {settings.encodingOut, settings.lineEnds,
+                          [lines](EncodedTableSink &sink) { writeStrings(*lines, sink); }};
+    }
+    return result;
+}
+
+JobMessages checkTables(const TableReadingSettings &settings, JobInputs &inputs) {
+    JobMessages messages;
+    forEachTable(settings, inputs, messages,
+                 [](const std::string &, const CSource &source, const CodeArray &array,
+                    DiagnosticList &errors, std::vector<Diagnostic> &said) {
+                     if (array.listOfNumbers) {
+                         checkComments(source, array, decodeArray(source, array, errors), said);
+                     }
+                 });
     return messages;
 }
