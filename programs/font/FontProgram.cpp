@@ -67,6 +67,12 @@ int convert(const FontOptions &options, Console &console) {
 } // namespace
 
 int runFontProgram(const std::vector<std::string> &arguments, Console &console) {
+    return withFontOptions(arguments, console,
+                           [&](const FontOptions &options) { return convert(options, console); });
+}
+
+int withFontOptions(const std::vector<std::string> &arguments, Console &console,
+                    const std::function<int(const FontOptions &)> &use) {
     FontOptions options;
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpFontOptions(app, options); },
@@ -74,5 +80,5 @@ int runFontProgram(const std::vector<std::string> &arguments, Console &console) 
         [&](CLI::App &app, std::vector<std::string> &words) {
             return expandDisplayOption(app, kProgram, DisplayWork::glyphs, words, console);
         },
-        [&] { return convert(options, console); });
+        [&] { return use(options); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "console/Console.h"
+#include "programs/font/FontOptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,3 +14,10 @@
 // input, a missing or oversized glyph, a limit passed or a file that could
 // not be read or written, 2 for a wrong option.
 int runFontProgram(const std::vector<std::string> &arguments, Console &console);
+
+// The arguments read as quelmar-font reads them, --display's words and all,
+// and handed to `use` in place of the program's run, so that a window makes
+// the same files from them. --help and a wrong option are said on the
+// console as the program says them. Returns the exit status.
+int withFontOptions(const std::vector<std::string> &arguments, Console &console,
+                    const std::function<int(const FontOptions &)> &use);

@@ -134,6 +134,12 @@ int convert(const ImageOptions &options, Console &console) {
 } // namespace
 
 int runImageProgram(const std::vector<std::string> &arguments, Console &console) {
+    return withImageOptions(arguments, console,
+                            [&](const ImageOptions &options) { return convert(options, console); });
+}
+
+int withImageOptions(const std::vector<std::string> &arguments, Console &console,
+                     const std::function<int(const ImageOptions &)> &use) {
     ImageOptions options;
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpImageOptions(app, options); },
@@ -141,5 +147,5 @@ int runImageProgram(const std::vector<std::string> &arguments, Console &console)
         [&](CLI::App &app, std::vector<std::string> &words) {
             return expandDisplayOption(app, kProgram, DisplayWork::pictures, words, console);
         },
-        [&] { return convert(options, console); });
+        [&] { return use(options); });
 }

@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quelmar-table";
 
-struct Options {
-    TableSettings settings;
-    std::string output;
-    // The text, or with --decode and --check the C sources.
-    std::vector<std::string> files;
-    bool decode = false;
-    bool check = false;
-    // Whether -n picks the tables read back.
-    bool named = false;
-};
-
 // What reading tables back cannot go with: the options of the tables
 // written, and for --check those of the file written.
 void excludeFromReading(CLI::App &app, CLI::Option *decode, CLI::Option *check) {
@@ -42,7 +31,9 @@ void excludeFromReading(CLI::App &app, CLI::Option *decode, CLI::Option *check) 
     }
 }
 
-void setUpOptions(CLI::App &app, Options &options) {
+} // namespace
+
+void setUpTableOptions(CLI::App &app, TableOptions &options) {
     describeProgram(
         app, {.description = "Writes the C array of code page 936 (GBK) codes of a text, ten to "
                              "a line, each line commented with its characters: the table "
@@ -105,8 +96,10 @@ void setUpOptions(CLI::App &app, Options &options) {
     });
 }
 
+namespace {
+
 // --decode and --check: the C sources' tables read back.
-int readBack(const Options &options, Console &console) {
+int readBack(const TableOptions &options, Console &console) {
     const TableSettings &settings = options.settings;
     TableReadingSettings reading;
     reading.sources = options.files.empty() ? std::vector<std::string>{"-"} : options.files;
@@ -133,7 +126,7 @@ int readBack(const Options &options, Console &console) {
     return finishRun(console, kProgram, decoded.messages, outputs, std::move(files));
 }
 
-int convert(const Options &options, Console &console) {
+int convert(const TableOptions &options, Console &console) {
     if (options.decode || options.check) {
         return readBack(options, console);
     }
@@ -158,8 +151,14 @@ int convert(const Options &options, Console &console) {
 } // namespace
 
 int runTableProgram(const std::vector<std::string> &arguments, Console &console) {
-    Options options;
+    return withTableOptions(arguments, console,
+                            [&](const TableOptions &options) { return convert(options, console); });
+}
+
+int withTableOptions(const std::vector<std::string> &arguments, Console &console,
+                     const std::function<int(const TableOptions &)> &use) {
+    TableOptions options;
     return runCommandLine(
-        kProgram, arguments, console, [&](CLI::App &app) { setUpOptions(app, options); },
-        [&] { return convert(options, console); });
+        kProgram, arguments, console, [&](CLI::App &app) { setUpTableOptions(app, options); },
+        [&] { return use(options); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "console/Console.h"
+#include "programs/table/TableOptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,3 +15,10 @@
 // that could not be read or written (with --check for anything reported),
 // 2 for a wrong option.
 int runTableProgram(const std::vector<std::string> &arguments, Console &console);
+
+// The arguments read as quelmar-table reads them and handed to `use` in
+// place of the program's run, so that a window makes the same files from
+// them. --help and a wrong option are said on the console as the program
+// says them. Returns the exit status.
+int withTableOptions(const std::vector<std::string> &arguments, Console &console,
+                     const std::function<int(const TableOptions &)> &use);
