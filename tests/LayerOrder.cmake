@@ -5,8 +5,10 @@ cmake_minimum_required(VERSION 3.25)
 
 # Lowest first, a stack a string: a folder includes itself and those before it, no other program.
 # A program's folder in jobs/ and programs/ (jobs/NAME/, programs/NAME/) is that program's alone.
-set(layer_stacks "conversion bitmap glyphs images jobs console programs" "conversion window")
+set(layer_stacks "conversion bitmap glyphs images jobs console programs studio" "conversion window")
 set(program_layers jobs programs)
+# The studio is every program in one window: it stands on each program's folder.
+set(every_program_layers studio)
 
 # Tests, benchmarks and tools may include any layer, but still name its folder; the firmware-like
 # project includes the headers its build generates beside it.
@@ -113,7 +115,8 @@ foreach(file IN LISTS files)
         elseif(source_layer IN_LIST layers)
             if(NOT layer IN_LIST allowed_${source_layer})
                 set(fault "reaches up from ${source_layer}/ to ${layer}/")
-            elseif(program AND NOT program STREQUAL source_program)
+            elseif(program AND NOT program STREQUAL source_program
+                   AND NOT source_layer IN_LIST every_program_layers)
                 set(fault "reaches into another program's folder, ${layer}/${program}/")
             endif()
         endif()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "studio/ProgramPage.h"
+
+#include <memory>
+
+class LoadedFonts;
+class StringsInput;
+
+// quelmar-font in a window: the glyphs of the strings file's characters.
+class GlyphsPage : public ProgramPage {
+    Q_OBJECT
+
+public:
+    explicit GlyphsPage(StudioServices &services, QWidget *parent = nullptr);
+
+    StringsInput *strings() const { return input; }
+
+protected:
+    std::vector<std::string> inputFiles() const override;
+    LiveRunner::Work work(std::vector<std::string> arguments) const override;
+    void showPlace(const JobMessage &message) override;
+
+private:
+    StringsInput *input = nullptr;
+    // Read once, used by one run at a time.
+    std::shared_ptr<LoadedFonts> fonts;
+};

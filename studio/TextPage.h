@@ -1,0 +1,23 @@
+#pragma once
+
+#include "studio/ProgramPage.h"
+
+class StringsInput;
+
+// quelmar-table in a window: the strings file's code tables.
+class TextPage : public ProgramPage {
+    Q_OBJECT
+
+public:
+    explicit TextPage(StudioServices &services, QWidget *parent = nullptr);
+
+    StringsInput *strings() const { return input; }
+
+protected:
+    std::vector<std::string> inputFiles() const override;
+    LiveRunner::Work work(std::vector<std::string> arguments) const override;
+    void showPlace(const JobMessage &message) override;
+
+private:
+    StringsInput *input = nullptr;
+};

@@ -1,0 +1,12 @@
+#include "studio/StudioServices.h"
+#include "studio/StudioWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    QApplication application(argc, argv);
+    DesktopServices services;
+    StudioWindow window(services);
+    window.show();
+    return QApplication::exec();
+}
