@@ -103,3 +103,12 @@ void GlyphsPage::showPlace(const JobMessage &message) {
         input->select(message.diagnostic.line, message.diagnostic.column);
     }
 }
+
+void GlyphsPage::setInputFiles(const std::vector<std::string> &files) {
+    if (files.empty()) {
+        input->clear();
+        return;
+    }
+    input->open(QString::fromUtf8(files.front().data(), qsizetype(files.front().size())),
+                form()->value("from") == QStringLiteral("gbk"));
+}

@@ -15,6 +15,7 @@ public:
     explicit GlyphsPage(StudioServices &services, QWidget *parent = nullptr);
 
     StringsInput *strings() const { return input; }
+    void setInputFiles(const std::vector<std::string> &files) override;
 
 protected:
     std::vector<std::string> inputFiles() const override;

@@ -101,6 +101,11 @@ bool OptionForm::hasField(const std::string &name) const {
     return find(name) != nullptr;
 }
 
+bool OptionForm::isFlag(const std::string &name) const {
+    const Field *field = find(name);
+    return field != nullptr && field->check != nullptr;
+}
+
 QString OptionForm::value(const std::string &name) const {
     const Field *field = find(name);
     if (field == nullptr) {

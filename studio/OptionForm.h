@@ -55,6 +55,7 @@ public:
     void setValue(const std::string &name, const QString &value);
     QString value(const std::string &name) const;
     bool hasField(const std::string &name) const;
+    bool isFlag(const std::string &name) const;
 
     // The program's words for a wrong value, beside the option's field;
     // empty clears every field's.

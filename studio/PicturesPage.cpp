@@ -156,3 +156,11 @@ void PicturesPage::dropEvent(QDropEvent *event) {
         event->acceptProposedAction();
     }
 }
+
+void PicturesPage::setInputFiles(const std::vector<std::string> &paths) {
+    QStringList given;
+    for (const std::string &path : paths) {
+        given.push_back(QString::fromUtf8(path.data(), qsizetype(path.size())));
+    }
+    setPictureFiles(given);
+}

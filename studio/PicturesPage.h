@@ -20,6 +20,7 @@ public:
     void addPictures(const QStringList &paths);
     QStringList pictureFiles() const { return files; }
     void setPictureFiles(const QStringList &paths);
+    void setInputFiles(const std::vector<std::string> &files) override;
 
 protected:
     std::vector<std::string> inputFiles() const override;

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -174,6 +176,68 @@ QString ProgramPage::commandLine() const {
 void ProgramPage::refresh() {
     command->setText(commandLine());
     live.submit(work(arguments()));
+}
+
+void ProgramPage::reset() {
+    {
+        const QSignalBlocker quiet(optionForm);
+        optionForm->setValues({});
+    }
+    setInputFiles({});
+    refresh();
+}
+
+void ProgramPage::remember(QSettings &settings) const {
+    settings.beginGroup(QString::fromStdString(programName));
+    QStringList given;
+    for (const OptionValue &option : optionForm->values()) {
+        given.push_back(fromUtf8(option.name) + QLatin1Char('=') +
+                        (option.flag ? QString() : fromUtf8(option.value)));
+    }
+    settings.setValue(QStringLiteral("options"), given);
+    QStringList files;
+    // Only files there are: unsaved strings are not a file yet.
+    for (const std::string &file : inputFiles()) {
+        if (QFileInfo::exists(fromUtf8(file))) {
+            files.push_back(fromUtf8(file));
+        }
+    }
+    settings.setValue(QStringLiteral("inputs"), files);
+    settings.endGroup();
+}
+
+void ProgramPage::recall(QSettings &settings) {
+    settings.beginGroup(QString::fromStdString(programName));
+    std::vector<OptionValue> given;
+    for (const QString &entry : settings.value(QStringLiteral("options")).toStringList()) {
+        const qsizetype split = entry.indexOf(QLatin1Char('='));
+        if (split <= 0) {
+            continue;
+        }
+        const QByteArray key = entry.left(split).toUtf8();
+        const QByteArray value = entry.mid(split + 1).toUtf8();
+        given.push_back({key.toStdString(), value.toStdString(), false});
+    }
+    std::vector<std::string> files;
+    for (const QString &file : settings.value(QStringLiteral("inputs")).toStringList()) {
+        files.push_back(file.toUtf8().toStdString());
+    }
+    settings.endGroup();
+    // A flag comes back as one with no value; an option no field takes any
+    // more (a newer program's) is dropped.
+    std::vector<OptionValue> known;
+    for (OptionValue &option : given) {
+        if (optionForm->hasField(option.name)) {
+            option.flag = optionForm->isFlag(option.name);
+            known.push_back(std::move(option));
+        }
+    }
+    {
+        const QSignalBlocker quiet(optionForm);
+        optionForm->setValues(known);
+    }
+    setInputFiles(files);
+    refresh();
 }
 
 void ProgramPage::showStale(bool stale) {

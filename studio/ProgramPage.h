@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QSettings;
 class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
@@ -53,6 +54,15 @@ public:
 
     // Runs the page's job again now.
     void refresh();
+
+    // The files the command names after its options, set anew; a file that
+    // cannot be read is told, and left out.
+    virtual void setInputFiles(const std::vector<std::string> &files) = 0;
+    // Every setting at the program's default, and no inputs: "New".
+    void reset();
+    // The page's settings and inputs kept for the next start, and read back.
+    void remember(QSettings &settings) const;
+    void recall(QSettings &settings);
 
 Q_SIGNALS:
     void resultShown();

@@ -127,3 +127,11 @@ void StringsInput::select(std::size_t line, std::size_t column) {
     text->setTextCursor(cursor);
     text->setFocus();
 }
+
+void StringsInput::clear() {
+    {
+        const QSignalBlocker quiet(text);
+        text->clear();
+    }
+    setPath(QString());
+}

@@ -26,6 +26,8 @@ public:
     // Reads the file; false, with the reason told, leaving the text as it was.
     bool open(const QString &path, bool gbk);
     bool save(bool gbk);
+    // No text, and no file.
+    void clear();
     // Selects a message's place: a 1-based line and column.
     void select(std::size_t line, std::size_t column);
 

@@ -4,9 +4,13 @@
 #include "studio/PicturesPage.h"
 #include "studio/TextPage.h"
 
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSettings>
 #include <QTabWidget>
 
-StudioWindow::StudioWindow(StudioServices &services, QWidget *parent) : QMainWindow(parent) {
+StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWidget *parent)
+    : QMainWindow(parent), desktop(services), memory(remembered) {
     setObjectName(QStringLiteral("quelmar-studio"));
     setWindowTitle(QStringLiteral("quelmar-studio"));
     tabs = new QTabWidget(this);
@@ -23,7 +27,62 @@ StudioWindow::StudioWindow(StudioServices &services, QWidget *parent) : QMainWin
     tabs->addTab(pictures, tr("Pictures"));
     setCentralWidget(tabs);
     resize(1200, 800);
-    text->refresh();
-    glyphs->refresh();
-    pictures->refresh();
+    addMenus();
+    if (memory != nullptr) {
+        recallState();
+    } else {
+        text->refresh();
+        glyphs->refresh();
+        pictures->refresh();
+    }
+}
+
+ProgramPage *StudioWindow::currentPage() const {
+    return qobject_cast<ProgramPage *>(tabs->currentWidget());
+}
+
+void StudioWindow::addMenus() {
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("file menu"));
+    QAction *fresh = file->addAction(tr("&New"));
+    fresh->setObjectName(QStringLiteral("new"));
+    fresh->setShortcut(QKeySequence::New);
+    connect(fresh, &QAction::triggered, this, [this] {
+        if (ProgramPage *page = currentPage()) {
+            page->reset();
+        }
+    });
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("&Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void StudioWindow::rememberState() const {
+    if (memory == nullptr) {
+        return;
+    }
+    for (const ProgramPage *page :
+         {static_cast<ProgramPage *>(text), static_cast<ProgramPage *>(glyphs),
+          static_cast<ProgramPage *>(pictures)}) {
+        page->remember(*memory);
+    }
+    memory->setValue(QStringLiteral("window/geometry"), saveGeometry());
+    memory->setValue(QStringLiteral("window/page"), tabs->currentIndex());
+    memory->sync();
+}
+
+void StudioWindow::recallState() {
+    for (ProgramPage *page : {static_cast<ProgramPage *>(text), static_cast<ProgramPage *>(glyphs),
+                              static_cast<ProgramPage *>(pictures)}) {
+        page->recall(*memory);
+    }
+    restoreGeometry(memory->value(QStringLiteral("window/geometry")).toByteArray());
+    tabs->setCurrentIndex(memory->value(QStringLiteral("window/page"), 0).toInt());
+}
+
+void StudioWindow::closeEvent(QCloseEvent *event) {
+    rememberState();
+    event->accept();
 }

@@ -4,25 +4,42 @@
 
 class GlyphsPage;
 class PicturesPage;
+class ProgramPage;
+class QSettings;
 class QTabWidget;
 class StudioServices;
 class TextPage;
 
 // quelmar-studio's window: a page for each console program, Text
 // (quelmar-table), Glyphs (quelmar-font) and Pictures (quelmar-image), and
-// Bytes, which reads arrays back.
+// Bytes, which reads arrays back. With `remembered`, each page's last files
+// and settings and the window's geometry come back at the next start.
 class StudioWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit StudioWindow(StudioServices &services, QWidget *parent = nullptr);
+    explicit StudioWindow(StudioServices &services, QSettings *remembered = nullptr,
+                          QWidget *parent = nullptr);
 
     QTabWidget *pages() const { return tabs; }
     TextPage *textPage() const { return text; }
     GlyphsPage *glyphsPage() const { return glyphs; }
     PicturesPage *picturesPage() const { return pictures; }
+    // The page shown, when it is a program's.
+    ProgramPage *currentPage() const;
+
+    // Keeps every page's state and the geometry in `remembered`.
+    void rememberState() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void addMenus();
+    void recallState();
+
+    StudioServices &desktop;
+    QSettings *memory = nullptr;
     QTabWidget *tabs = nullptr;
     TextPage *text = nullptr;
     GlyphsPage *glyphs = nullptr;

@@ -12,6 +12,7 @@ public:
     explicit TextPage(StudioServices &services, QWidget *parent = nullptr);
 
     StringsInput *strings() const { return input; }
+    void setInputFiles(const std::vector<std::string> &files) override;
 
 protected:
     std::vector<std::string> inputFiles() const override;

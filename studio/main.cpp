@@ -2,11 +2,15 @@
 #include "studio/StudioWindow.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quelmar"));
+    QApplication::setApplicationName(QStringLiteral("quelmar-studio"));
     DesktopServices services;
-    StudioWindow window(services);
+    QSettings remembered;
+    StudioWindow window(services, &remembered);
     window.show();
     return QApplication::exec();
 }
