@@ -640,5 +640,6 @@ DecodedGlyphs decodeGlyphs(const GlyphDecodingSettings &settings, JobInputs &inp
     }
     result.patches = {settings.encodingOut, settings.lineEnds,
                       [arrays](EncodedTableSink &sink) { writePatches(sink, *arrays); }};
+    result.glyphs = arrays;
     return result;
 }

@@ -7,10 +7,13 @@
 #include "jobs/EncodedTableSink.h"
 #include "jobs/JobInputs.h"
 #include "jobs/TextDecoding.h"
+#include "jobs/font/GlyphCFile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // quelmar-font reading glyphs back from old firmware: a C file it wrote
 // (its head names the cells and the layout), a C file of anyone's glyph
@@ -44,6 +47,9 @@ struct DecodedGlyphs {
     // line between two; a glyph without a code is "// #1", numbered from 1.
     LaidOutText patches;
     std::string previewPng;
+    // The glyphs read, for a window to draw as the sheet does; none after an
+    // error.
+    std::shared_ptr<const std::vector<GlyphArray>> glyphs;
 };
 
 // Whether the file is read as bytes alone: its name ends in .bin, in any
