@@ -2,6 +2,7 @@
 
 #include "console/LayoutOptions.h"
 #include "jobs/image/ImageJob.h"
+#include "jobs/image/PictureDecoding.h"
 
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ std::string imageUsageError(const ImageOptions &options);
 // The same for --decode, which takes the file, the layout and size it was
 // written with, the name, the folder and the preview.
 std::string decodeUsageError(const ImageOptions &options);
+
+// --decode's settings from the options: the first IMAGE read back.
+PictureDecodingSettings decodingSettings(const ImageOptions &options);
 
 // The values' own readings, each giving the reason a value is wrong, or
 // nothing when it is right and the value is set.
