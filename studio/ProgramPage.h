@@ -45,8 +45,9 @@ public:
     OptionForm *form() const { return optionForm; }
     DisplayView *display() const { return view; }
     LiveRunner &runner() { return live; }
-    // The command's words, the program's name first.
-    std::vector<std::string> arguments() const;
+    // The command's words, the program's name first: its options, then its
+    // input files, unless the page puts them elsewhere.
+    virtual std::vector<std::string> arguments() const;
     QString commandLine() const;
     const PageResult &result() const { return last; }
     // Whether the display shows the newest settings' result.

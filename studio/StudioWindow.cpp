@@ -1,7 +1,9 @@
 #include "studio/StudioWindow.h"
 
+#include "studio/BytesPage.h"
 #include "studio/GlyphsPage.h"
 #include "studio/PicturesPage.h"
+#include "studio/ReadBackPage.h"
 #include "studio/TextPage.h"
 
 #include <QCloseEvent>
@@ -25,6 +27,10 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
     tabs->addTab(text, tr("Text"));
     tabs->addTab(glyphs, tr("Glyphs"));
     tabs->addTab(pictures, tr("Pictures"));
+    bytes = new BytesPage(services, *glyphs, *pictures, tabs);
+    bytes->setObjectName(QStringLiteral("Bytes"));
+    tabs->addTab(bytes, tr("Bytes"));
+    connect(bytes, &BytesPage::taken, tabs, &QTabWidget::setCurrentWidget);
     setCentralWidget(tabs);
     resize(1200, 800);
     addMenus();
@@ -35,6 +41,7 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
         glyphs->refresh();
         pictures->refresh();
     }
+    bytes->reading()->refresh();
 }
 
 ProgramPage *StudioWindow::currentPage() const {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class BytesPage;
 class GlyphsPage;
 class PicturesPage;
 class ProgramPage;
@@ -25,6 +26,7 @@ public:
     TextPage *textPage() const { return text; }
     GlyphsPage *glyphsPage() const { return glyphs; }
     PicturesPage *picturesPage() const { return pictures; }
+    BytesPage *bytesPage() const { return bytes; }
     // The page shown, when it is a program's.
     ProgramPage *currentPage() const;
 
@@ -44,4 +46,5 @@ private:
     TextPage *text = nullptr;
     GlyphsPage *glyphs = nullptr;
     PicturesPage *pictures = nullptr;
+    BytesPage *bytes = nullptr;
 };

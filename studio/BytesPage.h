@@ -1,0 +1,56 @@
+#pragma once
+
+#include "bitmap/Layout.h"
+
+#include <QWidget>
+
+class BytesInput;
+class GlyphBytesPage;
+class PictureBytesPage;
+class ProgramPage;
+class QComboBox;
+class QStackedWidget;
+class ReadBackPage;
+class StudioServices;
+
+// The Bytes page: a C array pasted, or a C file or .bin opened, read back
+// as glyphs (quelmar-font --decode) or pictures (quelmar-image --decode)
+// under the layout and size its fields give. The layout chosen can be taken
+// to the Glyphs or the Pictures page as that page's settings.
+//
+// Data flow: bytes editor or file -> kind -> that program's --decode page
+// (fields -> command words -> its option parsing -> decoding) -> display,
+// patches, messages; "Take" -> the other page's fields.
+class BytesPage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind { glyphs, pictures };
+
+    BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage &pictures,
+              QWidget *parent = nullptr);
+
+    BytesInput *bytes() const { return input; }
+    Kind kind() const;
+    void setKind(Kind kind);
+    GlyphBytesPage *glyphBytes() const { return glyphReading; }
+    PictureBytesPage *pictureBytes() const { return pictureReading; }
+    // The page of the kind chosen.
+    ReadBackPage *reading() const;
+
+    // A layout chosen for the bytes (by hand, or from a ranking of them): its
+    // scan, bit order and inversion and the glyph's cell or the picture's size
+    // set on the fields of the kind chosen.
+    void applyLayout(const Layout &layout, int width, int height);
+
+Q_SIGNALS:
+    // The layout was taken to `page`, which the window shows.
+    void taken(ProgramPage *page);
+
+private:
+    BytesInput *input = nullptr;
+    QComboBox *kindChoice = nullptr;
+    QStackedWidget *stack = nullptr;
+    GlyphBytesPage *glyphReading = nullptr;
+    PictureBytesPage *pictureReading = nullptr;
+};
