@@ -2,6 +2,7 @@
 
 #include "bitmap/Panel.h"
 #include "conversion/CodeValue.h"
+#include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "studio/BytesInput.h"
 #include "studio/MemoryConsole.h"

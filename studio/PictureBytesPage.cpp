@@ -1,5 +1,6 @@
 #include "studio/PictureBytesPage.h"
 
+#include "programs/image/ImageOptions.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/BytesInput.h"
 #include "studio/MemoryConsole.h"
