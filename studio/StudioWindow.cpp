@@ -45,6 +45,10 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
 }
 
 ProgramPage *StudioWindow::currentPage() const {
+    // The Bytes page's program is the kind of bytes chosen.
+    if (tabs->currentWidget() == bytes) {
+        return bytes->reading();
+    }
     return qobject_cast<ProgramPage *>(tabs->currentWidget());
 }
 

@@ -10,6 +10,7 @@
 #include "studio/StudioWindow.h"
 #include "tests/studio/StudioFixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <vector>
 
@@ -185,12 +187,15 @@ private Q_SLOTS:
     void pastedPicturesShowTheConsolesDecodedPixels_data();
     void pastedPicturesShowTheConsolesDecodedPixels();
     void openedBinIsReadFromItsFile();
+    void quelmarFontsOwnFileIsReadByItsHead();
     void wrongBytesAreToldInWords_data();
     void wrongBytesAreToldInWords();
     void takingTheLayoutSetsTheOtherPagesFields_data();
     void takingTheLayoutSetsTheOtherPagesFields();
     void applyingALayoutSetsTheFieldsAndReadsAgain_data();
     void applyingALayoutSetsTheFieldsAndReadsAgain();
+    void clickedMessageSelectsItsPlaceInTheBytes();
+    void newEmptiesTheBytesAndTheFields();
 
 private:
     RecordedServices services;
@@ -330,13 +335,39 @@ void BytesPageTest::openedBinIsReadFromItsFile() {
     MemoryConsole console;
     QCOMPARE(runFontProgram(page.arguments(), console), 0);
     QCOMPARE(bytesOf(page.result().cFile), readAll(patches));
-    QCOMPARE(page.result().pictures.front().parts.size(), std::size_t(2));
+    const std::vector<DisplayPart> &parts = page.result().pictures.front().parts;
+    QCOMPARE(parts.size(), std::size_t(2));
+    QCOMPARE(parts[1].about, QStringLiteral("#2 16x16, 32 bytes from byte 32"));
 
     // Typed over, the bytes are a C file's text, not yet saved.
     bytes.bytes()->editor()->selectAll();
     QTest::keyClicks(bytes.bytes()->editor(), QStringLiteral("char g[] = {1};"));
     settle(page);
     QVERIFY(page.commandLine().startsWith(QStringLiteral("quelmar-font --decode bytes.c ")));
+}
+
+void BytesPageTest::quelmarFontsOwnFileIsReadByItsHead() {
+    if (!QFile::exists(QString::fromUtf8(kUnifont))) {
+        QSKIP("xfonts-unifont is not installed");
+    }
+    MemoryConsole made;
+    QCOMPARE(runFontProgram({"quelmar-font", "--font", kUnifont, "--size", "16", "--characters",
+                             "0x4E2D,0x41", "--ascii", "--scan", "pages"},
+                            made),
+             0);
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    GlyphBytesPage &page = *bytes.glyphBytes();
+    paste(bytes, QString::fromStdString(made.output));
+    settle(page);
+    QVERIFY2(messagesOf(page).isEmpty(), qPrintable(messagesOf(page).join(u'\n')));
+    QCOMPARE(page.commandLine(), QStringLiteral("quelmar-font --decode bytes.c"));
+    // The double-byte glyphs, then the single-byte ones in half cells.
+    const std::vector<DisplayPicture> &shown = page.result().pictures;
+    QCOMPARE(shown.size(), std::size_t(2));
+    QCOMPARE(shown[0].parts.front().about, QStringLiteral("中 0xD6D0 16x16, 32 bytes"));
+    QCOMPARE(shown[1].parts.front().about, QStringLiteral("A 0x41 8x16, 16 bytes"));
+    QCOMPARE(shown[1].frames.front().size(), QSize(8, 16));
 }
 
 void BytesPageTest::wrongBytesAreToldInWords_data() {
@@ -475,6 +506,41 @@ void BytesPageTest::applyingALayoutSetsTheFieldsAndReadsAgain() {
     }
     QVERIFY2(messagesOf(page).isEmpty(), qPrintable(messagesOf(page).join(u'\n')));
     QCOMPARE(page.result().pictures.size(), std::size_t(1));
+}
+
+void BytesPageTest::clickedMessageSelectsItsPlaceInTheBytes() {
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    GlyphBytesPage &page = *bytes.glyphBytes();
+    paste(bytes, QStringLiteral("const unsigned char hz[] = {\n    1, 2, 0x123};"));
+    setField(page, "cell", QStringLiteral("8x8"));
+    settle(page);
+    auto *list = page.findChild<QListWidget *>(QStringLiteral("messages"));
+    QCOMPARE(list->count(), 1);
+    list->setCurrentRow(0);
+    const QTextCursor cursor = bytes.bytes()->editor()->textCursor();
+    QCOMPARE(cursor.block().blockNumber(), 1);
+    QCOMPARE(cursor.selectionStart() - cursor.block().position(), 10);
+    QCOMPARE(cursor.selectedText(), QStringLiteral("0"));
+}
+
+void BytesPageTest::newEmptiesTheBytesAndTheFields() {
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    GlyphBytesPage &page = *bytes.glyphBytes();
+    window.pages()->setCurrentWidget(&bytes);
+    paste(bytes, QStringLiteral("const unsigned char hz[] = {1};"));
+    setField(page, "cell", QStringLiteral("8x1"));
+    setField(page, "scan", QStringLiteral("row-bands"));
+    settle(page);
+    QVERIFY(!page.result().pictures.empty());
+    auto *fresh = window.findChild<QAction *>(QStringLiteral("new"));
+    QVERIFY(fresh != nullptr);
+    fresh->trigger();
+    settle(page);
+    QVERIFY(bytes.bytes()->editor()->toPlainText().isEmpty());
+    QCOMPARE(page.commandLine(), QStringLiteral("quelmar-font --decode bytes.c"));
+    QVERIFY(page.result().pictures.empty());
 }
 
 QTEST_MAIN(BytesPageTest)
