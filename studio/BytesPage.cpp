@@ -5,14 +5,19 @@
 #include "studio/PictureBytesPage.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 BytesPage::BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage &pictures,
                      QWidget *parent)
     : QWidget(parent) {
+    setAcceptDrops(true);
     auto *column = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     kindChoice = new QComboBox(this);
@@ -70,4 +75,27 @@ ReadBackPage *BytesPage::reading() const {
 
 void BytesPage::applyLayout(const Layout &layout, int width, int height) {
     reading()->applyLayout(layout, width, height);
+}
+
+namespace {
+
+// The one local file dropped, or nothing: the page reads one file.
+QString droppedFile(const QMimeData *data) {
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+} // namespace
+
+void BytesPage::dragEnterEvent(QDragEnterEvent *event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void BytesPage::dropEvent(QDropEvent *event) {
+    const QString path = droppedFile(event->mimeData());
+    if (!path.isEmpty() && input->open(path)) {
+        event->acceptProposedAction();
+    }
 }

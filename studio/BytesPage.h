@@ -9,6 +9,8 @@ class GlyphBytesPage;
 class PictureBytesPage;
 class ProgramPage;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QStackedWidget;
 class ReadBackPage;
 class StudioServices;
@@ -42,6 +44,11 @@ public:
     // scan, bit order and inversion and the glyph's cell or the picture's size
     // set on the fields of the kind chosen.
     void applyLayout(const Layout &layout, int width, int height);
+
+protected:
+    // A C file or a .bin dropped on the page is opened as the bytes.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 Q_SIGNALS:
     // The layout was taken to `page`, which the window shows.

@@ -11,10 +11,12 @@
 #include "tests/studio/StudioFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QUrl>
 
 #include <vector>
 
@@ -188,6 +191,7 @@ private Q_SLOTS:
     void pastedPicturesShowTheConsolesDecodedPixels();
     void openedBinIsReadFromItsFile();
     void quelmarFontsOwnFileIsReadByItsHead();
+    void droppedFileIsOpened();
     void wrongBytesAreToldInWords_data();
     void wrongBytesAreToldInWords();
     void takingTheLayoutSetsTheOtherPagesFields_data();
@@ -368,6 +372,29 @@ void BytesPageTest::quelmarFontsOwnFileIsReadByItsHead() {
     QCOMPARE(shown[0].parts.front().about, QStringLiteral("中 0xD6D0 16x16, 32 bytes"));
     QCOMPARE(shown[1].parts.front().about, QStringLiteral("A 0x41 8x16, 16 bytes"));
     QCOMPARE(shown[1].frames.front().size(), QSize(8, 16));
+}
+
+void BytesPageTest::droppedFileIsOpened() {
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old_logo.c"));
+    writeFile(old, "const unsigned char old_logo[] = {0x80, 0x01};\n");
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    bytes.setKind(BytesPage::Kind::pictures);
+    setField(*bytes.reading(), "size", QStringLiteral("8x2"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(old)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bytes, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bytes, &drop);
+    QVERIFY(drop.isAccepted());
+    settle(*bytes.reading());
+    QCOMPARE(bytes.bytes()->path(), old.toStdString());
+    QVERIFY(!bytes.bytes()->held());
+    QVERIFY(messagesOf(*bytes.reading()).isEmpty());
+    QCOMPARE(bytes.reading()->result().pictures.size(), std::size_t(1));
 }
 
 void BytesPageTest::wrongBytesAreToldInWords_data() {
