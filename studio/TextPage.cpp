@@ -1,6 +1,7 @@
 #include "studio/TextPage.h"
 
 #include "console/CommonOptions.h"
+#include "programs/table/TableOptions.h"
 #include "programs/table/TableProgram.h"
 #include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"
