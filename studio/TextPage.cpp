@@ -26,6 +26,7 @@ TextPage::TextPage(StudioServices &services, QWidget *parent)
               setUpTableOptions(app, described);
           },
           program_pages::tableGroups(), services, parent) {
+    leaveOutDisplay();
     input = new StringsInput(services, this);
     inputsLayout()->addWidget(input);
     connect(input, &StringsInput::changed, this, &TextPage::inputsChanged);
