@@ -1,5 +1,6 @@
 #include "studio/GlyphsPage.h"
 
+#include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"

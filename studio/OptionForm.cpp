@@ -40,8 +40,13 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
             Field field;
             field.name = spec.name;
             const QString name = fromUtf8(spec.name);
+            // As the program's help shows it: the value's form and limits too.
+            const std::string form = option->get_type_name();
             const QString tip =
-                QStringLiteral("--%1: %2").arg(name, fromUtf8(option->get_description()));
+                form.empty()
+                    ? QStringLiteral("--%1: %2").arg(name, fromUtf8(option->get_description()))
+                    : QStringLiteral("--%1 %2: %3")
+                          .arg(name, fromUtf8(form), fromUtf8(option->get_description()));
             QWidget *editor = nullptr;
             if (option->get_expected_max() == 0) {
                 field.check = new QCheckBox(box);

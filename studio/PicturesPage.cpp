@@ -1,5 +1,6 @@
 #include "studio/PicturesPage.h"
 
+#include "programs/image/ImageOptions.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"

@@ -69,6 +69,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     tabs->setObjectName(QStringLiteral("outputs"));
 
     auto *displayPage = new QWidget(tabs);
+    displayTab = displayPage;
     auto *displayLayout = new QVBoxLayout(displayPage);
     auto *controls = new QHBoxLayout;
     zoom = new QSpinBox(displayPage);
@@ -146,6 +147,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     rightLayout->addWidget(messageList);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({420, 780});
 
     connect(optionForm, &OptionForm::changed, this, &ProgramPage::refresh);
     connect(&live, &LiveRunner::finished, this, &ProgramPage::showResult);
@@ -265,6 +267,10 @@ void ProgramPage::showResult(const PageResult &result) {
 }
 
 void ProgramPage::showPlace(const JobMessage &) {}
+
+void ProgramPage::leaveOutDisplay() {
+    tabs->removeTab(tabs->indexOf(displayTab));
+}
 
 void ProgramPage::saveText(const std::string &text, const QString &title,
                            const QString &suggested) {

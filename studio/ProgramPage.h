@@ -79,6 +79,8 @@ protected:
     // A message clicked in the list: select its place.
     virtual void showPlace(const JobMessage &message);
     StudioServices &desktop() const { return desktopServices; }
+    // For a program that makes no pictures: the C file comes first.
+    void leaveOutDisplay();
     // A change of an input: the job runs again.
     void inputsChanged() { refresh(); }
 
@@ -93,6 +95,7 @@ private:
     PageResult last;
     OptionForm *optionForm = nullptr;
     QVBoxLayout *inputColumn = nullptr;
+    QWidget *displayTab = nullptr;
     DisplayView *view = nullptr;
     QSpinBox *zoom = nullptr;
     QLabel *staleLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "studio/TextPage.h"
 
 #include "console/CommonOptions.h"
+#include "programs/table/TableOptions.h"
 #include "programs/table/TableProgram.h"
 #include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"
@@ -25,6 +26,7 @@ TextPage::TextPage(StudioServices &services, QWidget *parent)
               setUpTableOptions(app, described);
           },
           program_pages::tableGroups(), services, parent) {
+    leaveOutDisplay();
     input = new StringsInput(services, this);
     inputsLayout()->addWidget(input);
     connect(input, &StringsInput::changed, this, &TextPage::inputsChanged);

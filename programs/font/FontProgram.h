@@ -1,11 +1,12 @@
 #pragma once
 
 #include "console/Console.h"
-#include "programs/font/FontOptions.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+struct FontOptions;
 
 // quelmar-font: the glyphs of a text's or strings file's characters from a
 // font, indexed by their code page 936 codes, as a C file for firmware that

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "console/Console.h"
-#include "programs/image/ImageOptions.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+struct ImageOptions;
 
 // quelmar-image: pictures (PNG, JPEG, BMP, GIF with every frame, PBM, PGM,
 // PPM, XBM) as C arrays in the byte layout and pixel format a display takes.

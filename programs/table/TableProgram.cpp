@@ -10,6 +10,7 @@
 #include "jobs/Wording.h"
 #include "jobs/table/TableJob.h"
 #include "jobs/table/TableReading.h"
+#include "programs/table/TableOptions.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "console/Console.h"
-#include "programs/table/TableOptions.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+struct TableOptions;
 
 // quelmar-table: the window's code tables from a text file or a strings
 // file, for a firmware build, and with --decode or --check the tables of C

@@ -1,5 +1,6 @@
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
+#include "programs/table/TableOptions.h"
 #include "programs/table/TableProgram.h"
 #include "studio/GlyphsPage.h"
 #include "studio/MemoryConsole.h"
