@@ -288,6 +288,8 @@ void BytesPageTest::pastedPicturesShowTheConsolesDecodedPixels() {
     QTest::keyClick(bytes.findChild<QComboBox *>(QStringLiteral("kind")), Qt::Key_Down);
     QCOMPARE(bytes.kind(), BytesPage::Kind::pictures);
     PictureBytesPage &page = *bytes.pictureBytes();
+    // The bytes go with the kind chosen, on the page shown.
+    QVERIFY(page.isAncestorOf(bytes.bytes()));
     paste(bytes, vendorArray(QStringLiteral("old_logo"), numbers));
     setField(page, "size", QStringLiteral("24x16"));
     setFields(page, layout);
