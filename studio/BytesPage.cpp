@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -75,6 +76,19 @@ ReadBackPage *BytesPage::reading() const {
 
 void BytesPage::applyLayout(const Layout &layout, int width, int height) {
     reading()->applyLayout(layout, width, height);
+}
+
+void BytesPage::remember(QSettings &settings) const {
+    glyphReading->remember(settings);
+    pictureReading->remember(settings);
+    settings.setValue(QStringLiteral("bytes/kind"), kindChoice->currentData());
+}
+
+void BytesPage::recall(QSettings &settings) {
+    glyphReading->recall(settings);
+    pictureReading->recall(settings);
+    const int kind = kindChoice->findData(settings.value(QStringLiteral("bytes/kind")));
+    setKind(kind == 1 ? Kind::pictures : Kind::glyphs);
 }
 
 namespace {

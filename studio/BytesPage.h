@@ -11,6 +11,7 @@ class ProgramPage;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QSettings;
 class QStackedWidget;
 class ReadBackPage;
 class StudioServices;
@@ -44,6 +45,11 @@ public:
     // scan, bit order and inversion and the glyph's cell or the picture's size
     // set on the fields of the kind chosen.
     void applyLayout(const Layout &layout, int width, int height);
+
+    // Both kinds' settings, the file and the kind chosen, kept for the next
+    // start and read back.
+    void remember(QSettings &settings) const;
+    void recall(QSettings &settings);
 
 protected:
     // A C file or a .bin dropped on the page is opened as the bytes.

@@ -79,6 +79,9 @@ protected:
     // A message clicked in the list: select its place.
     virtual void showPlace(const JobMessage &message);
     StudioServices &desktop() const { return desktopServices; }
+    // Where remember() keeps the page's state: the program's name, unless
+    // two pages run one program.
+    virtual QString settingsGroup() const;
     // For a program that makes no pictures: the C file comes first.
     void leaveOutDisplay();
     // A change of an input: the job runs again.

@@ -59,6 +59,10 @@ void ReadBackPage::showPlace(const JobMessage &message) {
     }
 }
 
+QString ReadBackPage::settingsGroup() const {
+    return QStringLiteral("bytes/") + fromUtf8(program());
+}
+
 void ReadBackPage::applyLayout(const Layout &layout, int width, int height) {
     {
         const QSignalBlocker quiet(form());

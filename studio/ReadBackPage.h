@@ -37,6 +37,7 @@ protected:
     BytesInput &bytes() const { return input; }
     std::vector<std::string> inputFiles() const override;
     void showPlace(const JobMessage &message) override;
+    QString settingsGroup() const override;
     // Where the file goes among the words: after --decode.
     std::vector<std::string> decodeWords(bool decodeTakesFile) const;
     // The field that gives the cell or the picture's size.

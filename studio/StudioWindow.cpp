@@ -79,6 +79,7 @@ void StudioWindow::rememberState() const {
           static_cast<ProgramPage *>(pictures)}) {
         page->remember(*memory);
     }
+    bytes->remember(*memory);
     memory->setValue(QStringLiteral("window/geometry"), saveGeometry());
     memory->setValue(QStringLiteral("window/page"), tabs->currentIndex());
     memory->sync();
@@ -89,6 +90,7 @@ void StudioWindow::recallState() {
                               static_cast<ProgramPage *>(pictures)}) {
         page->recall(*memory);
     }
+    bytes->recall(*memory);
     restoreGeometry(memory->value(QStringLiteral("window/geometry")).toByteArray());
     tabs->setCurrentIndex(memory->value(QStringLiteral("window/page"), 0).toInt());
 }

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -200,6 +201,7 @@ private Q_SLOTS:
     void applyingALayoutSetsTheFieldsAndReadsAgain();
     void clickedMessageSelectsItsPlaceInTheBytes();
     void newEmptiesTheBytesAndTheFields();
+    void bytesPageComesBackAtTheNextStart();
 
 private:
     RecordedServices services;
@@ -570,6 +572,41 @@ void BytesPageTest::newEmptiesTheBytesAndTheFields() {
     QVERIFY(bytes.bytes()->editor()->toPlainText().isEmpty());
     QCOMPARE(page.commandLine(), QStringLiteral("quelmar-font --decode bytes.c"));
     QVERIFY(page.result().pictures.empty());
+}
+
+void BytesPageTest::bytesPageComesBackAtTheNextStart() {
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old_font.bin"));
+    writeFile(old, QByteArray(64, '\x18'));
+    QSettings remembered(folder.filePath(QStringLiteral("studio.ini")), QSettings::IniFormat);
+    {
+        StudioWindow window(services, &remembered);
+        BytesPage &bytes = *window.bytesPage();
+        services.openNext = old;
+        QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("open bytes")),
+                          Qt::LeftButton);
+        setField(*bytes.glyphBytes(), "cell", QStringLiteral("16x16"));
+        setField(*bytes.glyphBytes(), "scan", QStringLiteral("pages"));
+        // The Glyphs page runs the same program, with settings of its own.
+        setField(*window.glyphsPage(), "scan", QStringLiteral("columns"));
+        bytes.setKind(BytesPage::Kind::pictures);
+        setField(*bytes.pictureBytes(), "size", QStringLiteral("16x32"));
+        window.pages()->setCurrentWidget(&bytes);
+        window.close();
+    }
+    StudioWindow again(services, &remembered);
+    BytesPage &bytes = *again.bytesPage();
+    QCOMPARE(again.pages()->currentWidget(), &bytes);
+    QCOMPARE(bytes.kind(), BytesPage::Kind::pictures);
+    QCOMPARE(bytes.bytes()->path(), old.toStdString());
+    QCOMPARE(bytes.glyphBytes()->form()->value("cell"), QStringLiteral("16x16"));
+    QCOMPARE(bytes.glyphBytes()->form()->value("scan"), QStringLiteral("pages"));
+    QCOMPARE(bytes.pictureBytes()->form()->value("size"), QStringLiteral("16x32"));
+    QCOMPARE(again.glyphsPage()->form()->value("scan"), QStringLiteral("columns"));
+    settle(*bytes.reading());
+    QVERIFY2(messagesOf(*bytes.reading()).isEmpty(),
+             qPrintable(messagesOf(*bytes.reading()).join(u'\n')));
+    QCOMPARE(bytes.reading()->result().pictures.size(), std::size_t(1));
 }
 
 QTEST_MAIN(BytesPageTest)
