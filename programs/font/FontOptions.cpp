@@ -2,6 +2,7 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/DisplayOption.h"
 #include "console/OptionChecks.h"
 #include "jobs/CNames.h"
@@ -97,6 +98,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
                         "Exit status: 0 when everything was written, 1 for refused input, a "
                         "glyph that is missing or does not fit, or a file that could not be read "
                         "or written, 2 for a wrong option."});
+    addConfigOption(app);
     app.add_option("FILE", settings.input.path,
                    "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
                    "standard input")

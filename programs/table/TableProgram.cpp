@@ -2,10 +2,12 @@
 
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/ConsoleInputs.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/RunSteps.h"
+#include "console/SettingsFile.h"
 #include "jobs/CNames.h"
 #include "jobs/Wording.h"
 #include "jobs/table/TableJob.h"
@@ -57,6 +59,7 @@ void setUpOptions(CLI::App &app, Options &options) {
                         "Exit status: 0 when the table was written in full, 1 for refused input "
                         "or a file that could not be read or written (and with --check for "
                         "anything reported), 2 for a wrong option."});
+    addConfigOption(app);
     app.add_option("FILE", options.files,
                    "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
                    "order mark; - or none for standard input. With --decode or --check, C "
@@ -159,7 +162,14 @@ int convert(const Options &options, Console &console) {
 
 int runTableProgram(const std::vector<std::string> &arguments, Console &console) {
     Options options;
+    const SettingCheck alone = [](const std::vector<std::string> &words) {
+        Options scratch;
+        return checkedAlone([&](CLI::App &app) { setUpOptions(app, scratch); }, words);
+    };
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpOptions(app, options); },
+        [&](CLI::App &app, std::vector<std::string> &words) {
+            return expandConfigOption(app, kProgram, kInputSetting, words, console, alone);
+        },
         [&] { return convert(options, console); });
 }
