@@ -131,7 +131,9 @@ FileWords fileWords(CLI::App &app, std::string_view program, std::string_view fi
         CLI::Option *option = optionOfSetting(app, filesSetting, name);
         if (option == nullptr && name.size() == 1) {
             if (const CLI::Option *letter = app.get_option_no_throw("-" + name);
-                letter != nullptr && !letter->get_lnames().empty()) {
+                letter != nullptr && !letter->get_lnames().empty() &&
+                std::find(std::begin(kNoSettings), std::end(kNoSettings),
+                          letter->get_lnames().front()) == std::end(kNoSettings)) {
                 fail(read, read.nameColumn,
                      wording::joined({"'", name, "' is -", name,
                                       "'s short name: a setting is named as its long name, '",
@@ -202,12 +204,13 @@ FileWords fileWords(CLI::App &app, std::string_view program, std::string_view fi
 
 } // namespace
 
-void addConfigOption(CLI::App &app) {
+void addConfigOption(CLI::App &app, std::string_view filesSetting) {
     app.add_option_function<std::string>(
            std::string(kConfig), [](const std::string &) {},
-           "Read options from FILE, NAME = VALUE a line by their long names (input for the "
-           "text, image for each picture), paths relative to FILE; an option given beside it "
-           "wins")
+           wording::joined(
+               {"Read options from FILE, NAME = VALUE a line by their long names (",
+                filesSetting == kImageSetting ? "each IMAGE as image" : "the text as input",
+                "), paths relative to FILE; an option given beside it wins"}))
         ->type_name("FILE");
 }
 

@@ -19,8 +19,10 @@ class App;
 // command line replace the file's. Paths in the file are relative to its
 // folder.
 
-// Adds --config to the help; the file itself is read by expandConfigOption.
-void addConfigOption(CLI::App &app);
+// Adds --config to the help, which names the setting of the program's
+// files (kInputSetting, kImageSetting); the file itself is read by
+// expandConfigOption.
+void addConfigOption(CLI::App &app, std::string_view filesSetting);
 
 // One setting's words parsed alone by the program's options on settings of
 // their own: the refusal in the program's words, or nothing.

@@ -59,7 +59,7 @@ void setUpOptions(CLI::App &app, Options &options) {
                         "Exit status: 0 when the table was written in full, 1 for refused input "
                         "or a file that could not be read or written (and with --check for "
                         "anything reported), 2 for a wrong option."});
-    addConfigOption(app);
+    addConfigOption(app, kInputSetting);
     app.add_option("FILE", options.files,
                    "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
                    "order mark; - or none for standard input. With --decode or --check, C "
