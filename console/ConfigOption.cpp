@@ -108,7 +108,7 @@ CLI::Option *optionOfSetting(CLI::App &app, std::string_view filesSetting,
     if (name.size() < 2) {
         return nullptr;
     }
-    return app.get_option_no_throw("--" + name);
+    return app.get_option_no_throw(wording::joined({"--", name}));
 }
 
 FileWords fileWords(CLI::App &app, std::string_view program, std::string_view filesSetting,
@@ -130,7 +130,7 @@ FileWords fileWords(CLI::App &app, std::string_view program, std::string_view fi
         }
         CLI::Option *option = optionOfSetting(app, filesSetting, name);
         if (option == nullptr && name.size() == 1) {
-            if (const CLI::Option *letter = app.get_option_no_throw("-" + name);
+            if (const CLI::Option *letter = app.get_option_no_throw(wording::joined({"-", name}));
                 letter != nullptr && !letter->get_lnames().empty() &&
                 std::find(std::begin(kNoSettings), std::end(kNoSettings),
                           letter->get_lnames().front()) == std::end(kNoSettings)) {

@@ -56,7 +56,7 @@ std::string quotedValue(const std::string &value) {
     // Single quotes take the text as it is: Windows paths keep their backslashes.
     if (value.find('\'') == std::string::npos &&
         std::none_of(value.begin(), value.end(), isControl)) {
-        return "'" + value + "'";
+        return wording::joined({"'", value, "'"});
     }
     std::string quoted = "\"";
     for (const char c : value) {
@@ -173,7 +173,7 @@ std::string settingsFileText(std::string_view program, const std::vector<Setting
     for (const Setting &setting : settings) {
         text += setting.name;
         if (!setting.value.empty()) {
-            text += " = " + quotedValue(setting.value);
+            text += wording::joined({" = ", quotedValue(setting.value)});
         }
         text += "\n";
     }
@@ -275,11 +275,11 @@ std::vector<std::string> settingsArguments(const std::vector<Setting> &settings)
             files.push_back(setting.value);
             continue;
         }
-        const std::string option = "--" + setting.name;
+        const std::string option = wording::joined({"--", setting.name});
         if (setting.value.empty()) {
             options.push_back(option);
         } else if (setting.value.front() == '-') {
-            options.push_back(option + "=" + setting.value);
+            options.push_back(wording::joined({option, "=", setting.value}));
         } else {
             options.push_back(option);
             options.push_back(setting.value);
