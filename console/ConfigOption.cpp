@@ -230,7 +230,12 @@ std::optional<int> expandConfigOption(CLI::App &app, std::string_view program,
     if (given.refusal) {
         return messages::reportUsage(console, program, *given.refusal);
     }
-    if (!given.config) {
+    // --help and --version answer whatever the file holds, or whether it is there.
+    const bool answers =
+        std::any_of(given.options.begin(), given.options.end(), [&app](const CLI::Option *option) {
+            return option == app.get_help_ptr() || option->check_lname("version");
+        });
+    if (!given.config || answers) {
         return std::nullopt;
     }
     const std::string &path = *given.config;

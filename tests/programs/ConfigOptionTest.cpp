@@ -493,6 +493,13 @@ TEST_P(ConfigMissing, fileThatCannotBeReadIsSaidByTheProgram) {
     EXPECT_EQ(result.output, "");
 }
 
+TEST_P(ConfigMissing, helpAnswersWhateverTheFileIs) {
+    const ProgramResult result = run(GetParam(), {"--config", "absent.conf", "--help"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("--config FILE"), std::string::npos);
+    EXPECT_EQ(result.errors, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ConfigMissing, testing::Values(kTable, kFont, kImage),
                          [](const testing::TestParamInfo<ProgramRow> &row) {
                              return std::string(row.param.program).substr(8);
