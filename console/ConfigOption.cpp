@@ -112,10 +112,18 @@ CLI::Option *optionOfSetting(CLI::App &app, std::string_view filesSetting,
 }
 
 FileWords fileWords(CLI::App &app, std::string_view program, std::string_view filesSetting,
-                    const std::string &path, const std::vector<ReadSetting> &settings,
-                    const CommandLineWords &given, const SettingCheck &check) {
+                    std::optional<DisplayWork> display, const std::string &path,
+                    const std::vector<ReadSetting> &settings, const CommandLineWords &given,
+                    const SettingCheck &check) {
     FileWords words;
     std::map<CLI::Option *, std::size_t> firstLines;
+    // A display named on the command line is a display of its own: the
+    // file's layout and screen make way for its preset's.
+    const bool displayGiven =
+        std::any_of(given.options.begin(), given.options.end(),
+                    [](const CLI::Option *option) { return option->check_lname("display"); });
+    const std::vector<std::string> displaysSet =
+        display && displayGiven ? optionsDisplaysSet(*display) : std::vector<std::string>();
     const auto fail = [&](const ReadSetting &at, std::size_t column, std::string message) {
         words.fault = JobMessage{path, {at.line, column, std::move(message)}};
     };
@@ -193,7 +201,9 @@ FileWords fileWords(CLI::App &app, std::string_view program, std::string_view fi
             }
             continue;
         }
-        if (std::find(given.options.begin(), given.options.end(), option) != given.options.end()) {
+        if (std::find(given.options.begin(), given.options.end(), option) != given.options.end() ||
+            std::find(displaysSet.begin(), displaysSet.end(), wording::joined({"--", name})) !=
+                displaysSet.end()) {
             continue;
         }
         const std::vector<std::string> settingWords = settingsArguments({setting});
@@ -224,6 +234,7 @@ std::optional<std::string> checkedAlone(const std::function<void(CLI::App &)> &s
 
 std::optional<int> expandConfigOption(CLI::App &app, std::string_view program,
                                       std::string_view filesSetting,
+                                      std::optional<DisplayWork> display,
                                       std::vector<std::string> &arguments, Console &console,
                                       const SettingCheck &check) {
     const CommandLineWords given = commandLineWords(app, arguments);
@@ -252,7 +263,7 @@ std::optional<int> expandConfigOption(CLI::App &app, std::string_view program,
         return 2;
     }
     const FileWords words =
-        fileWords(app, program, filesSetting, path, read.settings, given, check);
+        fileWords(app, program, filesSetting, display, path, read.settings, given, check);
     if (words.fault) {
         console.writeError(messages::located(program, *words.fault));
         return 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/Console.h"
+#include "console/DisplayPresets.h"
 
 #include <functional>
 #include <optional>
@@ -35,11 +36,14 @@ std::optional<std::string> checkedAlone(const std::function<void(CLI::App &)> &s
 
 // Before the app parses the arguments (its program's name first): the
 // file's words put in place of --config FILE. filesSetting names the
-// setting of the program's files ("input", "image"). Nothing when the run
+// setting of the program's files ("input", "image"); display is the work of
+// its --display, if it takes one: a display named on the command line
+// replaces the file's lines of what its preset sets. Nothing when the run
 // goes on; the exit status when it ends here: 1 for a file that cannot be
 // read, 2 for a line that is wrong (said at its line, in gcc's form) or a
 // wrong use of --config.
 std::optional<int> expandConfigOption(CLI::App &app, std::string_view program,
                                       std::string_view filesSetting,
+                                      std::optional<DisplayWork> display,
                                       std::vector<std::string> &arguments, Console &console,
                                       const SettingCheck &check);

@@ -64,6 +64,20 @@ std::string displayRefusal(std::string_view name) {
         {"'", name, "' is no display that --display knows: --display list names them"});
 }
 
+std::vector<std::string> optionsDisplaysSet(DisplayWork work) {
+    std::vector<std::string> names;
+    const GivenOptions nothingGiven{.panel = true};
+    for (const DisplayPreset &preset : displayPresets()) {
+        for (const std::string &word : displayWords(preset, work, nothingGiven)) {
+            if (word.starts_with("--") &&
+                std::find(names.begin(), names.end(), word) == names.end()) {
+                names.push_back(word);
+            }
+        }
+    }
+    return names;
+}
+
 void addDisplayOption(CLI::App &app, DisplayWork work) {
     app.add_option_function<std::string>(
            std::string(kDisplay), [](const std::string &) {},

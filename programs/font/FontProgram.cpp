@@ -78,8 +78,8 @@ int runFontProgram(const std::vector<std::string> &arguments, Console &console) 
         kProgram, arguments, console, [&](CLI::App &app) { setUpFontOptions(app, options); },
         // The file's words first, so that a --display among them is expanded too.
         [&](CLI::App &app, std::vector<std::string> &words) {
-            if (const std::optional<int> status =
-                    expandConfigOption(app, kProgram, kInputSetting, words, console, alone)) {
+            if (const std::optional<int> status = expandConfigOption(
+                    app, kProgram, kInputSetting, DisplayWork::glyphs, words, console, alone)) {
                 return status;
             }
             return expandDisplayOption(app, kProgram, DisplayWork::glyphs, words, console);

@@ -145,8 +145,8 @@ int runImageProgram(const std::vector<std::string> &arguments, Console &console)
         kProgram, arguments, console, [&](CLI::App &app) { setUpImageOptions(app, options); },
         // The file's words first, so that a --display among them is expanded too.
         [&](CLI::App &app, std::vector<std::string> &words) {
-            if (const std::optional<int> status =
-                    expandConfigOption(app, kProgram, kImageSetting, words, console, alone)) {
+            if (const std::optional<int> status = expandConfigOption(
+                    app, kProgram, kImageSetting, DisplayWork::pictures, words, console, alone)) {
                 return status;
             }
             return expandDisplayOption(app, kProgram, DisplayWork::pictures, words, console);

@@ -169,7 +169,8 @@ int runTableProgram(const std::vector<std::string> &arguments, Console &console)
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpOptions(app, options); },
         [&](CLI::App &app, std::vector<std::string> &words) {
-            return expandConfigOption(app, kProgram, kInputSetting, words, console, alone);
+            return expandConfigOption(app, kProgram, kInputSetting, std::nullopt, words, console,
+                                      alone);
         },
         [&] { return convert(options, console); });
 }
