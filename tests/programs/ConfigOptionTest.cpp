@@ -32,6 +32,10 @@ struct ProgramRow {
     const TestFont *font;
 };
 
+void PrintTo(const ProgramRow &row, std::ostream *out) {
+    *out << row.program;
+}
+
 const ProgramRow kTable{"quelmar-table", runTableProgram, nullptr};
 const ProgramRow kFont{"quelmar-font", runFontProgram, &kUnifontPcf};
 const ProgramRow kImage{"quelmar-image", runImageProgram, nullptr};
