@@ -62,6 +62,27 @@ std::optional<std::string> extra(const std::vector<std::string> &extras) {
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::string> refusalOf(CLI::App &app, const std::vector<std::string> &words) {
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(words.rbegin(), words.rend());
+        app.parse(reversed);
+    } catch (const CLI::Success &) {
+        throw;
+    } catch (const CLI::ArgumentMismatch &failure) {
+        return mismatch(failure.what());
+    } catch (const CLI::ExcludesError &failure) {
+        return excluded(failure.what(), words);
+    } catch (const CLI::ParseError &failure) {
+        return std::string(failure.what());
+    }
+    return extra(app.remaining());
+}
+
+namespace {
+
 // Parses the arguments (UTF-8, the program's name first, or none at all)
 // into the app's options. Returns the exit status when the program has
 // nothing more to do: 0 after --help or --version, 1 when they could not be
@@ -87,9 +108,9 @@ std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
     }
     app.allow_extras();
     try {
-        // CLI11 takes the arguments last first.
-        std::vector<std::string> reversed(given.rbegin(), given.rend());
-        app.parse(reversed);
+        if (std::optional<std::string> refused = refusalOf(app, given)) {
+            return messages::reportUsage(console, program, *refused);
+        }
     } catch (const CLI::CallForHelp &) {
         std::string error;
         if (!console.writeOutput(app.help(), &error)) {
@@ -104,15 +125,6 @@ std::optional<int> parseCommandLine(CLI::App &app, std::string_view program,
                                            "cannot write to standard output: " + error);
         }
         return 0;
-    } catch (const CLI::ArgumentMismatch &failure) {
-        return messages::reportUsage(console, program, mismatch(failure.what()));
-    } catch (const CLI::ExcludesError &failure) {
-        return messages::reportUsage(console, program, excluded(failure.what(), given));
-    } catch (const CLI::ParseError &failure) {
-        return messages::reportUsage(console, program, failure.what());
-    }
-    if (const std::optional<std::string> error = extra(app.remaining())) {
-        return messages::reportUsage(console, program, *error);
     }
     return std::nullopt;
 }

@@ -23,6 +23,11 @@ int runCommandLine(std::string_view program, const std::vector<std::string> &arg
                    Console &console, const std::function<void(CLI::App &)> &setUp,
                    const std::function<int()> &run);
 
+// The words (without the program's name) parsed into the app's options: a
+// wrong use said in the program's own words, or nothing. --help and
+// --version are left to the caller, as CLI11 throws them.
+std::optional<std::string> refusalOf(CLI::App &app, const std::vector<std::string> &words);
+
 // What a program does to its arguments once its options are set up and
 // before they are parsed: puts words among them, or ends the run with the
 // exit status it gives.

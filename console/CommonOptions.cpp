@@ -160,11 +160,28 @@ void describeProgram(CLI::App &app, const ProgramTexts &texts) {
     app.set_version_flag("--version", std::string(QUELMAR_VERSION));
 }
 
+namespace {
+
+// The name of addFileOption's check, by which a settings file knows the
+// options whose paths it resolves.
+constexpr const char *kFileCheck = "file name";
+
+} // namespace
+
 CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,
                            const std::string &description, const std::string &typeName) {
     return app.add_option(name, path, description)
         ->type_name(typeName)
-        ->check(checked(option_checks::fileName));
+        ->check(CLI::Validator(option_checks::fileName, "", kFileCheck));
+}
+
+bool namesAFile(CLI::Option &option) {
+    try {
+        // CLI11 says it has none by throwing.
+        return option.get_validator(kFileCheck) != nullptr;
+    } catch (const CLI::OptionNotFound &) {
+        return false;
+    }
 }
 
 CLI::Option *addCheckedOption(CLI::App &app, const std::string &name,

@@ -69,6 +69,9 @@ void describeProgram(CLI::App &app, const ProgramTexts &texts);
 CLI::Option *addFileOption(CLI::App &app, const std::string &name, std::string &path,
                            const std::string &description, const std::string &typeName);
 
+// Whether the option is one of addFileOption's, naming a file.
+bool namesAFile(CLI::Option &option);
+
 // An option whose value is checked by the rule, which gives the reason it
 // is wrong or nothing, and then set by `take`. Both see the value as given,
 // so that a refusal quotes it so; a rule that ignores case says so itself.

@@ -56,6 +56,28 @@ std::string listOf(const CLI::App &app, DisplayWork work) {
 
 } // namespace
 
+std::string displayRefusal(std::string_view name) {
+    if (displayPresetNamed(name)) {
+        return {};
+    }
+    return wording::joined(
+        {"'", name, "' is no display that --display knows: --display list names them"});
+}
+
+std::vector<std::string> optionsDisplaysSet(DisplayWork work) {
+    std::vector<std::string> names;
+    const GivenOptions nothingGiven{.panel = true};
+    for (const DisplayPreset &preset : displayPresets()) {
+        for (const std::string &word : displayWords(preset, work, nothingGiven)) {
+            if (word.starts_with("--") &&
+                std::find(names.begin(), names.end(), word) == names.end()) {
+                names.push_back(word);
+            }
+        }
+    }
+    return names;
+}
+
 void addDisplayOption(CLI::App &app, DisplayWork work) {
     app.add_option_function<std::string>(
            std::string(kDisplay), [](const std::string &) {},
@@ -111,11 +133,7 @@ std::optional<int> expandDisplayOption(CLI::App &app, std::string_view program, 
     }
     const std::optional<DisplayPreset> preset = displayPresetNamed(*name);
     if (!preset) {
-        return messages::reportUsage(
-            console, program,
-            wording::joined({"'", *name,
-                             "' is no display that --display knows: --display list "
-                             "names them"}));
+        return messages::reportUsage(console, program, displayRefusal(*name));
     }
     given.wholeFont =
         work == DisplayWork::glyphs &&

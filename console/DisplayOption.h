@@ -20,6 +20,14 @@ class App;
 // is read by expandDisplayOption.
 void addDisplayOption(CLI::App &app, DisplayWork work);
 
+// Why a name is no display's preset, or nothing when it is one.
+std::string displayRefusal(std::string_view name);
+
+// Every option a preset sets for the work ("--scan", "--max-width", ...):
+// what a --display on the command line takes over from a settings file, as
+// a display named there stands for all of them.
+std::vector<std::string> optionsDisplaysSet(DisplayWork work);
+
 // Before the app parses the arguments (its program's name first): the words
 // of --display's preset put in after it, or, for --display list, the presets
 // and their words written to standard output. Nothing when the run goes on;

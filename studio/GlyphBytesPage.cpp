@@ -134,3 +134,12 @@ LiveRunner::Work GlyphBytesPage::work(std::vector<std::string> arguments) const 
         return result;
     };
 }
+
+std::string_view GlyphBytesPage::filesSetting() const {
+    return "decode";
+}
+
+int GlyphBytesPage::readArguments(const std::vector<std::string> &arguments,
+                                  Console &console) const {
+    return withFontOptions(arguments, console, [](const FontOptions &) { return 0; });
+}

@@ -1,5 +1,6 @@
 #include "studio/GlyphsPage.h"
 
+#include "console/SettingsFile.h"
 #include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "studio/MemoryConsole.h"
@@ -112,4 +113,19 @@ void GlyphsPage::setInputFiles(const std::vector<std::string> &files) {
     }
     input->open(QString::fromUtf8(files.front().data(), qsizetype(files.front().size())),
                 form()->value("from") == QStringLiteral("gbk"));
+}
+
+std::string_view GlyphsPage::filesSetting() const {
+    return kInputSetting;
+}
+
+int GlyphsPage::readArguments(const std::vector<std::string> &arguments, Console &console) const {
+    return withFontOptions(arguments, console, [](const FontOptions &) { return 0; });
+}
+
+bool GlyphsPage::saveInputs() {
+    if (inputFiles().empty() || input->saved()) {
+        return true;
+    }
+    return input->save(form()->value("from") == QStringLiteral("gbk"));
 }

@@ -1,5 +1,6 @@
 #include "studio/PictureBytesPage.h"
 
+#include "console/SettingsFile.h"
 #include "programs/image/ImageOptions.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/BytesInput.h"
@@ -67,4 +68,13 @@ LiveRunner::Work PictureBytesPage::work(std::vector<std::string> arguments) cons
         }
         return result;
     };
+}
+
+std::string_view PictureBytesPage::filesSetting() const {
+    return kImageSetting;
+}
+
+int PictureBytesPage::readArguments(const std::vector<std::string> &arguments,
+                                    Console &console) const {
+    return withImageOptions(arguments, console, [](const ImageOptions &) { return 0; });
 }

@@ -14,6 +14,8 @@ public:
 
 protected:
     LiveRunner::Work work(std::vector<std::string> arguments) const override;
+    std::string_view filesSetting() const override;
+    int readArguments(const std::vector<std::string> &arguments, Console &console) const override;
     std::string sizeField() const override { return "size"; }
     std::vector<std::string> layoutFields() const override;
 };

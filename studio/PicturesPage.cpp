@@ -1,5 +1,6 @@
 #include "studio/PicturesPage.h"
 
+#include "console/SettingsFile.h"
 #include "programs/image/ImageOptions.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/MemoryConsole.h"
@@ -164,4 +165,12 @@ void PicturesPage::setInputFiles(const std::vector<std::string> &paths) {
         given.push_back(QString::fromUtf8(path.data(), qsizetype(path.size())));
     }
     setPictureFiles(given);
+}
+
+std::string_view PicturesPage::filesSetting() const {
+    return kImageSetting;
+}
+
+int PicturesPage::readArguments(const std::vector<std::string> &arguments, Console &console) const {
+    return withImageOptions(arguments, console, [](const ImageOptions &) { return 0; });
 }

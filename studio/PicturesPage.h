@@ -25,6 +25,8 @@ public:
 protected:
     std::vector<std::string> inputFiles() const override;
     LiveRunner::Work work(std::vector<std::string> arguments) const override;
+    std::string_view filesSetting() const override;
+    int readArguments(const std::vector<std::string> &arguments, Console &console) const override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -1,13 +1,17 @@
 #include "studio/ProgramPage.h"
 
+#include "console/CommonOptions.h"
 #include "console/Messages.h"
+#include "console/SettingsFile.h"
 #include "studio/CommandWords.h"
 #include "studio/DisplayView.h"
+#include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"
 #include "studio/StudioServices.h"
 
 #include <CLI/CLI.hpp>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +49,11 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     : QWidget(parent), programName(std::move(program)), desktopServices(services) {
     CLI::App app;
     describe(app);
+    for (CLI::Option *option : app.get_options()) {
+        if (namesAFile(*option) && !option->get_lnames().empty()) {
+            fileOptions.insert(option->get_lnames().front());
+        }
+    }
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     auto *pageLayout = new QVBoxLayout(this);
@@ -287,4 +296,101 @@ void ProgramPage::saveText(const std::string &text, const QString &title,
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
         desktopServices.tell(tr("%1: cannot write: %2").arg(path, file.errorString()));
     }
+}
+
+namespace {
+
+std::string toUtf8(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+// A file's path as the settings file in `folder` names it.
+std::string relativePath(const QDir &folder, const std::string &path) {
+    if (path.empty() || path == "-") {
+        return path;
+    }
+    return toUtf8(QDir::fromNativeSeparators(
+        folder.relativeFilePath(QFileInfo(fromUtf8(path)).absoluteFilePath())));
+}
+
+} // namespace
+
+std::string ProgramPage::settingsText(const QString &path) const {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    std::vector<Setting> settings;
+    for (const OptionValue &option : optionForm->values()) {
+        settings.push_back({option.name, fileOptions.contains(option.name)
+                                             ? relativePath(folder, option.value)
+                                             : option.value});
+    }
+    for (const std::string &file : inputFiles()) {
+        settings.push_back({std::string(filesSetting()), relativePath(folder, file)});
+    }
+    return settingsFileText(programName, settings);
+}
+
+bool ProgramPage::saveSettings(const QString &path) {
+    if (!saveInputs()) {
+        return false;
+    }
+    const std::string text = settingsText(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        desktopServices.tell(tr("%1: cannot write: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool ProgramPage::openSettings(const QString &path) {
+    // The program itself judges the file first, in its own words.
+    MemoryConsole console;
+    if (readArguments({programName, "--config", toUtf8(path)}, console) != 0) {
+        desktopServices.tell(fromUtf8(console.errors).trimmed());
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        desktopServices.tell(tr("%1: cannot read: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const SettingsRead read =
+        readSettings(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const auto fromFolder = [&folder](const std::string &value) {
+        if (value.empty() || value == "-" || QFileInfo(fromUtf8(value)).isAbsolute()) {
+            return value;
+        }
+        return toUtf8(QDir::cleanPath(folder.absoluteFilePath(fromUtf8(value))));
+    };
+    std::vector<OptionValue> given;
+    std::vector<std::string> files;
+    for (const ReadSetting &entry : read.settings) {
+        const Setting &setting = entry.setting;
+        if (setting.name == filesSetting()) {
+            files.push_back(fromFolder(setting.value));
+            continue;
+        }
+        if (!optionForm->hasField(setting.name)) {
+            desktopServices.tell(tr("%1:%2: the page has no field for '%3'")
+                                     .arg(path)
+                                     .arg(entry.line)
+                                     .arg(fromUtf8(setting.name)));
+            return false;
+        }
+        const bool flag = optionForm->isFlag(setting.name);
+        given.push_back(
+            {setting.name,
+             fileOptions.contains(setting.name) ? fromFolder(setting.value) : setting.value, flag});
+    }
+    {
+        const QSignalBlocker quiet(optionForm);
+        optionForm->setValues(given);
+    }
+    setInputFiles(files);
+    refresh();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QSettings;
+class Console;
 class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
@@ -65,6 +67,17 @@ public:
     void remember(QSettings &settings) const;
     void recall(QSettings &settings);
 
+    // The page as a settings file that the program reads with --config: its
+    // first line names the program, then every setting not at its default
+    // and the inputs, paths relative to the file's folder. False, with the
+    // failure told, when it cannot be written.
+    bool saveSettings(const QString &path);
+    // The same read back: every setting and input from the file, or, when
+    // the program refuses the file, the refusal told and the page as it was.
+    bool openSettings(const QString &path);
+    // The settings file's text for a file at path.
+    std::string settingsText(const QString &path) const;
+
 Q_SIGNALS:
     void resultShown();
 
@@ -76,6 +89,15 @@ protected:
     // The job for the command's words, run off the window's thread: it may
     // hold copies only, never the page.
     virtual LiveRunner::Work work(std::vector<std::string> arguments) const = 0;
+    // The setting that names the command's files: input, or image.
+    virtual std::string_view filesSetting() const = 0;
+    // Reads the words as the program does, and runs nothing: its exit status,
+    // what it says on the console.
+    virtual int readArguments(const std::vector<std::string> &arguments,
+                              Console &console) const = 0;
+    // Before the settings are saved: inputs held only in the window saved
+    // to files, or false when the user would not.
+    virtual bool saveInputs() { return true; }
     // A message clicked in the list: select its place.
     virtual void showPlace(const JobMessage &message);
     StudioServices &desktop() const { return desktopServices; }
@@ -93,6 +115,8 @@ private:
     void saveText(const std::string &text, const QString &title, const QString &suggested);
 
     std::string programName;
+    // The options whose values are files.
+    std::set<std::string> fileOptions;
     StudioServices &desktopServices;
     LiveRunner live;
     PageResult last;

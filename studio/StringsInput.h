@@ -19,6 +19,8 @@ public:
 
     // The file's name as the command line gives it.
     std::string path() const;
+    // Whether the strings are a file yet.
+    bool saved() const { return !file.isEmpty(); }
     void setPath(const QString &path);
     // The text as the file's bytes hold it, in the encoding given.
     std::string bytes(bool gbk) const;

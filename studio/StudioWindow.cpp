@@ -4,9 +4,11 @@
 #include "studio/GlyphsPage.h"
 #include "studio/PicturesPage.h"
 #include "studio/ReadBackPage.h"
+#include "studio/StudioServices.h"
 #include "studio/TextPage.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTabWidget>
@@ -45,10 +47,6 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
 }
 
 ProgramPage *StudioWindow::currentPage() const {
-    // The Bytes page's program is the kind of bytes chosen.
-    if (tabs->currentWidget() == bytes) {
-        return bytes->reading();
-    }
     return qobject_cast<ProgramPage *>(tabs->currentWidget());
 }
 
@@ -61,6 +59,33 @@ void StudioWindow::addMenus() {
     connect(fresh, &QAction::triggered, this, [this] {
         if (ProgramPage *page = currentPage()) {
             page->reset();
+        } else if (tabs->currentWidget() == bytes) {
+            bytes->reading()->reset();
+        }
+    });
+    QAction *open = file->addAction(tr("&Open settings..."));
+    open->setObjectName(QStringLiteral("open settings"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] {
+        const QString path =
+            desktop.fileToOpen(tr("Open settings"), tr("Settings (*.conf);;All files (*)"));
+        if (!path.isEmpty()) {
+            openSettingsFile(path);
+        }
+    });
+    QAction *save = file->addAction(tr("&Save settings as..."));
+    save->setObjectName(QStringLiteral("save settings"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] {
+        const ProgramPage *page = currentPage();
+        if (page == nullptr) {
+            return;
+        }
+        const QString path = desktop.fileToSave(
+            tr("Save settings"), QString::fromStdString(page->program()) + QStringLiteral(".conf"),
+            tr("Settings (*.conf);;All files (*)"));
+        if (!path.isEmpty()) {
+            saveSettingsFile(path);
         }
     });
     file->addSeparator();
@@ -98,4 +123,37 @@ void StudioWindow::recallState() {
 void StudioWindow::closeEvent(QCloseEvent *event) {
     rememberState();
     event->accept();
+}
+
+bool StudioWindow::openSettingsFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        desktop.tell(tr("%1: cannot read: %2").arg(path, file.errorString()));
+        return false;
+    }
+    // The first line says whose settings they are: "# quelmar-font settings".
+    QByteArray first = file.readLine().trimmed();
+    if (first.startsWith("\xEF\xBB\xBF")) {
+        first.remove(0, 3);
+    }
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto *page = qobject_cast<ProgramPage *>(tabs->widget(i));
+        if (page != nullptr &&
+            first == QByteArray("# ") + QByteArray::fromStdString(page->program()) + " settings") {
+            if (!page->openSettings(path)) {
+                return false;
+            }
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    desktop.tell(tr("%1: not a settings file of quelmar-table, quelmar-font or quelmar-image: "
+                    "its first line names none of them")
+                     .arg(path));
+    return false;
+}
+
+bool StudioWindow::saveSettingsFile(const QString &path) {
+    ProgramPage *page = currentPage();
+    return page != nullptr && page->saveSettings(path);
 }

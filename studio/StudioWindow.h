@@ -30,6 +30,12 @@ public:
     // The page shown, when it is a program's.
     ProgramPage *currentPage() const;
 
+    // Opens a settings file on the page of the program its first line
+    // names; false, with the reason told, leaving every page as it was.
+    bool openSettingsFile(const QString &path);
+    // Saves the page shown as a settings file; false, told, when it cannot.
+    bool saveSettingsFile(const QString &path);
+
     // Keeps every page's state and the geometry in `remembered`.
     void rememberState() const;
 

@@ -1,6 +1,7 @@
 #include "studio/TextPage.h"
 
 #include "console/CommonOptions.h"
+#include "console/SettingsFile.h"
 #include "programs/table/TableOptions.h"
 #include "programs/table/TableProgram.h"
 #include "studio/MemoryConsole.h"
@@ -85,4 +86,19 @@ void TextPage::setInputFiles(const std::vector<std::string> &files) {
     }
     input->open(QString::fromUtf8(files.front().data(), qsizetype(files.front().size())),
                 form()->value("from") == QStringLiteral("gbk"));
+}
+
+std::string_view TextPage::filesSetting() const {
+    return kInputSetting;
+}
+
+int TextPage::readArguments(const std::vector<std::string> &arguments, Console &console) const {
+    return withTableOptions(arguments, console, [](const TableOptions &) { return 0; });
+}
+
+bool TextPage::saveInputs() {
+    if (inputFiles().empty() || input->saved()) {
+        return true;
+    }
+    return input->save(form()->value("from") == QStringLiteral("gbk"));
 }

@@ -17,6 +17,9 @@ public:
 protected:
     std::vector<std::string> inputFiles() const override;
     LiveRunner::Work work(std::vector<std::string> arguments) const override;
+    std::string_view filesSetting() const override;
+    int readArguments(const std::vector<std::string> &arguments, Console &console) const override;
+    bool saveInputs() override;
     void showPlace(const JobMessage &message) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSettings>
 
+// quelmar-studio [FILE.conf]: a settings file opens on its program's page.
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quelmar"));
@@ -12,5 +13,9 @@ int main(int argc, char **argv) {
     QSettings remembered;
     StudioWindow window(services, &remembered);
     window.show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        window.openSettingsFile(arguments.at(1));
+    }
     return QApplication::exec();
 }

@@ -2,8 +2,10 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/DisplayOption.h"
 #include "console/OptionChecks.h"
+#include "console/SettingsFile.h"
 #include "jobs/CNames.h"
 #include "jobs/Declarations.h"
 #include "jobs/font/CharacterList.h"
@@ -97,6 +99,7 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
                         "Exit status: 0 when everything was written, 1 for refused input, a "
                         "glyph that is missing or does not fit, or a file that could not be read "
                         "or written, 2 for a wrong option."});
+    addConfigOption(app, kInputSetting);
     app.add_option("FILE", settings.input.path,
                    "Text whose characters get glyphs, as quelmar-table reads it; - or none for "
                    "standard input")

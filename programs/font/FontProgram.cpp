@@ -2,10 +2,12 @@
 
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/ConsoleInputs.h"
 #include "console/DisplayOption.h"
 #include "console/Messages.h"
 #include "console/RunSteps.h"
+#include "console/SettingsFile.h"
 #include "programs/font/FontOptions.h"
 
 #include <CLI/CLI.hpp>
@@ -74,10 +76,18 @@ int runFontProgram(const std::vector<std::string> &arguments, Console &console) 
 int withFontOptions(const std::vector<std::string> &arguments, Console &console,
                     const std::function<int(const FontOptions &)> &use) {
     FontOptions options;
+    const SettingCheck alone = [](const std::vector<std::string> &words) {
+        FontOptions scratch;
+        return checkedAlone([&](CLI::App &app) { setUpFontOptions(app, scratch); }, words);
+    };
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpFontOptions(app, options); },
-
+        // The file's words first, so that a --display among them is expanded too.
         [&](CLI::App &app, std::vector<std::string> &words) {
+            if (const std::optional<int> status = expandConfigOption(
+                    app, kProgram, kInputSetting, DisplayWork::glyphs, words, console, alone)) {
+                return status;
+            }
             return expandDisplayOption(app, kProgram, DisplayWork::glyphs, words, console);
         },
         [&] { return use(options); });

@@ -2,9 +2,11 @@
 
 #include "console/BitmapOutputOptions.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/DisplayOption.h"
 #include "console/LayoutOptions.h"
 #include "console/OptionChecks.h"
+#include "console/SettingsFile.h"
 #include "images/Quantising.h"
 #include "jobs/CNames.h"
 #include "jobs/Hex.h"
@@ -348,6 +350,7 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
                    "Exit status: 0 when everything was written, 1 for a picture that could not "
                    "be read or does not fit the limits, a file that could not be read or "
                    "written, or a warning under --werror, 2 for a wrong option."});
+    addConfigOption(app, kImageSetting);
     app.add_option("IMAGE", settings.pictures,
                    "Pictures, each an array named after its file; - (once) is standard input, "
                    "named image unless -n names it")

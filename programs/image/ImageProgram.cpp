@@ -2,11 +2,13 @@
 
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/ConsoleInputs.h"
 #include "console/DisplayOption.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/RunSteps.h"
+#include "console/SettingsFile.h"
 #include "jobs/image/PictureDecoding.h"
 #include "programs/image/ImageOptions.h"
 #include "programs/image/ScratchPictures.h"
@@ -128,10 +130,18 @@ int runImageProgram(const std::vector<std::string> &arguments, Console &console)
 int withImageOptions(const std::vector<std::string> &arguments, Console &console,
                      const std::function<int(const ImageOptions &)> &use) {
     ImageOptions options;
+    const SettingCheck alone = [](const std::vector<std::string> &words) {
+        ImageOptions scratch;
+        return checkedAlone([&](CLI::App &app) { setUpImageOptions(app, scratch); }, words);
+    };
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpImageOptions(app, options); },
-
+        // The file's words first, so that a --display among them is expanded too.
         [&](CLI::App &app, std::vector<std::string> &words) {
+            if (const std::optional<int> status = expandConfigOption(
+                    app, kProgram, kImageSetting, DisplayWork::pictures, words, console, alone)) {
+                return status;
+            }
             return expandDisplayOption(app, kProgram, DisplayWork::pictures, words, console);
         },
         [&] { return use(options); });

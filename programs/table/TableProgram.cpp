@@ -2,10 +2,12 @@
 
 #include "console/CommandLine.h"
 #include "console/CommonOptions.h"
+#include "console/ConfigOption.h"
 #include "console/ConsoleInputs.h"
 #include "console/Messages.h"
 #include "console/OptionChecks.h"
 #include "console/RunSteps.h"
+#include "console/SettingsFile.h"
 #include "jobs/CNames.h"
 #include "jobs/Wording.h"
 #include "jobs/table/TableJob.h"
@@ -49,6 +51,7 @@ void setUpTableOptions(CLI::App &app, TableOptions &options) {
                         "Exit status: 0 when the table was written in full, 1 for refused input "
                         "or a file that could not be read or written (and with --check for "
                         "anything reported), 2 for a wrong option."});
+    addConfigOption(app, kInputSetting);
     app.add_option("FILE", options.files,
                    "Text to convert, UTF-8 (or GBK with --from gbk), or UTF-16 with a byte "
                    "order mark; - or none for standard input. With --decode or --check, C "
@@ -159,7 +162,15 @@ int runTableProgram(const std::vector<std::string> &arguments, Console &console)
 int withTableOptions(const std::vector<std::string> &arguments, Console &console,
                      const std::function<int(const TableOptions &)> &use) {
     TableOptions options;
+    const SettingCheck alone = [](const std::vector<std::string> &words) {
+        TableOptions scratch;
+        return checkedAlone([&](CLI::App &app) { setUpTableOptions(app, scratch); }, words);
+    };
     return runCommandLine(
         kProgram, arguments, console, [&](CLI::App &app) { setUpTableOptions(app, options); },
+        [&](CLI::App &app, std::vector<std::string> &words) {
+            return expandConfigOption(app, kProgram, kInputSetting, std::nullopt, words, console,
+                                      alone);
+        },
         [&] { return use(options); });
 }
