@@ -96,6 +96,12 @@ void ReadBackPage::addTakeButton(const QString &text, const QString &name) {
     auto *take = new QPushButton(text, this);
     take->setObjectName(name);
     take->setAccessibleName(name);
+    QStringList fields;
+    for (const std::string &field : layoutFields()) {
+        fields.push_back(QStringLiteral("--") + fromUtf8(field));
+    }
+    take->setToolTip(tr("Sets %1 and --size, where given, as they are here")
+                         .arg(fields.join(QStringLiteral(", "))));
     inputsLayout()->addWidget(take);
     connect(take, &QPushButton::clicked, this, &ReadBackPage::takeAsked);
 }
