@@ -4,6 +4,7 @@
 #include "studio/PicturesPage.h"
 #include "studio/TextPage.h"
 
+#include <QFileInfo>
 #include <QTabWidget>
 
 StudioWindow::StudioWindow(StudioServices &services, QWidget *parent) : QMainWindow(parent) {
@@ -26,4 +27,17 @@ StudioWindow::StudioWindow(StudioServices &services, QWidget *parent) : QMainWin
     text->refresh();
     glyphs->refresh();
     pictures->refresh();
+}
+
+void StudioWindow::openFiles(const QStringList &paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    // Absolute, so that the command line shown runs from any folder.
+    QStringList pictureFiles;
+    for (const QString &path : paths) {
+        pictureFiles.push_back(QFileInfo(path).absoluteFilePath());
+    }
+    pictures->addPictures(pictureFiles);
+    tabs->setCurrentWidget(pictures);
 }

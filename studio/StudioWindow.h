@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 class GlyphsPage;
 class PicturesPage;
@@ -21,6 +22,10 @@ public:
     TextPage *textPage() const { return text; }
     GlyphsPage *glyphsPage() const { return glyphs; }
     PicturesPage *picturesPage() const { return pictures; }
+
+    // The files named on the command line: pictures, opened on the Pictures
+    // page, which is shown.
+    void openFiles(const QStringList &paths);
 
 private:
     QTabWidget *tabs = nullptr;

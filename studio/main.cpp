@@ -9,6 +9,7 @@ int main(int argc, char **argv) {
     installStudioTranslations(application, QLocale::system());
     DesktopServices services;
     StudioWindow window(services);
+    window.openFiles(QApplication::arguments().mid(1));
     window.show();
     return QApplication::exec();
 }
