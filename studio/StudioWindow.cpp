@@ -5,11 +5,13 @@
 #include "studio/TextPage.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QTabWidget>
 
 StudioWindow::StudioWindow(StudioServices &services, QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("quelmar-studio"));
     setWindowTitle(QStringLiteral("quelmar-studio"));
+    setWindowIcon(QIcon(QStringLiteral(":/quelmar-studio.ico")));
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pages"));
     tabs->setAccessibleName(QStringLiteral("pages"));
