@@ -53,6 +53,7 @@ window_files=(
     usr/share/man/man1/quelmar.1.gz
     usr/bin/quelmar-studio
     usr/share/applications/quelmar-studio.desktop
+    usr/share/metainfo/quelmar-studio.metainfo.xml
     usr/share/icons/hicolor/16x16/apps/quelmar-studio.png
     usr/share/icons/hicolor/32x32/apps/quelmar-studio.png
     usr/share/icons/hicolor/48x48/apps/quelmar-studio.png
@@ -114,11 +115,14 @@ if [ "$with_window" = ON ]; then
     done
 
     # The one warning allowed is the id: a reverse-DNS id needs a domain of our own.
-    appstream=$(appstreamcli validate --no-net "$installed/metainfo/quelmar.metainfo.xml" 2>&1) || true
-    grep -E '^[EW]:' <<<"$appstream" | grep -v 'cid-desktopapp-is-not-rdns' &&
-        fail "appstreamcli: $appstream"
-    grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" ||
-        fail "appstreamcli said nothing expected: $appstream"
+    for program in quelmar quelmar-studio; do
+        appstream=$(appstreamcli validate --no-net "$installed/metainfo/$program.metainfo.xml" 2>&1) ||
+            true
+        grep -E '^[EW]:' <<<"$appstream" | grep -v 'cid-desktopapp-is-not-rdns' &&
+            fail "appstreamcli: $appstream"
+        grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" ||
+            fail "appstreamcli said nothing expected: $appstream"
+    done
 
     manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar.1.gz" 2>&1) || fail "man -l failed: $manual"
     grep -q '^NAME' <<<"$manual" && grep -q 'takes no command line' <<<"$manual" ||
