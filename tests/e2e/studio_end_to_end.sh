@@ -68,6 +68,14 @@ size=$(identify -format '%wx%h' "$screenshot") || fail "$screenshot is no pictur
 [ "$size" = 1200x800 ] || fail "the screenshot is $size, not the window's 1200x800"
 [ "$(head -c 8 "$screenshot" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     fail "$screenshot is not a PNG"
+# The display shows the converted picture on the default panel, an STN LCD:
+# its ink 26302A and its background C6CFC0 stand nowhere else in the window.
+# At zoom 4 the logo's 63x20 pixels cover thousands of each.
+colours=$(convert "$screenshot" -format %c histogram:info:-)
+for colour in 26302A C6CFC0; do
+    count=$(awk -v colour="#$colour" '$3 == colour { sub(":", "", $1); print $1 }' <<<"$colours")
+    [ "${count:-0}" -gt 1000 ] || fail "the display shows ${count:-no} pixels of the panel's #$colour"
+done
 # A picture that could not be read says so on the messages list, never on
 # standard error; Qt's warnings would stand there.
 grep -v 'XDG_RUNTIME_DIR' "$work/program.log" | grep -q . && fail "quelmar-studio warned"
