@@ -15,6 +15,10 @@
 struct DisplayPart {
     QRect place;
     QString about;
+    // A glyph's character, 0 for a picture or a frame.
+    char16_t character = 0;
+    // Drawn with a coloured corner: a glyph drawn by hand.
+    bool marked = false;
 };
 
 // One picture the display shows, in the colours of the display it is lit on:
