@@ -123,8 +123,14 @@ std::vector<DisplayPicture> glyphPictures(const DrawnGlyphs &glyphs, Panel panel
                     image.setPixel(x + i, y, cell.pixel(i, y));
                 }
             }
+            const char16_t character = glyph.array->characters[glyph.index];
+            const bool patched = glyphs.patched.find(character) != std::u16string::npos;
+            QString about = aboutGlyph(*glyph.array, glyph.index);
+            if (patched) {
+                about += QStringLiteral(", patched");
+            }
             picture.parts.push_back(
-                {QRect(x, 0, cell.width(), cell.height()), aboutGlyph(*glyph.array, glyph.index)});
+                {QRect(x, 0, cell.width(), cell.height()), about, character, patched});
             x += cell.width();
         }
         picture.frames.push_back(std::move(image));
