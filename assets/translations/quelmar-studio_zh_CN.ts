@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>GlyphEditor</name>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Use the font&apos;s glyph</source>
+        <translation>用字体的字形</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>, the font&apos;s</source>
+        <translation>，字体的</translation>
+    </message>
+    <message>
+        <source>Glyph %1</source>
+        <translation>字形 %1</translation>
+    </message>
+</context>
+<context>
     <name>GlyphsPage</name>
     <message>
         <source>Choose font...</source>
@@ -22,6 +53,22 @@
     <message>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>The glyph is not saved: the settings are wrong: %1</source>
+        <translation>字形没有保存：设置有误：%1</translation>
+    </message>
+    <message>
+        <source>Save the glyphs drawn by hand</source>
+        <translation>保存手绘的字形</translation>
+    </message>
+    <message>
+        <source>Patch files (*.txt);;All files (*)</source>
+        <translation>修补文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1: cannot write: %2</source>
+        <translation>%1：无法写入：%2</translation>
     </message>
 </context>
 <context>
@@ -107,6 +154,14 @@
         <source>%1: cannot write: %2</source>
         <translation>%1：无法写入：%2</translation>
     </message>
+    <message>
+        <source>%1: cannot read: %2</source>
+        <translation>%1：无法读取：%2</translation>
+    </message>
+    <message>
+        <source>%1:%2: the page has no field for &apos;%3&apos;</source>
+        <translation>%1:%2：本页没有“%3”这一项</translation>
+    </message>
 </context>
 <context>
     <name>StringsInput</name>
@@ -155,7 +210,47 @@
     </message>
     <message>
         <source>Bytes</source>
-        <translation>字节</translation>
+        <translation type="vanished">字节</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>新建(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open settings...</source>
+        <translation>打开设置(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>Settings (*.conf);;All files (*)</source>
+        <translation>设置文件 (*.conf);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Save settings as...</source>
+        <translation>设置另存为(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Save settings</source>
+        <translation>保存设置</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>%1: cannot read: %2</source>
+        <translation>%1：无法读取：%2</translation>
+    </message>
+    <message>
+        <source>%1: not a settings file of quelmar-table, quelmar-font or quelmar-image: its first line names none of them</source>
+        <translation>%1：不是 quelmar-table、quelmar-font 或 quelmar-image 的设置文件：第一行没有写明其中任何一个程序</translation>
     </message>
 </context>
 <context>
