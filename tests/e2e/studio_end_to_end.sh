@@ -47,7 +47,9 @@ fail() {
 
 # The picture under a Chinese name, as a user's files are named.
 cp "$picture" "$work/标志.png"
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" 标志.png) 2>"$work/program.log" &
+# Its remembered state in the scratch folder: none from the user, none left.
+(cd "$work" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" 标志.png) \
+    2>"$work/program.log" &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --name '^quelmar-studio$' | head -n 1) ||
     fail "no quelmar-studio window appeared"
