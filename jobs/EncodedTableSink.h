@@ -103,9 +103,9 @@ private:
     // The window's digits of every byte, as bytes: they are ASCII.
     static constexpr auto kDigits = [] {
         std::array<std::array<char, 2>, 256> digits{};
-        for (std::size_t byte = 0; byte < digits.size(); ++byte) {
-            digits[byte] = {static_cast<char>(hex_detail::kPairs[byte][0]),
-                            static_cast<char>(hex_detail::kPairs[byte][1])};
+        for (std::size_t value = 0; value < digits.size(); ++value) {
+            digits[value] = {static_cast<char>(hex_detail::kPairs[value][0]),
+                             static_cast<char>(hex_detail::kPairs[value][1])};
         }
         return digits;
     }();

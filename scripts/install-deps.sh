@@ -25,10 +25,13 @@ console_packages=(
     # Pillow opens the XBM files quelmar-image writes, as image viewers do.
     python3-pil
 )
+# The studio's translations are compiled with Qt's lrelease (qt6-l10n-tools),
+# found through the LinguistTools CMake package (qt6-tools-dev); a Windows
+# build runs the host's.
 packages=(
     "${console_packages[@]}" clang-format
     libbenchmark-dev libicu-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools
     xvfb xauth xclip xdotool fonts-noto-cjk
     binutils-mingw-w64-x86-64 desktop-file-utils
     qt6-translations-l10n lintian appstream man-db

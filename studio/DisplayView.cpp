@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -126,6 +127,21 @@ void DisplayView::paintEvent(QPaintEvent *) {
         painter.drawText(QPoint(origin.x(), origin.y() - 5), label);
         const QRect target(origin, image.size() * factor);
         painter.drawImage(target, image);
+        // A glyph drawn by hand shows a corner of its own colour.
+        for (const DisplayPart &part : picture.parts) {
+            if (part.marked) {
+                const QRect cell(origin + part.place.topLeft() * factor,
+                                 part.place.size() * factor);
+                const int side = std::clamp(cell.width() / 3, 3, 12);
+                const QPoint corner = cell.topRight() + QPoint(1, 0);
+                const std::array<QPoint, 3> triangle{corner, corner - QPoint(side, 0),
+                                                     corner + QPoint(0, side)};
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgb(kMark));
+                painter.drawPolygon(triangle.data(), int(triangle.size()));
+                painter.setBrush(Qt::NoBrush);
+            }
+        }
         if (factor >= 4) {
             painter.setPen(QColor(128, 128, 128, 90));
             for (int x = 0; x <= image.width(); ++x) {

@@ -18,6 +18,8 @@ class DisplayView : public QWidget {
 public:
     static constexpr int kLargestZoom = 16;
     static constexpr int kGap = 8;
+    // The corner of a part that is marked: a glyph drawn by hand.
+    static constexpr QRgb kMark = 0xFFF08C00;
 
     explicit DisplayView(QWidget *parent = nullptr);
 

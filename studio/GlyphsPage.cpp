@@ -3,15 +3,21 @@
 #include "console/SettingsFile.h"
 #include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
+#include "studio/DisplayView.h"
+#include "studio/GlyphEditor.h"
 #include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"
+#include "studio/PatchFile.h"
 #include "studio/ProgramPages.h"
 #include "studio/StringsInput.h"
 #include "studio/StudioInputs.h"
 #include "studio/StudioServices.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,6 +26,15 @@ constexpr std::string_view kProgram = "quelmar-font";
 
 std::optional<int> sideOf(const std::optional<std::size_t> &side) {
     return side ? std::optional<int>(int(*side)) : std::nullopt;
+}
+
+QString fromUtf8(const std::string &text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string utf8Of(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    return {bytes.constData(), std::size_t(bytes.size())};
 }
 
 } // namespace
@@ -57,6 +72,95 @@ GlyphsPage::GlyphsPage(StudioServices &services, QWidget *parent)
     });
     connect(input, &StringsInput::saveAsked, this,
             [this] { input->save(form()->value("from") == QStringLiteral("gbk")); });
+
+    editor = new GlyphEditor(this);
+    connect(display(), &DisplayView::doubleClicked, this, &GlyphsPage::editGlyphAt);
+    connect(editor, &GlyphEditor::applied, this,
+            [this](char16_t character, const PixelGrid &picture) {
+                if (savePatch(character, &picture)) {
+                    editor->accept();
+                }
+            });
+    connect(editor, &GlyphEditor::fontGlyphAsked, this, [this](char16_t character) {
+        if (savePatch(character, nullptr)) {
+            editor->accept();
+        }
+    });
+}
+
+void GlyphsPage::editGlyphAt(std::size_t picture, QPoint pixel) {
+    const std::vector<DisplayPicture> &pictures = display()->pictures();
+    const std::shared_ptr<const DrawnGlyphs> &glyphs = result().glyphs;
+    if (picture >= pictures.size() || !glyphs) {
+        return;
+    }
+    for (const DisplayPart &part : pictures[picture].parts) {
+        if (part.character == 0 || !part.place.contains(pixel)) {
+            continue;
+        }
+        for (const GlyphArray &array : glyphs->arrays) {
+            const std::size_t at = array.characters.find(part.character);
+            if (at != std::u16string::npos) {
+                editor->edit(part.character, part.about, array.picture(at), part.marked);
+                editor->open();
+                return;
+            }
+        }
+    }
+}
+
+QString GlyphsPage::suggestedPatchFile() const {
+    const QFileInfo strings(fromUtf8(input->path()));
+    return strings.dir().filePath(strings.completeBaseName() + QStringLiteral("_patch.txt"));
+}
+
+bool GlyphsPage::savePatch(char16_t character, const PixelGrid *picture) {
+    std::optional<FontSettings> settings;
+    MemoryConsole console;
+    withFontOptions(arguments(), console, [&settings](const FontOptions &options) {
+        settings = options.settings;
+        return 0;
+    });
+    if (!settings) {
+        desktop().tell(tr("The glyph is not saved: the settings are wrong: %1")
+                           .arg(fromUtf8(console.errors.substr(0, console.errors.find('\n')))));
+        return false;
+    }
+    const bool named = !settings->patch.empty();
+    if (!named) {
+        const QString chosen =
+            desktop().fileToSave(tr("Save the glyphs drawn by hand"), suggestedPatchFile(),
+                                 tr("Patch files (*.txt);;All files (*)"));
+        if (chosen.isEmpty()) {
+            return false;
+        }
+        settings->patch = utf8Of(chosen);
+    }
+    PatchFile file(*settings);
+    std::string why;
+    if (!file.read(settings->patch, why) ||
+        (picture != nullptr && !file.put(character, *picture, why))) {
+        desktop().tell(fromUtf8(why));
+        return false;
+    }
+    if (picture == nullptr) {
+        file.remove(character);
+    }
+    const QString path = fromUtf8(settings->patch);
+    const std::string bytes = file.bytes();
+    QSaveFile saved(path);
+    if (!saved.open(QIODevice::WriteOnly) ||
+        saved.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !saved.commit()) {
+        desktop().tell(tr("%1: cannot write: %2").arg(path, saved.errorString()));
+        return false;
+    }
+    if (named) {
+        refresh();
+    } else {
+        form()->setValue("patch", path);
+    }
+    return true;
 }
 
 std::vector<std::string> GlyphsPage::inputFiles() const {
@@ -88,6 +192,7 @@ LiveRunner::Work GlyphsPage::work(std::vector<std::string> arguments) const {
             if (made.glyphs) {
                 result.pictures =
                     page_runs::glyphPictures(*made.glyphs, options.settings.outputs.panel);
+                result.glyphs = made.glyphs;
             }
             result.edgeWidth = sideOf(options.settings.outputs.maxWidth);
             result.edgeHeight = sideOf(options.settings.outputs.maxHeight);

@@ -6,15 +6,22 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct DrawnGlyphs;
 
 // A part of a picture the display tells of under the mouse: a glyph, a
 // picture or a frame, and its place on the picture.
 struct DisplayPart {
     QRect place;
     QString about;
+    // A glyph's character, 0 for a picture or a frame.
+    char16_t character = 0;
+    // Drawn with a coloured corner: a glyph drawn by hand.
+    bool marked = false;
 };
 
 // One picture the display shows, in the colours of the display it is lit on:
@@ -42,6 +49,8 @@ struct PageResult {
     // Whether the C file and the header are written in GBK.
     bool gbk = false;
     std::vector<DisplayPicture> pictures;
+    // The glyphs the pictures were drawn from, where the page draws glyphs.
+    std::shared_ptr<const DrawnGlyphs> glyphs;
     // The display's width and height, where the settings give them.
     std::optional<int> edgeWidth;
     std::optional<int> edgeHeight;

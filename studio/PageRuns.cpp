@@ -4,6 +4,7 @@
 #include "conversion/Cp936Decoding.h"
 #include "conversion/TextEncoding.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ QString aboutGlyph(const GlyphArray &array, std::size_t index) {
     const std::uint16_t code = gbkCodeOf(character);
     const QString hex =
         QString::number(code, 16).toUpper().rightJustified(isDoubleByte(code) ? 4 : 2, u'0');
-    return QStringLiteral("%1 0x%2 %3x%4, %5 bytes")
+    return QCoreApplication::translate("page_runs", "%1 0x%2 %3x%4, %5 bytes")
         .arg(QString(QChar(character)), hex)
         .arg(array.cellWidth)
         .arg(array.cellHeight)
@@ -122,8 +123,14 @@ std::vector<DisplayPicture> glyphPictures(const DrawnGlyphs &glyphs, Panel panel
                     image.setPixel(x + i, y, cell.pixel(i, y));
                 }
             }
+            const char16_t character = glyph.array->characters[glyph.index];
+            const bool patched = glyphs.patched.find(character) != std::u16string::npos;
+            QString about = aboutGlyph(*glyph.array, glyph.index);
+            if (patched) {
+                about += QStringLiteral(", patched");
+            }
             picture.parts.push_back(
-                {QRect(x, 0, cell.width(), cell.height()), aboutGlyph(*glyph.array, glyph.index)});
+                {QRect(x, 0, cell.width(), cell.height()), about, character, patched});
             x += cell.width();
         }
         picture.frames.push_back(std::move(image));
@@ -156,12 +163,13 @@ std::vector<DisplayPicture> previewPictures(const std::vector<PreviewPicture> &p
                 }
             }
             made.parts.push_back(
-                {QRect(0, 0, frame.width, frame.height), QStringLiteral("%1 %2x%3, frame %4, %5 ms")
-                                                             .arg(made.name)
-                                                             .arg(frame.width)
-                                                             .arg(frame.height)
-                                                             .arg(frame.number)
-                                                             .arg(frame.delayMs)});
+                {QRect(0, 0, frame.width, frame.height),
+                 QCoreApplication::translate("page_runs", "%1 %2x%3, frame %4, %5 ms")
+                     .arg(made.name)
+                     .arg(frame.width)
+                     .arg(frame.height)
+                     .arg(frame.number)
+                     .arg(frame.delayMs)});
             made.frames.push_back(std::move(image));
             made.delaysMs.push_back(int(frame.delayMs));
         }

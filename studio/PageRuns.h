@@ -22,7 +22,8 @@ QString textOf(std::string_view bytes, bool gbk);
 void takeUsage(PageResult &result, std::string_view program, const std::string &said);
 
 // Each string's glyphs side by side, as the module shows them, lit in the
-// panel's colours, each glyph telling its character, code, cell and bytes.
+// panel's colours, each glyph telling its character, code, cell and bytes,
+// and marked where --patch drew it.
 std::vector<DisplayPicture> glyphPictures(const DrawnGlyphs &glyphs, Panel panel);
 
 // The pictures and frames as the preview draws them.

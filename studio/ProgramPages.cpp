@@ -7,7 +7,7 @@ namespace program_pages {
 namespace {
 
 QString tr(const char *text) {
-    return QCoreApplication::translate("ProgramPages", text);
+    return QCoreApplication::translate("program_pages", text);
 }
 
 const std::vector<std::string> kScans{"rows", "columns", "pages", "row-bands"};

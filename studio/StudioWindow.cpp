@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTabWidget>
@@ -17,6 +19,7 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
     : QMainWindow(parent), desktop(services), memory(remembered) {
     setObjectName(QStringLiteral("quelmar-studio"));
     setWindowTitle(QStringLiteral("quelmar-studio"));
+    setWindowIcon(QIcon(QStringLiteral(":/quelmar-studio.ico")));
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pages"));
     tabs->setAccessibleName(QStringLiteral("pages"));
@@ -156,4 +159,20 @@ bool StudioWindow::openSettingsFile(const QString &path) {
 bool StudioWindow::saveSettingsFile(const QString &path) {
     ProgramPage *page = currentPage();
     return page != nullptr && page->saveSettings(path);
+}
+
+void StudioWindow::openFiles(const QStringList &paths) {
+    // Absolute, so that the command line shown runs from any folder.
+    QStringList pictureFiles;
+    for (const QString &path : paths) {
+        if (path.endsWith(QStringLiteral(".conf"), Qt::CaseInsensitive)) {
+            openSettingsFile(path);
+        } else {
+            pictureFiles.push_back(QFileInfo(path).absoluteFilePath());
+        }
+    }
+    if (!pictureFiles.isEmpty()) {
+        pictures->addPictures(pictureFiles);
+        tabs->setCurrentWidget(pictures);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 class BytesPage;
 class GlyphsPage;
@@ -35,6 +36,10 @@ public:
     bool openSettingsFile(const QString &path);
     // Saves the page shown as a settings file; false, told, when it cannot.
     bool saveSettingsFile(const QString &path);
+
+    // The files named on the command line: a settings file (.conf) on its
+    // program's page, pictures on the Pictures page, which is shown.
+    void openFiles(const QStringList &paths);
 
     // Keeps every page's state and the geometry in `remembered`.
     void rememberState() const;

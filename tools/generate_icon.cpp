@@ -1,7 +1,8 @@
-// Draws the program icon, an LCD module showing 中 in dot-matrix pixels, and
-// writes it as assets/quelmar.ico (the twelve images Windows asks for), as
-// PNGs for the desktop's hicolor theme and as an SVG of the same shapes for
-// desktops that prefer a vector icon.
+// Draws the programs' icons and writes each as assets/NAME.ico (the twelve
+// images Windows asks for), as PNGs for the desktop's hicolor theme and as an
+// SVG of the same shapes for desktops that prefer a vector icon: quelmar's,
+// an LCD module showing 中 in dot-matrix pixels, and quelmar-studio's, the
+// same module as an OLED showing a picture, a sun over a mountain.
 //
 // Usage: generate_icon ASSETS_DIR
 //
@@ -45,13 +46,38 @@ constexpr Rgba kOutline{14, 61, 35, 255};
 constexpr Rgba kBoard{42, 138, 58, 255};
 constexpr Rgba kPin{212, 160, 23, 255};
 constexpr Rgba kBezel{36, 48, 42, 255};
-constexpr Rgba kGlass{181, 211, 52, 255};
-constexpr Rgba kDot{27, 42, 16, 255};
 
-// 中 on a 7 × 7 dot matrix.
-constexpr std::array<const char *, 7> kGlyph = {
-    "...#...", "#######", "#..#..#", "#..#..#", "#######", "...#...", "...#...",
+// What the module shows: its glass, its dots and the 7 × 7 dots lit.
+struct Screen {
+    Rgba glass;
+    Rgba dot;
+    std::array<const char *, 7> glyph;
 };
+
+// 中 on a green STN LCD.
+constexpr Screen kWindowScreen{{181, 211, 52, 255},
+                               {27, 42, 16, 255},
+                               {
+                                   "...#...",
+                                   "#######",
+                                   "#..#..#",
+                                   "#..#..#",
+                                   "#######",
+                                   "...#...",
+                                   "...#...",
+                               }};
+// A sun over a mountain on a blue OLED.
+constexpr Screen kStudioScreen{{16, 22, 34, 255},
+                               {96, 196, 255, 255},
+                               {
+                                   ".....##",
+                                   ".....##",
+                                   ".......",
+                                   "...#...",
+                                   "..###..",
+                                   ".#####.",
+                                   "#######",
+                               }};
 
 struct Box {
     double left, top, right, bottom;
@@ -73,7 +99,7 @@ bool insideRounded(const Box &box, double radius, double x, double y) {
 // crisp down to 16 × 16.
 class Artwork {
 public:
-    explicit Artwork(int pixels) : size(pixels) {
+    Artwork(int pixels, const Screen &shown) : size(pixels), screen(shown) {
         const double s = size;
         const double margin = std::max(1.0, std::round(s * 0.04));
         const double top = std::round(s * 0.12);
@@ -95,10 +121,10 @@ public:
 
     Rgba colourAt(double x, double y) const {
         if (holdsDot(x, y)) {
-            return kDot;
+            return screen.dot;
         }
         if (glass.holds(x, y)) {
-            return kGlass;
+            return screen.glass;
         }
         if (bezel.holds(x, y)) {
             return kBezel;
@@ -134,13 +160,13 @@ public:
                      board.bottom - outline},
                     std::max(0.0, radius - outline), kBoard);
         out += rect(bezel, 0, kBezel);
-        out += rect(glass, 0, kGlass);
-        for (std::size_t row = 0; row < kGlyph.size(); ++row) {
+        out += rect(glass, 0, screen.glass);
+        for (std::size_t row = 0; row < screen.glyph.size(); ++row) {
             for (std::size_t column = 0; column < 7; ++column) {
-                if (kGlyph[row][column] == '#') {
+                if (screen.glyph[row][column] == '#') {
                     const double x = glyphLeft + static_cast<double>(column) * cell;
                     const double y = glyphTop + static_cast<double>(row) * cell;
-                    out += rect({x, y, x + dot, y + dot}, 0, kDot);
+                    out += rect({x, y, x + dot, y + dot}, 0, screen.dot);
                 }
             }
         }
@@ -180,7 +206,7 @@ private:
         if (x - glyphLeft - column * cell >= dot || y - glyphTop - row * cell >= dot) {
             return false;
         }
-        return kGlyph[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
+        return screen.glyph[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
     }
 
     // Header pins along the top edge, where the size leaves room for them.
@@ -194,13 +220,14 @@ private:
     }
 
     int size;
+    Screen screen;
     Box board{}, bezel{}, glass{};
     double radius = 0, outline = 0, cell = 0, dot = 0, glyphLeft = 0, glyphTop = 0;
 };
 
 // 4 × 4 samples a pixel: edges of the rounded board get partial alpha.
-Image render(int size) {
-    const Artwork artwork(size);
+Image render(int size, const Screen &screen) {
+    const Artwork artwork(size, screen);
     Image image{size, std::vector<Rgba>(static_cast<std::size_t>(size * size))};
     constexpr int kSamples = 4;
     for (int y = 0; y < size; ++y) {
@@ -383,10 +410,10 @@ constexpr std::array<IconImage, 12> kIconImages = {{
     {16, 32},
 }};
 
-Bytes icon() {
+Bytes icon(const Screen &screen) {
     std::vector<Bytes> images;
     for (const IconImage &entry : kIconImages) {
-        const Image image = render(entry.size);
+        const Image image = render(entry.size, screen);
         images.push_back(entry.size == 256 ? png(image) : iconBitmap(image, entry.bitsPerPixel));
         if (images.back().empty()) {
             return {};
@@ -441,13 +468,17 @@ int main(int argc, char **argv) {
     }
     const std::filesystem::path assets = argv[1];
     std::filesystem::create_directories(assets / "icons");
-    bool written = write(assets / "quelmar.ico", icon());
-    for (const int size : {16, 32, 48, 128, 256}) {
-        written = write(assets / "icons" / ("quelmar-" + std::to_string(size) + ".png"),
-                        png(render(size))) &&
-                  written;
+    bool written = true;
+    for (const auto &[name, screen] : {std::pair{std::string("quelmar"), kWindowScreen},
+                                       std::pair{std::string("quelmar-studio"), kStudioScreen}}) {
+        written = write(assets / (name + ".ico"), icon(screen)) && written;
+        for (const int size : {16, 32, 48, 128, 256}) {
+            written = write(assets / "icons" / (name + "-" + std::to_string(size) + ".png"),
+                            png(render(size, screen))) &&
+                      written;
+        }
+        written = write(assets / "icons" / (name + ".svg"), Artwork(256, screen).svg()) && written;
     }
-    written = write(assets / "icons" / "quelmar.svg", Artwork(256).svg()) && written;
     if (!written) {
         std::fputs("could not write the icon files\n", stderr);
         return 1;

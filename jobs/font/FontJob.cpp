@@ -378,6 +378,7 @@ void writeFiles(const FontSettings &settings, const Font &font, const RenderOpti
     }
     auto glyphs = std::make_shared<DrawnGlyphs>();
     glyphs->strings = std::move(strings);
+    glyphs->patched = drawing.patched;
     auto files = std::make_shared<GlyphFiles>();
     if (settings.outputs.cFile) {
         files->head = headOf(settings, font, cells, drawing);

@@ -72,6 +72,8 @@ private:
 struct DrawnGlyphs {
     std::vector<GlyphArray> arrays;
     std::vector<NamedText> strings;
+    // The characters whose glyphs --patch drew, in the arrays' order.
+    std::u16string patched;
 };
 
 struct FontResult {

@@ -10,6 +10,7 @@
 #include "jobs/Wording.h"
 #include "jobs/font/FontPreview.h"
 #include "jobs/font/GlyphCFile.h"
+#include "jobs/font/GlyphPatches.h"
 
 #include <algorithm>
 #include <memory>
@@ -585,23 +586,12 @@ void writePatches(EncodedTableSink &sink, const std::vector<GlyphArray> &arrays)
                 sink.lineBreak();
             }
             first = false;
-            sink.ascii("// ");
             if (array.characters.empty()) {
-                sink.ascii(wording::joined({"#", std::to_string(++number)}));
-            } else {
-                sink.characters(std::u16string_view(array.characters).substr(i, 1));
-                sink.ascii(wording::joined({" ", codeText(gbkCodeOf(array.characters[i]))}));
-            }
-            sink.lineBreak();
-            const PixelGrid picture = array.picture(i);
-            std::string row;
-            for (int y = 0; y < picture.height; ++y) {
-                row = "// ";
-                for (int x = 0; x < picture.width; ++x) {
-                    row += picture.lit(x, y) ? '#' : '.';
-                }
-                sink.ascii(row);
+                sink.ascii(wording::joined({"// #", std::to_string(++number)}));
                 sink.lineBreak();
+                writePatchRows(sink, array.picture(i));
+            } else {
+                writeGlyphPatch(sink, array.characters[i], array.picture(i));
             }
         }
     }

@@ -1,16 +1,26 @@
 #include "jobs/font/GlyphPatches.h"
 
 #include "bitmap/Packing.h"
+#include "conversion/CodeValue.h"
 #include "conversion/Cp936Table.h"
 #include "conversion/TextEncoding.h"
 #include "jobs/Hex.h"
 #include "jobs/Screening.h"
+#include "jobs/Wording.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 
 namespace {
+
+// A lit pixel and a dark one, as the C file's comments draw them.
+constexpr char16_t kLit = u'#';
+constexpr char16_t kDark = u'.';
+// What begins every line written; a line read may begin with it.
+constexpr std::string_view kCommentLead = "// ";
 
 // A line of the file without its line break, and the column its content
 // starts at once a leading "// " is left off.
@@ -159,7 +169,7 @@ private:
         }
         const std::u16string_view row = line.content;
         for (std::size_t x = 0; x < row.size(); ++x) {
-            if (row[x] != u'#' && row[x] != u'.') {
+            if (row[x] != kLit && row[x] != kDark) {
                 errors.add({line.line, line.column + x,
                             "a row of " + name + " holds " +
                                 characterName(text_encoding::codePointAt(row, x).codePoint) +
@@ -178,7 +188,7 @@ private:
             return;
         }
         for (std::size_t x = 0; x < width; ++x) {
-            if (row[x] == u'#') {
+            if (row[x] == kLit) {
                 picture.light(static_cast<int>(x), rows - 1);
             }
         }
@@ -216,6 +226,47 @@ bool readGlyphPatches(std::u16string_view text,
     }
     reader.finish();
     return errors.total() == before;
+}
+
+void writePatchRows(EncodedTableSink &sink, const PixelGrid &picture) {
+    std::string row;
+    for (int y = 0; y < picture.height; ++y) {
+        row = kCommentLead;
+        for (int x = 0; x < picture.width; ++x) {
+            row += static_cast<char>(picture.lit(x, y) ? kLit : kDark);
+        }
+        sink.ascii(row);
+        sink.lineBreak();
+    }
+}
+
+void writeGlyphPatch(EncodedTableSink &sink, char16_t character, const PixelGrid &picture) {
+    const std::uint16_t code = gbkCodeOf(character);
+    sink.ascii(kCommentLead);
+    sink.characters(std::u16string_view(&character, 1));
+    sink.ascii(wording::joined({" 0x", hexDigits(code, isDoubleByte(code) ? 4 : 2)}));
+    sink.lineBreak();
+    writePatchRows(sink, picture);
+}
+
+void writeGlyphPatches(EncodedTableSink &sink, const GlyphPatches &patches) {
+    std::vector<std::pair<char16_t, const GlyphPatch *>> ordered;
+    for (const auto &[character, patch] : patches) {
+        ordered.emplace_back(character, &patch);
+    }
+    const auto place = [](const std::pair<char16_t, const GlyphPatch *> &patch) {
+        return std::tuple(patch.second->line == 0, patch.second->line, patch.first);
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&place](const auto &a, const auto &b) { return place(a) < place(b); });
+    bool first = true;
+    for (const auto &[character, patch] : ordered) {
+        if (!first) {
+            sink.lineBreak();
+        }
+        first = false;
+        writeGlyphPatch(sink, character, patch->picture);
+    }
 }
 
 std::vector<std::size_t> applyGlyphPatches(const GlyphPatches &patches, const Layout &layout,

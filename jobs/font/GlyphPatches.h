@@ -4,6 +4,7 @@
 #include "bitmap/PixelGrid.h"
 #include "glyphs/CellSize.h"
 #include "jobs/Diagnostic.h"
+#include "jobs/EncodedTableSink.h"
 #include "jobs/font/GlyphCFile.h"
 
 #include <cstddef>
@@ -35,6 +36,18 @@ using GlyphPatches = std::map<char16_t, GlyphPatch>;
 bool readGlyphPatches(std::u16string_view text,
                       const std::function<CellSize(std::uint16_t gbCode)> &cellFor,
                       GlyphPatches &patches, DiagnosticList &errors);
+
+// The writing of that form, which readGlyphPatches reads back: each line
+// begins with the C file's "// ", a character's line gives its code as the
+// C file writes it ("// 中 0xD6D0"), and a blank line parts two pictures.
+// A picture's rows, a line each.
+void writePatchRows(EncodedTableSink &sink, const PixelGrid &picture);
+// A character's line and its picture's rows.
+void writeGlyphPatch(EncodedTableSink &sink, char16_t character, const PixelGrid &picture);
+// Every patch, in the order of the lines they were read from, so that a
+// file read and written again keeps its order; a patch of line 0, drawn and
+// not read, comes after them, in the characters' order.
+void writeGlyphPatches(EncodedTableSink &sink, const GlyphPatches &patches);
 
 // Puts each patched glyph of the array in place of the font's: its bytes
 // packed in the layout, which its picture is then unpacked from. Gives the

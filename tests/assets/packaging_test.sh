@@ -51,6 +51,16 @@ window_files=(
     usr/share/icons/hicolor/256x256/apps/quelmar.png
     usr/share/icons/hicolor/scalable/apps/quelmar.svg
     usr/share/man/man1/quelmar.1.gz
+    usr/bin/quelmar-studio
+    usr/share/applications/quelmar-studio.desktop
+    usr/share/metainfo/quelmar-studio.metainfo.xml
+    usr/share/icons/hicolor/16x16/apps/quelmar-studio.png
+    usr/share/icons/hicolor/32x32/apps/quelmar-studio.png
+    usr/share/icons/hicolor/48x48/apps/quelmar-studio.png
+    usr/share/icons/hicolor/128x128/apps/quelmar-studio.png
+    usr/share/icons/hicolor/256x256/apps/quelmar-studio.png
+    usr/share/icons/hicolor/scalable/apps/quelmar-studio.svg
+    usr/share/man/man1/quelmar-studio.1.gz
     usr/share/doc/quelmar/copyright
     usr/share/doc/quelmar/changelog.Debian.gz
 )
@@ -95,17 +105,32 @@ if [ "$with_window" = ON ]; then
     DESTDIR="$work/window" cmake --install "$build" --prefix /usr --component window >/dev/null
     check_files "$work/window" "cmake --install --component window" "${window_files[@]}"
     desktop-file-validate "$installed/applications/quelmar.desktop"
+    desktop-file-validate "$installed/applications/quelmar-studio.desktop"
+    # Each entry names its own program and icon, and the icon is installed.
+    for program in quelmar quelmar-studio; do
+        grep -qE "^Exec=$program( |\$)" "$installed/applications/$program.desktop" ||
+            fail "$program.desktop does not start $program"
+        grep -qx "Icon=$program" "$installed/applications/$program.desktop" ||
+            fail "$program.desktop does not show the icon $program"
+    done
 
     # The one warning allowed is the id: a reverse-DNS id needs a domain of our own.
-    appstream=$(appstreamcli validate --no-net "$installed/metainfo/quelmar.metainfo.xml" 2>&1) || true
-    grep -E '^[EW]:' <<<"$appstream" | grep -v 'cid-desktopapp-is-not-rdns' &&
-        fail "appstreamcli: $appstream"
-    grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" ||
-        fail "appstreamcli said nothing expected: $appstream"
+    for program in quelmar quelmar-studio; do
+        appstream=$(appstreamcli validate --no-net "$installed/metainfo/$program.metainfo.xml" 2>&1) ||
+            true
+        grep -E '^[EW]:' <<<"$appstream" | grep -v 'cid-desktopapp-is-not-rdns' &&
+            fail "appstreamcli: $appstream"
+        grep -q 'cid-desktopapp-is-not-rdns\|Validation was successful' <<<"$appstream" ||
+            fail "appstreamcli said nothing expected: $appstream"
+    done
 
     manual=$(MANWIDTH=80 man -l "$installed/man/man1/quelmar.1.gz" 2>&1) || fail "man -l failed: $manual"
     grep -q '^NAME' <<<"$manual" && grep -q 'takes no command line' <<<"$manual" ||
         fail "manual page did not render: $manual"
+    manual=$(MANWIDTH=80 man --warnings -l "$installed/man/man1/quelmar-studio.1.gz" 2>&1) ||
+        fail "man -l failed: $manual"
+    grep -q '^NAME' <<<"$manual" && grep -q '^LANGUAGE' <<<"$manual" ||
+        fail "quelmar-studio(1) did not render: $manual"
 fi
 
 # Every option of each console program is in its manual page.
@@ -216,6 +241,7 @@ if [ "$with_window" = ON ]; then
     dpkg -x "$window_deb" "$work/window-root"
     check_files "$work/window-root" "quelmar's package" "${window_files[@]}"
     check_stripped "$work/window-root/usr/bin/quelmar"
+    check_stripped "$work/window-root/usr/bin/quelmar-studio"
     summary="quelmar: $window_depends; $summary"
 fi
 

@@ -16,7 +16,7 @@ fail() {
 
 cmake --install "$build" --prefix "$work/Quelmar" >/dev/null
 cd "$work/Quelmar"
-for file in quelmar.exe quelmar-table.exe quelmar-font.exe quelmar-image.exe \
+for file in quelmar.exe quelmar-studio.exe quelmar-table.exe quelmar-font.exe quelmar-image.exe \
     licenses/FreeType/FTL.txt licenses/giflib/COPYING.txt licenses/stb/copyright.txt \
     licenses/libpng/LICENSE.txt licenses/zlib/zlib.txt licenses/libjpeg-turbo/LICENSE.md \
     Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \

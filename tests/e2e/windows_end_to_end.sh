@@ -113,3 +113,15 @@ xdotool key Return
 probe closed 错误 10 || fail "Enter did not dismiss the 错误 notice"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
 echo "The Windows clipboard held the exact CR LF table ($(wc -c <"$work/clipboard") bytes) and the selection."
+
+# quelmar-studio.exe from the same folder, as Explorer starts it on a picture
+# with a Chinese name: its window appears and it keeps running. (The studio's
+# own tests check the bytes it makes from such a picture under Wine.)
+cp "$here/../programs/firmware/logo.png" "$work/标志.png"
+"$wine" "$work/Quelmar/quelmar-studio.exe" "Z:${work//\//\\}\\标志.png" >"$work/studio.log" 2>&1 &
+studio_pid=$!
+probe window quelmar-studio 60 >/dev/null || fail "the window quelmar-studio did not appear"
+sleep 2
+kill -0 "$studio_pid" 2>/dev/null || fail "quelmar-studio.exe ended: $(cat "$work/studio.log")"
+kill "$studio_pid" 2>/dev/null || true
+echo "quelmar-studio.exe opened 标志.png and stayed up."
