@@ -10,6 +10,8 @@
 #include "studio/ProgramPages.h"
 #include "studio/StudioInputs.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -60,13 +62,13 @@ std::vector<DisplayPicture> glyphSheet(const std::vector<GlyphArray> &arrays, Pa
                     sheet.setPixel(left + x, top + y, qRgb(colour[0], colour[1], colour[2]));
                 }
             }
-            const QString cell = QStringLiteral("%1x%2, %3 bytes")
+            const QString cell = QCoreApplication::translate("GlyphBytesPage", "%1x%2, %3 bytes")
                                      .arg(cellWidth)
                                      .arg(cellHeight)
                                      .arg(array.bytesPerGlyph);
             QString about;
             if (array.characters.empty()) {
-                about = QStringLiteral("#%1 %2 from byte %3")
+                about = QCoreApplication::translate("GlyphBytesPage", "#%1 %2 from byte %3")
                             .arg(++number)
                             .arg(cell)
                             .arg(i * array.bytesPerGlyph);
