@@ -81,6 +81,11 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     auto *next = button(tr("Next frame"), displayPage);
     staleLabel = new QLabel(tr("Not the current settings' result yet"), displayPage);
     staleLabel->setObjectName(QStringLiteral("stale"));
+    // Its place is kept while it is hidden: the display does not move, nor is
+    // it laid out again, whenever a run starts or ends.
+    QSizePolicy keptPlace = staleLabel->sizePolicy();
+    keptPlace.setRetainSizeWhenHidden(true);
+    staleLabel->setSizePolicy(keptPlace);
     staleLabel->setVisible(false);
     controls->addWidget(new QLabel(tr("Zoom"), displayPage));
     controls->addWidget(zoom);
@@ -148,6 +153,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     connect(optionForm, &OptionForm::changed, this, &ProgramPage::refresh);
     connect(&live, &LiveRunner::finished, this, &ProgramPage::showResult);
     connect(&live, &LiveRunner::staleChanged, this, &ProgramPage::showStale);
+    connect(tabs, &QTabWidget::currentChanged, this, &ProgramPage::fillShownText);
     connect(zoom, &QSpinBox::valueChanged, view, &DisplayView::setZoom);
     connect(play, &QPushButton::toggled, view, &DisplayView::setPlaying);
     connect(back, &QPushButton::clicked, view, [this] { view->step(-1); });
@@ -188,8 +194,9 @@ void ProgramPage::showResult(const PageResult &result) {
     }
     view->showPictures(result.pictures);
     view->setEdge(result.edgeWidth, result.edgeHeight);
-    cFileText->setPlainText(page_runs::textOf(result.cFile, result.gbk));
-    headerText->setPlainText(page_runs::textOf(result.header, result.gbk));
+    cFileFilled = false;
+    headerFilled = false;
+    fillShownText();
     messageList->clear();
     if (!result.usage.isEmpty()) {
         messageList->addItem(result.usage);
@@ -198,6 +205,18 @@ void ProgramPage::showResult(const PageResult &result) {
         messageList->addItem(fromUtf8(messages::located(programName, message)));
     }
     Q_EMIT resultShown();
+}
+
+void ProgramPage::fillShownText() {
+    QWidget *shown = tabs->currentWidget();
+    if (!cFileFilled && shown == cFileText->parentWidget()) {
+        cFileText->setPlainText(page_runs::textOf(last.cFile, last.gbk));
+        cFileFilled = true;
+    }
+    if (!headerFilled && shown == headerText->parentWidget()) {
+        headerText->setPlainText(page_runs::textOf(last.header, last.gbk));
+        headerFilled = true;
+    }
 }
 
 void ProgramPage::showPlace(const JobMessage &) {}

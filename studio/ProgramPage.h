@@ -74,6 +74,9 @@ protected:
 private:
     void showResult(const PageResult &result);
     void showStale(bool stale);
+    // Lays out the C file or the header once its tab is shown: a large file
+    // costs the window its time only when it is looked at.
+    void fillShownText();
     void saveText(const std::string &text, const QString &title, const QString &suggested);
 
     std::string programName;
@@ -89,6 +92,8 @@ private:
     QTabWidget *tabs = nullptr;
     QPlainTextEdit *cFileText = nullptr;
     QPlainTextEdit *headerText = nullptr;
+    bool cFileFilled = false;
+    bool headerFilled = false;
     QLineEdit *command = nullptr;
     QListWidget *messageList = nullptr;
 };
