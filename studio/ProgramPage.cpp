@@ -161,12 +161,17 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     connect(view, &DisplayView::hovered, hoverLabel, &QLabel::setText);
     connect(copyCommand, &QPushButton::clicked, this,
             [this] { desktopServices.copy(command->text()); });
-    connect(messageList, &QListWidget::currentRowChanged, this, [this](int row) {
+    // A message chosen by the keys, or clicked, even again once the cursor
+    // has moved on.
+    const auto showPlaceOf = [this](int row) {
         const int at = row - (last.usage.isEmpty() ? 0 : 1);
         if (at >= 0 && std::size_t(at) < last.messages.size()) {
             showPlace(last.messages[std::size_t(at)]);
         }
-    });
+    };
+    connect(messageList, &QListWidget::currentRowChanged, this, showPlaceOf);
+    connect(messageList, &QListWidget::itemClicked, this,
+            [this, showPlaceOf](QListWidgetItem *item) { showPlaceOf(messageList->row(item)); });
 }
 
 std::vector<std::string> ProgramPage::arguments() const {
