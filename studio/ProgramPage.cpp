@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +54,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     optionForm = new OptionForm(app, groups, left);
     optionForm->setObjectName(QStringLiteral("optionForm"));
     auto *scroll = new QScrollArea(splitter);
+    scroll->setObjectName(QStringLiteral("settings"));
+    scroll->setAccessibleName(QStringLiteral("settings"));
     scroll->setWidgetResizable(true);
     auto *leftColumn = new QWidget(scroll);
     auto *leftLayout = new QVBoxLayout(leftColumn);
@@ -65,6 +68,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     auto *rightLayout = new QVBoxLayout(right);
     tabs = new QTabWidget(right);
     tabs->setObjectName(QStringLiteral("outputs"));
+    tabs->tabBar()->setObjectName(QStringLiteral("output tabs"));
+    tabs->tabBar()->setAccessibleName(QStringLiteral("outputs"));
 
     auto *displayPage = new QWidget(tabs);
     auto *displayLayout = new QVBoxLayout(displayPage);
@@ -96,6 +101,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     controls->addStretch();
     displayLayout->addLayout(controls);
     auto *displayScroll = new QScrollArea(displayPage);
+    displayScroll->setObjectName(QStringLiteral("display area"));
+    displayScroll->setAccessibleName(QStringLiteral("display area"));
     view = new DisplayView(displayScroll);
     view->setObjectName(QStringLiteral("display"));
     view->setAccessibleName(QStringLiteral("display"));
@@ -104,7 +111,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     hoverLabel = new QLabel(displayPage);
     hoverLabel->setObjectName(QStringLiteral("under the mouse"));
     displayLayout->addWidget(hoverLabel);
-    tabs->addTab(displayPage, tr("Display"));
+    tabs->tabBar()->setAccessibleTabName(tabs->addTab(displayPage, tr("Display")),
+                                         QStringLiteral("Display"));
 
     const auto textTab = [this](const QString &title, const QString &accessible,
                                 QPlainTextEdit *&text, std::string PageResult::*file) {
@@ -127,7 +135,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
                 [this, text] { desktopServices.copy(text->toPlainText()); });
         connect(save, &QPushButton::clicked, this,
                 [this, title, file] { saveText(last.*file, title, QString()); });
-        tabs->addTab(tab, title);
+        tabs->tabBar()->setAccessibleTabName(tabs->addTab(tab, title), accessible);
     };
     textTab(tr("C file"), QStringLiteral("C file"), cFileText, &PageResult::cFile);
     textTab(tr("Header"), QStringLiteral("header"), headerText, &PageResult::header);
