@@ -121,11 +121,22 @@ protected:
     }
 };
 
+// What the page shows of its result: the display, or the text of the C file
+// or the header where its tab is in front.
+QWidget *shownOutput(ProgramPage &page) {
+    auto *outputs = page.findChild<QTabWidget *>(QStringLiteral("outputs"));
+    if (outputs->currentIndex() == 0) {
+        return page.display();
+    }
+    return outputs->currentWidget()->findChild<QPlainTextEdit *>()->viewport();
+}
+
 // Makes the change, then lets the window run until the page has shown its
-// result and the display has painted it.
+// result and painted it.
 Timing timeChange(ProgramPage &page, LoopWatch &loop, const std::function<void()> &change) {
     PaintWatch watch;
-    page.display()->installEventFilter(&watch);
+    QWidget *shown = shownOutput(page);
+    shown->installEventFilter(&watch);
     const QMetaObject::Connection connection =
         QObject::connect(&page, &ProgramPage::resultShown, &page, [&watch] {
             watch.shown = true;
@@ -140,7 +151,7 @@ Timing timeChange(ProgramPage &page, LoopWatch &loop, const std::function<void()
     }
     const Timing timing{millisecondsOf(clock), loop.longestMs()};
     QObject::disconnect(connection);
-    page.display()->removeEventFilter(&watch);
+    shown->removeEventFilter(&watch);
     return timing;
 }
 
@@ -287,6 +298,28 @@ std::vector<Row> glyphRows(StudioWindow &window, LoopWatch &loop, const QTempora
         row.jobMs = fontJobMs(page);
         row.cFileBytes = cFileBytesOf(page);
         rows.push_back(row);
+
+        // The same with the C file in front of the display: its first figure
+        // is the tab brought to the front.
+        auto *outputs = page.findChild<QTabWidget *>(QStringLiteral("outputs"));
+        Row inView{"  the same, the C file in view", 300, {}, {}, row.jobMs, row.cFileBytes};
+        PaintWatch painted;
+        painted.shown = true;
+        loop.restart();
+        QElapsedTimer clock;
+        clock.start();
+        outputs->setCurrentIndex(1);
+        QWidget *text = shownOutput(page);
+        text->installEventFilter(&painted);
+        while (!painted.painted && clock.elapsed() < 60'000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        text->removeEventFilter(&painted);
+        inView.first = {millisecondsOf(clock), loop.longestMs()};
+        inView.changes = timeToggles(page, loop, "invert", QStringLiteral("true"));
+        rows.push_back(inView);
+        outputs->setCurrentIndex(0);
+        settle(page);
     }
     return rows;
 }

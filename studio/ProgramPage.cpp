@@ -8,10 +8,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -20,6 +22,8 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,7 +136,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
         row->addStretch();
         column->addLayout(row);
         connect(copy, &QPushButton::clicked, this,
-                [this, text] { desktopServices.copy(text->toPlainText()); });
+                [this, file] { desktopServices.copy(page_runs::textOf(last.*file, last.gbk)); });
         connect(save, &QPushButton::clicked, this,
                 [this, title, file] { saveText(last.*file, title, QString()); });
         tabs->tabBar()->setAccessibleTabName(tabs->addTab(tab, title), accessible);
@@ -207,6 +211,7 @@ void ProgramPage::showResult(const PageResult &result) {
     }
     view->showPictures(result.pictures);
     view->setEdge(result.edgeWidth, result.edgeHeight);
+    ++shownGeneration;
     cFileFilled = false;
     headerFilled = false;
     fillShownText();
@@ -220,15 +225,62 @@ void ProgramPage::showResult(const PageResult &result) {
     Q_EMIT resultShown();
 }
 
+ProgramPage::~ProgramPage() {
+    // A text still being laid out is for no result now: it is dropped.
+    ++shownGeneration;
+    textLayout.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void ProgramPage::fillShownText() {
     QWidget *shown = tabs->currentWidget();
-    if (!cFileFilled && shown == cFileText->parentWidget()) {
-        cFileText->setPlainText(page_runs::textOf(last.cFile, last.gbk));
-        cFileFilled = true;
+    const auto fill = [this, shown](QPlainTextEdit *text, bool &filled, const std::string &bytes) {
+        if (filled || shown != text->parentWidget()) {
+            return;
+        }
+        filled = true;
+        // The text is laid out in a document of its own off the window's
+        // thread: a C file of every GB2312 glyph held the window 200 ms.
+        textLayout.start([this, text, generation = shownGeneration, bytes, gbk = last.gbk,
+                          font = text->font(), window = thread()] {
+            auto *document = new QTextDocument;
+            document->setDefaultFont(font);
+            // As the editor lays it out, so that it is not laid out again.
+            QTextOption unwrapped = document->defaultTextOption();
+            unwrapped.setWrapMode(QTextOption::NoWrap);
+            document->setDefaultTextOption(unwrapped);
+            document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+            document->setPlainText(page_runs::textOf(bytes, gbk));
+            // Makes each line's layout here, which the editor only clears.
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                block.layout();
+            }
+            document->moveToThread(window);
+            QMetaObject::invokeMethod(
+                this, [this, text, generation, document] { takeText(text, generation, document); },
+                Qt::QueuedConnection);
+        });
+    };
+    fill(cFileText, cFileFilled, last.cFile);
+    fill(headerText, headerFilled, last.header);
+}
+
+void ProgramPage::takeText(QPlainTextEdit *text, std::uint64_t generation,
+                           QTextDocument *document) {
+    if (generation != shownGeneration) {
+        delete document;
+        return;
     }
-    if (!headerFilled && shown == headerText->parentWidget()) {
-        headerText->setPlainText(page_runs::textOf(last.header, last.gbk));
-        headerFilled = true;
+    // The editor deletes the document it made itself; one given earlier is
+    // the page's to delete.
+    QTextDocument *given = text->document()->parent() == text ? text->document() : nullptr;
+    document->setParent(text);
+    text->setDocument(document);
+    if (given != nullptr) {
+        // Deleting it takes as long as laying it out did.
+        given->setParent(nullptr);
+        given->moveToThread(nullptr);
+        textLayout.start([given] { delete given; });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "studio/DisplayView.h"
 #include "studio/GlyphsPage.h"
 #include "studio/MemoryConsole.h"
+#include "studio/PageRuns.h"
 #include "studio/PicturesPage.h"
 #include "studio/StringsInput.h"
 #include "studio/StudioWindow.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void clickOnMessageSelectsItsPlace();
     void wrongValueIsRefusedBesideItsField_data();
     void wrongValueIsRefusedBesideItsField();
+    void shownTextIsTheLastResultsFile_data();
+    void shownTextIsTheLastResultsFile();
 
 private:
     RecordedServices services;
@@ -265,6 +268,46 @@ void LiveRunTest::wrongValueIsRefusedBesideItsField() {
     QCOMPARE(shown.form()->errorOf(field), said);
     QVERIFY(shown.result().cFile.empty());
     QVERIFY(shown.result().pictures.empty());
+}
+
+void LiveRunTest::shownTextIsTheLastResultsFile_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<Settings>("changes");
+    QTest::newRow("C file, changed twice")
+        << QStringLiteral("C file") << Settings{{"prefix", "const"}, {"unique", "true"}};
+    QTest::newRow("header, changed twice")
+        << QStringLiteral("header") << Settings{{"line-ends", "crlf"}, {"prefix", "const"}};
+    QTest::newRow("C file in GBK") << QStringLiteral("C file") << Settings{{"encoding", "gbk"}};
+}
+
+// The C file and the header are laid out off the window's thread: what they
+// show in the end is the last result's file, never an earlier one's.
+void LiveRunTest::shownTextIsTheLastResultsFile() {
+    QFETCH(QString, tab);
+    QFETCH(Settings, changes);
+    QTemporaryDir folder;
+    StudioWindow window(services);
+    window.show();
+    TextPage &page = *window.textPage();
+    window.pages()->setCurrentWidget(&page);
+    QVERIFY(page.strings()->open(writeStrings(folder, QStringLiteral("title=欢迎使用\n")), false));
+    setField(page, "strings", QStringLiteral("true"));
+    setField(page, "header", folder.filePath(QStringLiteral("lcd.h")));
+    auto *outputs = page.findChild<QTabWidget *>(QStringLiteral("outputs"));
+    auto *text = page.findChild<QPlainTextEdit *>(tab);
+    QVERIFY(outputs != nullptr && text != nullptr);
+    outputs->setCurrentWidget(text->parentWidget());
+    for (const auto &[name, value] : changes) {
+        setField(page, name, value);
+    }
+    settle(page);
+    const PageResult &result = page.result();
+    const std::string &file = tab == QStringLiteral("C file") ? result.cFile : result.header;
+    QVERIFY(!file.empty());
+    // The editor shows lines, whatever ends them.
+    const QString lines =
+        page_runs::textOf(file, result.gbk).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTRY_COMPARE(text->toPlainText(), lines);
 }
 
 QTEST_MAIN(LiveRunTest)
