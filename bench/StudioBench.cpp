@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,11 +132,21 @@ QWidget *shownOutput(ProgramPage &page) {
     return outputs->currentWidget()->findChild<QPlainTextEdit *>()->viewport();
 }
 
+// The text editor a shown output belongs to, if it is one.
+QPlainTextEdit *editorOf(QWidget *shown) {
+    return qobject_cast<QPlainTextEdit *>(shown->parentWidget());
+}
+
 // Makes the change, then lets the window run until the page has shown its
-// result and painted it.
-Timing timeChange(ProgramPage &page, LoopWatch &loop, const std::function<void()> &change) {
+// result and painted it; a text, once its new document is in.
+Timing timeChange(ProgramPage &page, LoopWatch &loop, const std::function<void()> &change,
+                  QWidget *output = nullptr) {
+    // A change of what is shown, not of a setting, brings no result.
     PaintWatch watch;
-    QWidget *shown = shownOutput(page);
+    watch.shown = output != nullptr;
+    QWidget *shown = output == nullptr ? shownOutput(page) : output;
+    QPlainTextEdit *editor = editorOf(shown);
+    const QTextDocument *before = editor == nullptr ? nullptr : editor->document();
     shown->installEventFilter(&watch);
     const QMetaObject::Connection connection =
         QObject::connect(&page, &ProgramPage::resultShown, &page, [&watch] {
@@ -146,8 +157,14 @@ Timing timeChange(ProgramPage &page, LoopWatch &loop, const std::function<void()
     QElapsedTimer clock;
     clock.start();
     change();
-    while (!(watch.shown && watch.painted && page.current()) && clock.elapsed() < 60'000) {
+    bool arrived = editor == nullptr;
+    while (!(watch.shown && arrived && watch.painted && page.current()) &&
+           clock.elapsed() < 60'000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!arrived && editor->document() != before) {
+            arrived = true;
+            watch.painted = false;
+        }
     }
     const Timing timing{millisecondsOf(clock), loop.longestMs()};
     QObject::disconnect(connection);
@@ -300,22 +317,12 @@ std::vector<Row> glyphRows(StudioWindow &window, LoopWatch &loop, const QTempora
         rows.push_back(row);
 
         // The same with the C file in front of the display: its first figure
-        // is the tab brought to the front.
+        // is the tab brought to the front and its text laid out.
         auto *outputs = page.findChild<QTabWidget *>(QStringLiteral("outputs"));
         Row inView{"  the same, the C file in view", 300, {}, {}, row.jobMs, row.cFileBytes};
-        PaintWatch painted;
-        painted.shown = true;
-        loop.restart();
-        QElapsedTimer clock;
-        clock.start();
-        outputs->setCurrentIndex(1);
-        QWidget *text = shownOutput(page);
-        text->installEventFilter(&painted);
-        while (!painted.painted && clock.elapsed() < 60'000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        text->removeEventFilter(&painted);
-        inView.first = {millisecondsOf(clock), loop.longestMs()};
+        QWidget *text = page.findChild<QPlainTextEdit *>(QStringLiteral("C file"))->viewport();
+        inView.first = timeChange(
+            page, loop, [outputs] { outputs->setCurrentIndex(1); }, text);
         inView.changes = timeToggles(page, loop, "invert", QStringLiteral("true"));
         rows.push_back(inView);
         outputs->setCurrentIndex(0);
