@@ -33,10 +33,11 @@ QString fromUtf8(const std::string &text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QPushButton *button(const QString &text, QWidget *parent) {
+// Its name is English in every language, and says what it acts on.
+QPushButton *button(const QString &text, const QString &name, QWidget *parent) {
     auto *made = new QPushButton(text, parent);
-    made->setObjectName(text);
-    made->setAccessibleName(text);
+    made->setObjectName(name);
+    made->setAccessibleName(name);
     return made;
 }
 
@@ -84,10 +85,10 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     zoom->setRange(1, DisplayView::kLargestZoom);
     zoom->setSuffix(QStringLiteral("x"));
     zoom->setValue(4);
-    auto *play = button(tr("Play"), displayPage);
+    auto *play = button(tr("Play"), QStringLiteral("play"), displayPage);
     play->setCheckable(true);
-    auto *back = button(tr("Previous frame"), displayPage);
-    auto *next = button(tr("Next frame"), displayPage);
+    auto *back = button(tr("Previous frame"), QStringLiteral("previous frame"), displayPage);
+    auto *next = button(tr("Next frame"), QStringLiteral("next frame"), displayPage);
     staleLabel = new QLabel(tr("Not the current settings' result yet"), displayPage);
     staleLabel->setObjectName(QStringLiteral("stale"));
     // Its place is kept while it is hidden: the display does not move, nor is
@@ -129,8 +130,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
         text->setAccessibleName(accessible);
         column->addWidget(text, 1);
         auto *row = new QHBoxLayout;
-        auto *copy = button(tr("Copy"), tab);
-        auto *save = button(tr("Save..."), tab);
+        auto *copy = button(tr("Copy"), QStringLiteral("copy ") + accessible, tab);
+        auto *save = button(tr("Save..."), QStringLiteral("save ") + accessible, tab);
         row->addWidget(copy);
         row->addWidget(save);
         row->addStretch();
@@ -150,7 +151,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     command->setReadOnly(true);
     command->setObjectName(QStringLiteral("command line"));
     command->setAccessibleName(QStringLiteral("command line"));
-    auto *copyCommand = button(tr("Copy command"), right);
+    auto *copyCommand = button(tr("Copy command"), QStringLiteral("copy command line"), right);
     commandRow->addWidget(command, 1);
     commandRow->addWidget(copyCommand);
     rightLayout->addLayout(commandRow);

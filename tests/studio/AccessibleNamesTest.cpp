@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QMap>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -48,6 +49,8 @@ class AccessibleNamesTest : public QObject {
 
 private Q_SLOTS:
     void everyReachableWidgetHasAName();
+    void reachableWidgetsOfAPageHaveNamesOfTheirOwn_data();
+    void reachableWidgetsOfAPageHaveNamesOfTheirOwn();
     void pageTabsAreNamedAfterTheirPages_data();
     void pageTabsAreNamedAfterTheirPages();
     void partsOfEachPageAreNamed_data();
@@ -78,6 +81,39 @@ void AccessibleNamesTest::everyReachableWidgetHasAName() {
         }
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+}
+
+void AccessibleNamesTest::reachableWidgetsOfAPageHaveNamesOfTheirOwn_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("Text") << QStringLiteral("Text");
+    QTest::newRow("Glyphs") << QStringLiteral("Glyphs");
+    QTest::newRow("Pictures") << QStringLiteral("Pictures");
+}
+
+// A script finds a widget by its name alone: two Copy buttons, one for the
+// C file and one for the header, would be one name for two things.
+void AccessibleNamesTest::reachableWidgetsOfAPageHaveNamesOfTheirOwn() {
+    QFETCH(QString, page);
+    StudioWindow window(services);
+    window.show();
+    ProgramPage *shown = pageNamed(window, page);
+    QVERIFY(shown != nullptr);
+    QMap<QString, int> uses;
+    for (QWidget *widget : shown->findChildren<QWidget *>()) {
+        if (widget->focusPolicy() != Qt::NoFocus && widget->focusProxy() == nullptr) {
+            ++uses[widget->accessibleName()];
+        }
+    }
+    QStringList twice;
+    for (auto use = uses.cbegin(); use != uses.cend(); ++use) {
+        // The options --header and --strings, and the header's text and the
+        // strings editor: each named as it is known, a field and a text.
+        if (use.value() > 1 && use.key() != QStringLiteral("header") &&
+            use.key() != QStringLiteral("strings")) {
+            twice << use.key();
+        }
+    }
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QStringLiteral(", "))));
 }
 
 void AccessibleNamesTest::pageTabsAreNamedAfterTheirPages_data() {
