@@ -1,6 +1,7 @@
 #include "studio/DisplayView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -109,9 +110,12 @@ QSize DisplayView::sizeHint() const {
     return {width + 2 * kGap, std::max(height, 2 * kGap)};
 }
 
-void DisplayView::paintEvent(QPaintEvent *) {
+void DisplayView::paintEvent(QPaintEvent *event) {
+    // Only what is exposed is drawn: a picture at 16x is many times the
+    // window, and its grid as many lines.
+    const QRect exposed = event->rect();
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xE8, 0xE8, 0xE4));
+    painter.fillRect(exposed, QColor(0xE8, 0xE8, 0xE4));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const DisplayPicture &picture = shown[i];
         if (picture.frames.empty()) {
@@ -119,14 +123,30 @@ void DisplayView::paintEvent(QPaintEvent *) {
         }
         const QPoint origin = originOf(i);
         const QImage &image = picture.frames[frame[i]];
+        const QRect target(origin, image.size() * factor);
+        const QRect labelPlace(origin.x(), origin.y() - kLabelHeight, width(), kLabelHeight);
+        if (!target.intersects(exposed) && !labelPlace.intersects(exposed)) {
+            continue;
+        }
         painter.setPen(QColor(0x4A, 0x4A, 0x4A));
         QString label = picture.name;
         if (picture.frames.size() > 1) {
             label += QStringLiteral("  %1/%2").arg(frame[i] + 1).arg(picture.frames.size());
         }
         painter.drawText(QPoint(origin.x(), origin.y() - 5), label);
-        const QRect target(origin, image.size() * factor);
-        painter.drawImage(target, image);
+        const QRect visible = target & exposed;
+        if (visible.isEmpty()) {
+            continue;
+        }
+        // The pixels under the exposed part, whole.
+        const int firstX = (visible.left() - target.left()) / factor;
+        const int firstY = (visible.top() - target.top()) / factor;
+        const int lastX = std::min((visible.right() - target.left()) / factor, image.width() - 1);
+        const int lastY = std::min((visible.bottom() - target.top()) / factor, image.height() - 1);
+        const QRect source(QPoint(firstX, firstY), QPoint(lastX, lastY));
+        painter.drawImage(
+            QRect(target.topLeft() + source.topLeft() * factor, source.size() * factor), image,
+            source);
         // A glyph drawn by hand shows a corner of its own colour.
         for (const DisplayPart &part : picture.parts) {
             if (part.marked) {
@@ -143,15 +163,24 @@ void DisplayView::paintEvent(QPaintEvent *) {
             }
         }
         if (factor >= 4) {
-            painter.setPen(QColor(128, 128, 128, 90));
-            for (int x = 0; x <= image.width(); ++x) {
-                painter.drawLine(target.left() + x * factor, target.top(),
-                                 target.left() + x * factor, target.bottom());
-            }
-            for (int y = 0; y <= image.height(); ++y) {
-                painter.drawLine(target.left(), target.top() + y * factor, target.right(),
-                                 target.top() + y * factor);
-            }
+            // One pixel's cell of the grid as a brush, filled over the
+            // exposed part at once: a line a pixel was many times slower.
+            QImage cell(factor, factor, QImage::Format_ARGB32_Premultiplied);
+            cell.fill(Qt::transparent);
+            const QColor gridColour(128, 128, 128, 90);
+            QPainter cellPainter(&cell);
+            cellPainter.fillRect(0, 0, factor, 1, gridColour);
+            cellPainter.fillRect(0, 1, 1, factor - 1, gridColour);
+            cellPainter.end();
+            painter.setBrushOrigin(target.topLeft());
+            painter.fillRect(visible, QBrush(cell));
+            // The lines that close the last column and row.
+            painter.fillRect(QRect(target.right() + 1, visible.top(), 1, visible.height() + 1) &
+                                 exposed,
+                             gridColour);
+            painter.fillRect(QRect(visible.left(), target.bottom() + 1, visible.width(), 1) &
+                                 exposed,
+                             gridColour);
         }
         // The display ends here: what stands past it is not shown.
         painter.setPen(QPen(QColor(0xD0, 0x30, 0x30), 1, Qt::DashLine));

@@ -28,6 +28,8 @@ GlyphEditor::GlyphEditor(QWidget *parent) : QDialog(parent) {
     aboutLabel->setObjectName(QStringLiteral("glyph"));
     column->addWidget(aboutLabel);
     auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("glyph pixels area"));
+    scroll->setAccessibleName(QStringLiteral("glyph pixels area"));
     pixels = new GlyphCanvas(scroll);
     pixels->setObjectName(QStringLiteral("glyph pixels"));
     pixels->setAccessibleName(QStringLiteral("glyph pixels"));

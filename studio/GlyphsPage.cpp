@@ -188,6 +188,7 @@ LiveRunner::Work GlyphsPage::work(std::vector<std::string> arguments) const {
             result.cFile = made.cFile.bytes();
             result.header = made.header.bytes();
             result.binary = std::move(made.binary);
+            result.previewPng = std::move(made.previewPng);
             result.gbk = options.settings.cFile.encoding == OutputEncoding::gbk;
             if (made.glyphs) {
                 result.pictures =

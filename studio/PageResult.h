@@ -46,6 +46,8 @@ struct PageResult {
     std::string cFile;
     std::string header;
     std::string binary;
+    // The preview PNG, where the settings ask for one (--preview).
+    std::string previewPng;
     // Whether the C file and the header are written in GBK.
     bool gbk = false;
     std::vector<DisplayPicture> pictures;

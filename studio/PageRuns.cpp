@@ -64,16 +64,36 @@ Placed glyphOf(const DrawnGlyphs &glyphs, char16_t character) {
     return {};
 }
 
-QImage drawn(const GlyphArray &array, std::size_t index, const PanelColours &colours) {
+// Draws the glyph into the picture at x, a row at a time: a glyph's pixels
+// are its picture's, lit in the ink of their row.
+void drawGlyph(QImage &image, int x, const GlyphArray &array, std::size_t index,
+               const PanelColours &colours) {
     const PixelGrid grid = array.picture(index);
-    QImage image(grid.width, grid.height, QImage::Format_RGB888);
-    for (int y = 0; y < grid.height; ++y) {
+    const int width = std::min(grid.width, image.width() - x);
+    const int height = std::min(grid.height, image.height());
+    for (int y = 0; y < height; ++y) {
         const PanelColour ink = inkAt(colours, y);
-        for (int x = 0; x < grid.width; ++x) {
-            const PanelColour &colour = grid.lit(x, y) ? ink : colours.background;
-            image.setPixel(x, y, qRgb(colour[0], colour[1], colour[2]));
+        uchar *row = image.scanLine(y) + 3 * x;
+        for (int i = 0; i < width; ++i) {
+            const PanelColour &colour = grid.lit(i, y) ? ink : colours.background;
+            std::copy(colour.begin(), colour.end(), row + 3 * i);
         }
     }
+}
+
+// A frame's pixels, RGB a byte each, row after row, into the picture at x.
+void copyPixels(QImage &image, int x, const std::vector<std::uint8_t> &rgb, int width, int height) {
+    const std::size_t rowBytes = 3 * std::size_t(width);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rgb.data() + std::size_t(y) * rowBytes, rowBytes, image.scanLine(y) + 3 * x);
+    }
+}
+
+// The display draws its pictures scaled up many times a second: in 32 bits a
+// pixel Qt scales them as they are, where a picture of 24 bits is converted
+// at every paint. Converted once here, off the window's thread.
+QImage forDrawing(QImage image) {
+    image.convertTo(QImage::Format_RGB32);
     return image;
 }
 
@@ -117,23 +137,19 @@ std::vector<DisplayPicture> glyphPictures(const DrawnGlyphs &glyphs, Panel panel
         image.fill(QColor(paper[0], paper[1], paper[2]));
         int x = 0;
         for (const Placed &glyph : placed) {
-            const QImage cell = drawn(*glyph.array, glyph.index, colours);
-            for (int y = 0; y < cell.height(); ++y) {
-                for (int i = 0; i < cell.width(); ++i) {
-                    image.setPixel(x + i, y, cell.pixel(i, y));
-                }
-            }
-            const char16_t character = glyph.array->characters[glyph.index];
+            const GlyphArray &array = *glyph.array;
+            drawGlyph(image, x, array, glyph.index, colours);
+            const char16_t character = array.characters[glyph.index];
             const bool patched = glyphs.patched.find(character) != std::u16string::npos;
-            QString about = aboutGlyph(*glyph.array, glyph.index);
+            QString about = aboutGlyph(array, glyph.index);
             if (patched) {
                 about += QStringLiteral(", patched");
             }
             picture.parts.push_back(
-                {QRect(x, 0, cell.width(), cell.height()), about, character, patched});
-            x += cell.width();
+                {QRect(x, 0, array.cellWidth, array.cellHeight), about, character, patched});
+            x += array.cellWidth;
         }
-        picture.frames.push_back(std::move(image));
+        picture.frames.push_back(forDrawing(std::move(image)));
         picture.delaysMs.push_back(0);
         pictures.push_back(std::move(picture));
     }
@@ -150,17 +166,9 @@ std::vector<DisplayPicture> previewPictures(const std::vector<PreviewPicture> &p
             const int width = frame.mask.empty() ? frame.width : 2 * frame.width + 2;
             QImage image(width, frame.height, QImage::Format_RGB888);
             image.fill(QColor(0xE8, 0xE8, 0xE4));
-            for (int y = 0; y < frame.height; ++y) {
-                for (int x = 0; x < frame.width; ++x) {
-                    const std::size_t at =
-                        3 * (std::size_t(y) * std::size_t(frame.width) + std::size_t(x));
-                    image.setPixel(x, y, qRgb(frame.rgb[at], frame.rgb[at + 1], frame.rgb[at + 2]));
-                    if (!frame.mask.empty()) {
-                        image.setPixel(
-                            frame.width + 2 + x, y,
-                            qRgb(frame.mask[at], frame.mask[at + 1], frame.mask[at + 2]));
-                    }
-                }
+            copyPixels(image, 0, frame.rgb, frame.width, frame.height);
+            if (!frame.mask.empty()) {
+                copyPixels(image, frame.width + 2, frame.mask, frame.width, frame.height);
             }
             made.parts.push_back(
                 {QRect(0, 0, frame.width, frame.height),
@@ -170,7 +178,7 @@ std::vector<DisplayPicture> previewPictures(const std::vector<PreviewPicture> &p
                      .arg(frame.height)
                      .arg(frame.number)
                      .arg(frame.delayMs)});
-            made.frames.push_back(std::move(image));
+            made.frames.push_back(forDrawing(std::move(image)));
             made.delaysMs.push_back(int(frame.delayMs));
         }
         if (!made.frames.empty()) {

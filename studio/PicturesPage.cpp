@@ -119,14 +119,19 @@ LiveRunner::Work PicturesPage::work(std::vector<std::string> arguments) const {
                 result.messages = listed.all();
                 return 1;
             }
-            // The display is drawn as the preview is, whether or not one is written.
+            // The display is drawn as the preview is, whether or not one is
+            // written; its PNG is made only when one is.
             ImageSettings settings = options.settings;
             settings.outputs.preview = true;
+            settings.previewPng = options.settings.outputs.preview;
             ImageResult made = makeImages(settings, *pictures, inputs, decoded.get());
             result.messages = made.messages.all();
             result.cFile = made.cFile.bytes();
             result.header = made.header.bytes();
             result.binary = std::move(made.binary);
+            if (options.settings.outputs.preview) {
+                result.previewPng = std::move(made.previewPng);
+            }
             result.gbk = options.settings.cFile.encoding == OutputEncoding::gbk;
             result.pictures = page_runs::previewPictures(made.preview);
             result.edgeWidth = sideOf(options.settings.outputs.maxWidth);

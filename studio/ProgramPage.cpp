@@ -11,12 +11,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -24,7 +26,10 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,10 +39,11 @@ QString fromUtf8(const std::string &text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QPushButton *button(const QString &text, QWidget *parent) {
+// Its name is English in every language, and says what it acts on.
+QPushButton *button(const QString &text, const QString &name, QWidget *parent) {
     auto *made = new QPushButton(text, parent);
-    made->setObjectName(text);
-    made->setAccessibleName(text);
+    made->setObjectName(name);
+    made->setAccessibleName(name);
     return made;
 }
 
@@ -64,6 +70,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     optionForm = new OptionForm(app, groups, left);
     optionForm->setObjectName(QStringLiteral("optionForm"));
     auto *scroll = new QScrollArea(splitter);
+    scroll->setObjectName(QStringLiteral("settings"));
+    scroll->setAccessibleName(QStringLiteral("settings"));
     scroll->setWidgetResizable(true);
     auto *leftColumn = new QWidget(scroll);
     auto *leftLayout = new QVBoxLayout(leftColumn);
@@ -76,6 +84,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     auto *rightLayout = new QVBoxLayout(right);
     tabs = new QTabWidget(right);
     tabs->setObjectName(QStringLiteral("outputs"));
+    tabs->tabBar()->setObjectName(QStringLiteral("output tabs"));
+    tabs->tabBar()->setAccessibleName(QStringLiteral("outputs"));
 
     auto *displayPage = new QWidget(tabs);
     displayTab = displayPage;
@@ -87,12 +97,17 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     zoom->setRange(1, DisplayView::kLargestZoom);
     zoom->setSuffix(QStringLiteral("x"));
     zoom->setValue(4);
-    auto *play = button(tr("Play"), displayPage);
+    auto *play = button(tr("Play"), QStringLiteral("play"), displayPage);
     play->setCheckable(true);
-    auto *back = button(tr("Previous frame"), displayPage);
-    auto *next = button(tr("Next frame"), displayPage);
+    auto *back = button(tr("Previous frame"), QStringLiteral("previous frame"), displayPage);
+    auto *next = button(tr("Next frame"), QStringLiteral("next frame"), displayPage);
     staleLabel = new QLabel(tr("Not the current settings' result yet"), displayPage);
     staleLabel->setObjectName(QStringLiteral("stale"));
+    // Its place is kept while it is hidden: the display does not move, nor is
+    // it laid out again, whenever a run starts or ends.
+    QSizePolicy keptPlace = staleLabel->sizePolicy();
+    keptPlace.setRetainSizeWhenHidden(true);
+    staleLabel->setSizePolicy(keptPlace);
     staleLabel->setVisible(false);
     controls->addWidget(new QLabel(tr("Zoom"), displayPage));
     controls->addWidget(zoom);
@@ -103,6 +118,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     controls->addStretch();
     displayLayout->addLayout(controls);
     auto *displayScroll = new QScrollArea(displayPage);
+    displayScroll->setObjectName(QStringLiteral("display area"));
+    displayScroll->setAccessibleName(QStringLiteral("display area"));
     view = new DisplayView(displayScroll);
     view->setObjectName(QStringLiteral("display"));
     view->setAccessibleName(QStringLiteral("display"));
@@ -111,7 +128,8 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     hoverLabel = new QLabel(displayPage);
     hoverLabel->setObjectName(QStringLiteral("under the mouse"));
     displayLayout->addWidget(hoverLabel);
-    tabs->addTab(displayPage, tr("Display"));
+    tabs->tabBar()->setAccessibleTabName(tabs->addTab(displayPage, tr("Display")),
+                                         QStringLiteral("Display"));
 
     const auto textTab = [this](const QString &title, const QString &accessible,
                                 QPlainTextEdit *&text, std::string PageResult::*file) {
@@ -124,17 +142,17 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
         text->setAccessibleName(accessible);
         column->addWidget(text, 1);
         auto *row = new QHBoxLayout;
-        auto *copy = button(tr("Copy"), tab);
-        auto *save = button(tr("Save..."), tab);
+        auto *copy = button(tr("Copy"), QStringLiteral("copy ") + accessible, tab);
+        auto *save = button(tr("Save..."), QStringLiteral("save ") + accessible, tab);
         row->addWidget(copy);
         row->addWidget(save);
         row->addStretch();
         column->addLayout(row);
         connect(copy, &QPushButton::clicked, this,
-                [this, text] { desktopServices.copy(text->toPlainText()); });
+                [this, file] { desktopServices.copy(page_runs::textOf(last.*file, last.gbk)); });
         connect(save, &QPushButton::clicked, this,
                 [this, title, file] { saveText(last.*file, title, QString()); });
-        tabs->addTab(tab, title);
+        tabs->tabBar()->setAccessibleTabName(tabs->addTab(tab, title), accessible);
     };
     textTab(tr("C file"), QStringLiteral("C file"), cFileText, &PageResult::cFile);
     textTab(tr("Header"), QStringLiteral("header"), headerText, &PageResult::header);
@@ -145,7 +163,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     command->setReadOnly(true);
     command->setObjectName(QStringLiteral("command line"));
     command->setAccessibleName(QStringLiteral("command line"));
-    auto *copyCommand = button(tr("Copy command"), right);
+    auto *copyCommand = button(tr("Copy command"), QStringLiteral("copy command line"), right);
     commandRow->addWidget(command, 1);
     commandRow->addWidget(copyCommand);
     rightLayout->addLayout(commandRow);
@@ -161,6 +179,7 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     connect(optionForm, &OptionForm::changed, this, &ProgramPage::refresh);
     connect(&live, &LiveRunner::finished, this, &ProgramPage::showResult);
     connect(&live, &LiveRunner::staleChanged, this, &ProgramPage::showStale);
+    connect(tabs, &QTabWidget::currentChanged, this, &ProgramPage::fillShownText);
     connect(zoom, &QSpinBox::valueChanged, view, &DisplayView::setZoom);
     connect(play, &QPushButton::toggled, view, &DisplayView::setPlaying);
     connect(back, &QPushButton::clicked, view, [this] { view->step(-1); });
@@ -168,12 +187,17 @@ ProgramPage::ProgramPage(std::string program, const std::function<void(CLI::App 
     connect(view, &DisplayView::hovered, hoverLabel, &QLabel::setText);
     connect(copyCommand, &QPushButton::clicked, this,
             [this] { desktopServices.copy(command->text()); });
-    connect(messageList, &QListWidget::currentRowChanged, this, [this](int row) {
+    // A message chosen by the keys, or clicked, even again once the cursor
+    // has moved on.
+    const auto showPlaceOf = [this](int row) {
         const int at = row - (last.usage.isEmpty() ? 0 : 1);
         if (at >= 0 && std::size_t(at) < last.messages.size()) {
             showPlace(last.messages[std::size_t(at)]);
         }
-    });
+    };
+    connect(messageList, &QListWidget::currentRowChanged, this, showPlaceOf);
+    connect(messageList, &QListWidget::itemClicked, this,
+            [this, showPlaceOf](QListWidgetItem *item) { showPlaceOf(messageList->row(item)); });
 }
 
 std::vector<std::string> ProgramPage::arguments() const {
@@ -263,8 +287,10 @@ void ProgramPage::showResult(const PageResult &result) {
     }
     view->showPictures(result.pictures);
     view->setEdge(result.edgeWidth, result.edgeHeight);
-    cFileText->setPlainText(page_runs::textOf(result.cFile, result.gbk));
-    headerText->setPlainText(page_runs::textOf(result.header, result.gbk));
+    ++shownGeneration;
+    cFileFilled = false;
+    headerFilled = false;
+    fillShownText();
     messageList->clear();
     if (!result.usage.isEmpty()) {
         messageList->addItem(result.usage);
@@ -273,6 +299,65 @@ void ProgramPage::showResult(const PageResult &result) {
         messageList->addItem(fromUtf8(messages::located(programName, message)));
     }
     Q_EMIT resultShown();
+}
+
+ProgramPage::~ProgramPage() {
+    // A text still being laid out is for no result now: it is dropped.
+    ++shownGeneration;
+    textLayout.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void ProgramPage::fillShownText() {
+    QWidget *shown = tabs->currentWidget();
+    const auto fill = [this, shown](QPlainTextEdit *text, bool &filled, const std::string &bytes) {
+        if (filled || shown != text->parentWidget()) {
+            return;
+        }
+        filled = true;
+        // The text is laid out in a document of its own off the window's
+        // thread: a C file of every GB2312 glyph held the window 200 ms.
+        textLayout.start([this, text, generation = shownGeneration, bytes, gbk = last.gbk,
+                          font = text->font(), window = thread()] {
+            auto *document = new QTextDocument;
+            document->setDefaultFont(font);
+            // As the editor lays it out, so that it is not laid out again.
+            QTextOption unwrapped = document->defaultTextOption();
+            unwrapped.setWrapMode(QTextOption::NoWrap);
+            document->setDefaultTextOption(unwrapped);
+            document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+            document->setPlainText(page_runs::textOf(bytes, gbk));
+            // Makes each line's layout here, which the editor only clears.
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                block.layout();
+            }
+            document->moveToThread(window);
+            QMetaObject::invokeMethod(
+                this, [this, text, generation, document] { takeText(text, generation, document); },
+                Qt::QueuedConnection);
+        });
+    };
+    fill(cFileText, cFileFilled, last.cFile);
+    fill(headerText, headerFilled, last.header);
+}
+
+void ProgramPage::takeText(QPlainTextEdit *text, std::uint64_t generation,
+                           QTextDocument *document) {
+    if (generation != shownGeneration) {
+        delete document;
+        return;
+    }
+    // The editor deletes the document it made itself; one given earlier is
+    // the page's to delete.
+    QTextDocument *given = text->document()->parent() == text ? text->document() : nullptr;
+    document->setParent(text);
+    text->setDocument(document);
+    if (given != nullptr) {
+        // Deleting it takes as long as laying it out did.
+        given->setParent(nullptr);
+        given->moveToThread(nullptr);
+        textLayout.start([given] { delete given; });
+    }
 }
 
 void ProgramPage::showPlace(const JobMessage &) {}

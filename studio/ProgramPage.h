@@ -4,8 +4,10 @@
 #include "studio/OptionForm.h"
 #include "studio/PageResult.h"
 
+#include <QThreadPool>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@ class QSettings;
 class Console;
 class QSpinBox;
 class QTabWidget;
+class QTextDocument;
 class QVBoxLayout;
 class StudioServices;
 
@@ -42,6 +45,7 @@ public:
     ProgramPage(std::string program, const std::function<void(CLI::App &)> &describe,
                 const std::vector<OptionGroup> &groups, StudioServices &services,
                 QWidget *parent = nullptr);
+    ~ProgramPage() override;
 
     const std::string &program() const { return programName; }
     OptionForm *form() const { return optionForm; }
@@ -112,6 +116,10 @@ protected:
 private:
     void showResult(const PageResult &result);
     void showStale(bool stale);
+    // Lays out the C file or the header once its tab is shown: a large file
+    // costs the window its time only when it is looked at.
+    void fillShownText();
+    void takeText(QPlainTextEdit *text, std::uint64_t generation, QTextDocument *document);
     void saveText(const std::string &text, const QString &title, const QString &suggested);
 
     std::string programName;
@@ -130,6 +138,11 @@ private:
     QTabWidget *tabs = nullptr;
     QPlainTextEdit *cFileText = nullptr;
     QPlainTextEdit *headerText = nullptr;
+    bool cFileFilled = false;
+    bool headerFilled = false;
+    // Counts the results shown: a text laid out for an older one is dropped.
+    std::uint64_t shownGeneration = 0;
+    QThreadPool textLayout;
     QLineEdit *command = nullptr;
     QListWidget *messageList = nullptr;
 };

@@ -121,8 +121,10 @@ void StringsInput::select(std::size_t line, std::size_t column) {
     for (std::size_t point = 1; point < column && at < row.size(); ++point) {
         at += row.at(at).isHighSurrogate() ? 2 : 1;
     }
+    // The whole character, both halves of a surrogate pair.
+    const int units = at < row.size() && row.at(at).isHighSurrogate() ? 2 : 1;
     cursor.setPosition(block.position() + at);
-    cursor.setPosition(block.position() + std::min(at + 1, int(row.size())),
+    cursor.setPosition(block.position() + std::min(at + units, int(row.size())),
                        QTextCursor::KeepAnchor);
     text->setTextCursor(cursor);
     text->setFocus();

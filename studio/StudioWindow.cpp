@@ -13,7 +13,10 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <utility>
 
 StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWidget *parent)
     : QMainWindow(parent), desktop(services), memory(remembered) {
@@ -29,12 +32,20 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
     glyphs->setObjectName(QStringLiteral("Glyphs"));
     pictures = new PicturesPage(services, tabs);
     pictures->setObjectName(QStringLiteral("Pictures"));
-    tabs->addTab(text, tr("Text"));
-    tabs->addTab(glyphs, tr("Glyphs"));
-    tabs->addTab(pictures, tr("Pictures"));
     bytes = new BytesPage(services, *glyphs, *pictures, tabs);
     bytes->setObjectName(QStringLiteral("Bytes"));
-    tabs->addTab(bytes, tr("Bytes"));
+    tabs->tabBar()->setObjectName(QStringLiteral("page tabs"));
+    tabs->tabBar()->setAccessibleName(QStringLiteral("pages"));
+    // A page and its tab are named in English in every language, as a
+    // screen reader's script or a test finds them.
+    for (const auto &[page, title] : {std::pair<QWidget *, QString>{text, tr("Text")},
+                                      {glyphs, tr("Glyphs")},
+                                      {pictures, tr("Pictures")},
+                                      {bytes, tr("Bytes")}}) {
+        page->setAccessibleName(page->objectName());
+        const int index = tabs->addTab(page, title);
+        tabs->tabBar()->setAccessibleTabName(index, page->objectName());
+    }
     connect(bytes, &BytesPage::taken, tabs, &QTabWidget::setCurrentWidget);
     setCentralWidget(tabs);
     resize(1200, 800);

@@ -719,7 +719,7 @@ ImageResult makeAll(const ImageSettings &settings, const std::vector<NamedPictur
     if (xbm && !xbmNamesAreOnce(pictures, arrays, result.messages)) {
         return result;
     }
-    if (settings.outputs.preview) {
+    if (settings.outputs.preview && settings.previewPng) {
         std::string error;
         if (!picturePreviewPng(result.preview, settings.outputs.previewScale, result.previewPng,
                                &error)) {

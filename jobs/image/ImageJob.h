@@ -64,6 +64,9 @@ struct ImageSettings {
     bool bgr = false;
     PictureForm form = PictureForm::arrays;
     BitmapOutputs outputs;
+    // With outputs.preview, the preview's PNG as well as its frames; a window
+    // that draws the frames itself asks for none.
+    bool previewPng = true;
 };
 
 // The layout the pictures are packed in: the settings', or XBM's own (rows,

@@ -1,4 +1,5 @@
 #include "jobs/font/FontJob.h"
+#include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "studio/DisplayView.h"
 #include "studio/GlyphCanvas.h"

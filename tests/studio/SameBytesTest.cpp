@@ -1,3 +1,4 @@
+#include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
 #include "programs/table/TableOptions.h"
@@ -76,13 +77,21 @@ private:
     RecordedServices services;
 };
 
-// Runs the page's own command line and compares what it writes.
+// Runs the page's own command line and compares what it writes. A setting
+// that names a file (the binary, the preview) names it in the scratch folder.
 void SameBytesTest::compare(ProgramPage &page, ConsoleProgram program, const QTemporaryDir &folder,
                             const Settings &settings) {
     setField(page, "output", folder.filePath(QStringLiteral("out.c")));
     setField(page, "header", folder.filePath(QStringLiteral("out.h")));
+    QString binary;
+    QString preview;
     for (const auto &[name, value] : settings) {
-        setField(page, name, value);
+        if (name == "binary" || name == "preview") {
+            (name == "binary" ? binary : preview) = folder.filePath(value);
+            setField(page, name, folder.filePath(value));
+        } else {
+            setField(page, name, value);
+        }
     }
     settle(page);
     QVERIFY(page.current());
@@ -95,6 +104,18 @@ void SameBytesTest::compare(ProgramPage &page, ConsoleProgram program, const QTe
     QCOMPARE(bytesOf(result.cFile), readAll(folder.filePath(QStringLiteral("out.c"))));
     QCOMPARE(bytesOf(result.header), readAll(folder.filePath(QStringLiteral("out.h"))));
     QVERIFY(page.commandLine().contains(QStringLiteral("out.c")));
+    if (binary.isEmpty()) {
+        QVERIFY(result.binary.empty());
+    } else {
+        QVERIFY(!result.binary.empty());
+        QCOMPARE(bytesOf(result.binary), readAll(binary));
+    }
+    if (preview.isEmpty()) {
+        QVERIFY(result.previewPng.empty());
+    } else {
+        QVERIFY(result.previewPng.starts_with("\x89PNG"));
+        QCOMPARE(bytesOf(result.previewPng), readAll(preview));
+    }
 }
 
 void SameBytesTest::textPageMakesTheCommandsTables_data() {
@@ -129,6 +150,10 @@ void SameBytesTest::glyphsPageMakesTheCommandsGlyphs_data() {
     QTest::newRow("records form, wider cell")
         << Settings{{"form", "records"}, {"cell", "18x16"}, {"no-pictures", "true"}};
     QTest::newRow("a display's layout") << Settings{{"display", "ssd1306"}};
+    QTest::newRow("preview on an oled")
+        << Settings{{"preview", "out.png"}, {"panel", "oled-blue"}, {"preview-scale", "2"}};
+    QTest::newRow("every gb2312 glyph, font image") << Settings{
+        {"strings", "false"}, {"all-gb2312", "true"}, {"binary", "out.bin"}, {"scan", "columns"}};
 }
 
 void SameBytesTest::glyphsPageMakesTheCommandsGlyphs() {
@@ -150,7 +175,8 @@ void SameBytesTest::glyphsPageMakesTheCommandsGlyphs() {
     setField(page, "font", QString::fromUtf8(kUnifont));
     setField(page, "size", QStringLiteral("16"));
     compare(page, runFontProgram, folder, settings);
-    QVERIFY(!page.result().pictures.empty());
+    // Every GB2312 glyph is no string's.
+    QCOMPARE(page.result().pictures.empty(), page.form()->value("all-gb2312") == "true");
 }
 
 void SameBytesTest::picturesPageMakesTheCommandsPictures_data() {
@@ -161,6 +187,10 @@ void SameBytesTest::picturesPageMakesTheCommandsPictures_data() {
         << Settings{{"format", "gray4"}, {"dither", "atkinson"}, {"size", "16x8"}};
     QTest::newRow("mono columns with a mask")
         << Settings{{"scan", "columns"}, {"mask", "true"}, {"threshold", "auto"}};
+    QTest::newRow("rgb565 binary and preview")
+        << Settings{{"format", "rgb565"}, {"binary", "out.bin"}, {"preview", "out.png"}};
+    QTest::newRow("mono with a mask, previewed")
+        << Settings{{"mask", "true"}, {"preview", "out.png"}, {"preview-scale", "1"}};
 }
 
 void SameBytesTest::picturesPageMakesTheCommandsPictures() {

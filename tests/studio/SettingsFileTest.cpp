@@ -1,3 +1,4 @@
+#include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/GlyphsPage.h"
