@@ -7,9 +7,11 @@
 #include "studio/MemoryConsole.h"
 #include "studio/PictureBytesPage.h"
 #include "studio/PicturesPage.h"
+#include "studio/ProgramPages.h"
 #include "studio/StudioWindow.h"
 #include "tests/studio/StudioFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -202,6 +204,10 @@ private Q_SLOTS:
     void clickedMessageSelectsItsPlaceInTheBytes();
     void newEmptiesTheBytesAndTheFields();
     void bytesPageComesBackAtTheNextStart();
+    void partsOfTheBytesPageAreNamed_data();
+    void partsOfTheBytesPageAreNamed();
+    void settingsOfTheBytesPageAreNamedByTheirOptions_data();
+    void settingsOfTheBytesPageAreNamedByTheirOptions();
 
 private:
     RecordedServices services;
@@ -607,6 +613,83 @@ void BytesPageTest::bytesPageComesBackAtTheNextStart() {
     QVERIFY2(messagesOf(*bytes.reading()).isEmpty(),
              qPrintable(messagesOf(*bytes.reading()).join(u'\n')));
     QCOMPARE(bytes.reading()->result().pictures.size(), std::size_t(1));
+}
+
+void BytesPageTest::partsOfTheBytesPageAreNamed_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    for (const bool pictures : {false, true}) {
+        const char *page = pictures ? "Pictures" : "Glyphs";
+        for (const auto &[name, kind] :
+             {std::pair{"bytes", "QPlainTextEdit"}, std::pair{"kind", "QComboBox"},
+              std::pair{"open bytes", "QPushButton"}, std::pair{"save bytes", "QPushButton"},
+              std::pair{pictures ? "take to pictures" : "take to glyphs", "QPushButton"},
+              std::pair{"display", "DisplayView"}, std::pair{"C file", "QPlainTextEdit"},
+              std::pair{"header", "QPlainTextEdit"}, std::pair{"command line", "QLineEdit"},
+              std::pair{"messages", "QListWidget"}}) {
+            QTest::addRow("%s %s", page, name)
+                << pictures << QString::fromUtf8(name) << QString::fromUtf8(kind);
+        }
+    }
+}
+
+// Found by its name alone, in the page of the kind chosen, as a screen
+// reader's script finds it.
+void BytesPageTest::partsOfTheBytesPageAreNamed() {
+    QFETCH(bool, pictures);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    StudioWindow window(services);
+    window.show();
+    BytesPage &bytes = *window.bytesPage();
+    bytes.setKind(pictures ? BytesPage::Kind::pictures : BytesPage::Kind::glyphs);
+    window.pages()->setCurrentWidget(&bytes);
+    // The kind is chosen above both programs' pages; the rest is on the one chosen.
+    QWidget &shown = name == QStringLiteral("kind") ? static_cast<QWidget &>(bytes)
+                                                    : static_cast<QWidget &>(*bytes.reading());
+    QStringList found;
+    for (QWidget *widget : shown.findChildren<QWidget *>()) {
+        if (widget->accessibleName() != name) {
+            continue;
+        }
+        const QString className = QString::fromLatin1(widget->metaObject()->className());
+        found << className;
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(spoken != nullptr);
+        if (className == kind && qobject_cast<QComboBox *>(widget) == nullptr) {
+            QCOMPARE(spoken->text(QAccessible::Name), name);
+        }
+    }
+    // Beside --bytes and --header, the fields named as the options are.
+    QVERIFY2(found.count(kind) == 1, qPrintable(found.join(u',')));
+}
+
+void BytesPageTest::settingsOfTheBytesPageAreNamedByTheirOptions_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("Glyphs") << false;
+    QTest::newRow("Pictures") << true;
+}
+
+void BytesPageTest::settingsOfTheBytesPageAreNamedByTheirOptions() {
+    QFETCH(bool, pictures);
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    ProgramPage &page = pictures ? static_cast<ProgramPage &>(*bytes.pictureBytes())
+                                 : static_cast<ProgramPage &>(*bytes.glyphBytes());
+    const std::vector<OptionGroup> groups =
+        pictures ? program_pages::imageDecodingGroups() : program_pages::fontDecodingGroups();
+    for (const OptionGroup &group : groups) {
+        for (const OptionField &field : group.fields) {
+            const QString name = QString::fromStdString(field.name);
+            QVERIFY2(page.form()->hasField(field.name), qPrintable(name));
+            auto *editor = page.form()->findChild<QWidget *>(name);
+            QVERIFY2(editor != nullptr, qPrintable(name));
+            QCOMPARE(editor->accessibleName(), name);
+            QVERIFY2(editor->toolTip().startsWith(QStringLiteral("--") + name),
+                     qPrintable(editor->toolTip()));
+        }
+    }
 }
 
 QTEST_MAIN(BytesPageTest)
