@@ -2,6 +2,7 @@
 
 #include "bitmap/Panel.h"
 #include "conversion/CodeValue.h"
+#include "jobs/Wording.h"
 #include "programs/font/FontOptions.h"
 #include "programs/font/FontProgram.h"
 #include "studio/BytesInput.h"
@@ -117,7 +118,7 @@ LiveRunner::Work GlyphBytesPage::work(std::vector<std::string> arguments) const 
         }
         withFontOptions(arguments, console, [&](const FontOptions &options) {
             if (const std::string usage = fontUsageError(options); !usage.empty()) {
-                console.errors = std::string(kProgram) + ": " + usage;
+                console.errors = wording::joined({kProgram, ": ", usage});
                 return 2;
             }
             const GlyphDecodingSettings settings = decodingSettings(options);

@@ -1,6 +1,7 @@
 #include "studio/PictureBytesPage.h"
 
 #include "console/SettingsFile.h"
+#include "jobs/Wording.h"
 #include "programs/image/ImageOptions.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/BytesInput.h"
@@ -48,7 +49,7 @@ LiveRunner::Work PictureBytesPage::work(std::vector<std::string> arguments) cons
         }
         withImageOptions(arguments, console, [&](const ImageOptions &options) {
             if (const std::string usage = decodeUsageError(options); !usage.empty()) {
-                console.errors = std::string(kProgram) + ": " + usage;
+                console.errors = wording::joined({kProgram, ": ", usage});
                 return 2;
             }
             // The display is drawn as the preview is, whether or not one is written.

@@ -1,4 +1,5 @@
 #include "studio/BytesPage.h"
+#include "jobs/Wording.h"
 #include "programs/font/FontProgram.h"
 #include "programs/image/ImageProgram.h"
 #include "studio/BytesInput.h"
@@ -58,7 +59,7 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 std::vector<std::string> wordsOf(const Settings &settings) {
     std::vector<std::string> words;
     for (const auto &[name, value] : settings) {
-        words.push_back("--" + name);
+        words.push_back(wording::joined({"--", name}));
         if (value != QStringLiteral("true")) {
             words.push_back(value.toStdString());
         }
