@@ -1,0 +1,480 @@
+#include "bitmap/LayoutGuess.h"
+
+#include "bitmap/Packing.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr std::array kScans{Scan::rows, Scan::columns, Scan::pages, Scan::rowBands};
+constexpr std::array kOrders{BitOrder::msbFirst, BitOrder::lsbFirst};
+
+// Enough glyphs or frames, spread over the bytes, to tell readings apart;
+// reading every one would only make a large font slow to guess.
+constexpr std::size_t kSampled = 32;
+
+// The cells fonts for modules are made in (5x7 glyphs sit in 6x8 cells),
+// and the screens of common modules: a size that tears no more than one of
+// these but is none of them (two glyphs stacked as one, padding read as a
+// blank column) comes after it.
+constexpr std::array<GuessSize, 15> kCommonCells{{{6, 8},
+                                                  {8, 8},
+                                                  {6, 12},
+                                                  {8, 12},
+                                                  {12, 12},
+                                                  {8, 16},
+                                                  {16, 16},
+                                                  {12, 24},
+                                                  {24, 24},
+                                                  {16, 32},
+                                                  {32, 32},
+                                                  {24, 48},
+                                                  {48, 48},
+                                                  {32, 64},
+                                                  {64, 64}}};
+constexpr std::array<GuessSize, 27> kCommonScreens{
+    {{64, 32},   {64, 48},   {72, 40},   {84, 48},   {96, 16},   {96, 64},   {96, 68},
+     {128, 32},  {128, 64},  {128, 128}, {128, 160}, {160, 80},  {160, 128}, {192, 64},
+     {200, 200}, {212, 104}, {240, 64},  {240, 128}, {240, 160}, {250, 122}, {256, 64},
+     {296, 128}, {320, 240}, {240, 320}, {400, 240}, {400, 300}, {480, 320}}};
+
+// An uncommon size must tear this much less than a common one to come
+// first.
+constexpr double kCommonSizeLead = 0.85;
+// Random bytes tear as much as their share of set bits makes likely; a
+// reading of glyphs or pictures less than this share of that is sure.
+constexpr double kMostTearsOfSure = 0.93;
+constexpr std::size_t kSampledForSure = 1024;
+// How fast a reading's likelihood falls with its score over the best's.
+constexpr double kSureFalloff = 40;
+// The tie-break terms below were weighed against a share of torn pairs
+// near 0.3; they scale a reading's tears.
+constexpr double kTermScale = 1 / 0.3;
+constexpr double kEdgeWeight = 0.05;
+constexpr double kPaddingLead = 0.4;
+// Pixels lit in every glyph are no glyph's ink (a blank margin read
+// inverted, padding read as pixels): each such pixel of the cell weighs as
+// much as this share of a cell's tears.
+constexpr double kAlwaysLitWeight = 4;
+// Fewer glyphs than this say nothing of which pixels every glyph lights.
+constexpr std::size_t kLeastForAlwaysLit = 3;
+
+// What one reading shows, summed over the sampled glyphs or frames.
+struct Measures {
+    std::size_t pairs = 0;     // neighbouring pixels within the cell
+    std::size_t tears = 0;     // of them, the pairs that differ
+    std::size_t edgeTears = 0; // ink against the paper around the cell
+    std::size_t pixels = 0;
+    std::size_t lit = 0;
+    std::size_t central = 0;    // lit in the middle half of the cell
+    std::size_t edgePixels = 0; // on the cell's outer ring
+    std::size_t edgeLit = 0;
+    std::size_t horizontalRuns = 0; // lit runs of three or more
+    std::size_t verticalRuns = 0;
+    std::size_t blankSideColumns = 0; // blank from the left and right edges in
+    std::size_t blankEndRows = 0;     // blank from the top and bottom edges in
+    double lean = 0;                  // the ink's centre right of the cell's, in cells
+    std::size_t inked = 0;            // glyphs with ink and paper
+    // How many glyphs light each pixel of the cell.
+    std::vector<std::uint16_t> litIn;
+    // Columns and rows lit, and unlit, in any glyph: lines at the cell's
+    // edges the same in all of them are most likely no part of it.
+    std::vector<bool> columnLit;
+    std::vector<bool> columnUnlit;
+    std::vector<bool> rowLit;
+    std::vector<bool> rowUnlit;
+};
+
+// The grid as the reading shows it: a lit pixel is ink, inverted or not.
+struct Shown {
+    const PixelGrid &grid;
+    bool invert;
+
+    bool lit(int x, int y) const {
+        return (grid.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid.width) +
+                            static_cast<std::size_t>(x)] != 0) != invert;
+    }
+};
+
+std::size_t runsOfThree(const Shown &shown, bool horizontal) {
+    std::size_t runs = 0;
+    const int lines = horizontal ? shown.grid.height : shown.grid.width;
+    const int along = horizontal ? shown.grid.width : shown.grid.height;
+    for (int line = 0; line < lines; ++line) {
+        int length = 0;
+        for (int at = 0; at <= along; ++at) {
+            const bool on = at < along && (horizontal ? shown.lit(at, line) : shown.lit(line, at));
+            if (on) {
+                ++length;
+                continue;
+            }
+            runs += length >= 3 ? 1u : 0u;
+            length = 0;
+        }
+    }
+    return runs;
+}
+
+// The paper goes on around the cell: ink at a cell's edge tears from it, as
+// a glyph cut by a wrong size or mirrored by a wrong bit order does.
+void measure(const Shown &shown, Measures &m) {
+    const int w = shown.grid.width;
+    const int h = shown.grid.height;
+    const auto area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    m.columnLit.resize(static_cast<std::size_t>(w));
+    m.columnUnlit.resize(static_cast<std::size_t>(w));
+    m.rowLit.resize(static_cast<std::size_t>(h));
+    m.rowUnlit.resize(static_cast<std::size_t>(h));
+    m.litIn.resize(area);
+    std::size_t lit = 0;
+    std::size_t central = 0;
+    double sumX = 0;
+    int left = w;
+    int right = -1;
+    int top = h;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool on = shown.lit(x, y);
+            if (x + 1 < w) {
+                m.tears += on != shown.lit(x + 1, y) ? 1u : 0u;
+            }
+            if (y + 1 < h) {
+                m.tears += on != shown.lit(x, y + 1) ? 1u : 0u;
+            }
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            m.edgePixels += edge ? 1u : 0u;
+            (on ? m.columnLit : m.columnUnlit)[static_cast<std::size_t>(x)] = true;
+            (on ? m.rowLit : m.rowUnlit)[static_cast<std::size_t>(y)] = true;
+            if (!on) {
+                continue;
+            }
+            m.edgeTears +=
+                static_cast<std::size_t>((x == 0) + (y == 0) + (x == w - 1) + (y == h - 1));
+            m.edgeLit += edge ? 1u : 0u;
+            ++m.litIn[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                      static_cast<std::size_t>(x)];
+            ++lit;
+            const bool inside = 4 * x >= w && 4 * x < 3 * w && 4 * y >= h && 4 * y < 3 * h;
+            central += inside ? 1u : 0u;
+            sumX += x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    m.pairs += 2 * area - static_cast<std::size_t>(w) - static_cast<std::size_t>(h);
+    m.pixels += area;
+    m.lit += lit;
+    m.central += central;
+    if (lit == 0 || lit == area) {
+        return;
+    }
+    ++m.inked;
+    m.horizontalRuns += runsOfThree(shown, true);
+    m.verticalRuns += runsOfThree(shown, false);
+    m.lean += (sumX / static_cast<double>(lit) - (w - 1) / 2.0) / w;
+    m.blankSideColumns += static_cast<std::size_t>(left + (w - 1 - right));
+    m.blankEndRows += static_cast<std::size_t>(top + (h - 1 - bottom));
+}
+
+// The bits of a glyph's bytes that hold no pixel of the reading and are
+// set, and how many there are: the walk of the scan says which bits its
+// runs fill.
+std::pair<std::size_t, std::size_t> paddingOf(std::span<const std::uint8_t> bytes, Scan scan,
+                                              BitOrder order, GuessSize size) {
+    std::size_t set = 0;
+    std::size_t padding = 0;
+    std::size_t next = 0;
+    forEachByteRun(scan, size.width, size.height, [&](const ByteRun &run) {
+        unsigned held = 0;
+        for (int k = 0; k < run.count; ++k) {
+            held |= 1u << bitOf(order, k);
+        }
+        set += static_cast<std::size_t>(std::popcount(bytes[next++] & ~held & 0xFFu));
+        padding += static_cast<std::size_t>(kPixelsPerByte - run.count);
+    });
+    return {set, padding};
+}
+
+bool isCommon(GuessSize size, GuessedKind kind) {
+    const auto same = [size](GuessSize common) {
+        return common.width == size.width && common.height == size.height;
+    };
+    return kind == GuessedKind::glyphs
+               ? std::any_of(kCommonCells.begin(), kCommonCells.end(), same)
+               : std::any_of(kCommonScreens.begin(), kCommonScreens.end(), same);
+}
+
+double share(std::size_t part, std::size_t whole) {
+    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+// Lines at the cell's edges that are the same in every glyph, counted from
+// each edge in.
+std::size_t sameAtEdges(const std::vector<bool> &lit, const std::vector<bool> &unlit) {
+    std::vector<bool> varies(lit.size());
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+        varies[i] = lit[i] && unlit[i];
+    }
+    const auto first = std::find(varies.begin(), varies.end(), true);
+    const auto last = std::find(varies.rbegin(), varies.rend(), true);
+    return first == varies.end() ? varies.size()
+                                 : static_cast<std::size_t>(first - varies.begin()) +
+                                       static_cast<std::size_t>(last - varies.rbegin());
+}
+
+// The small terms, each far below a tear's share, so that they only order
+// readings that tear alike.
+double tieBreak(const Measures &m, GuessSize size, GuessedKind kind, bool sizeGiven) {
+    double terms = 0;
+    // Ink is the smaller part of a glyph or a picture, and stands in the
+    // middle of its cell.
+    terms += share(m.lit, m.pixels) > 0.5 ? 0.01 : 0;
+    terms += 0.02 * (1 - share(m.central, m.lit));
+    // A glyph leaves its cell's edges paper more than its middle; a wrong
+    // size cuts through strokes there.
+    // Pictures fill the screen to its edges.
+    const double density = share(m.lit, m.pixels);
+    if (density > 0 && kind == GuessedKind::glyphs) {
+        terms += kEdgeWeight * share(m.edgeLit, m.edgePixels) / density;
+    }
+    // Glyphs use their cell's height more than its width, Chinese ones have
+    // more horizontal strokes than vertical ones, and ink leans left.
+    terms += m.blankSideColumns < m.blankEndRows ? 0.002 : 0;
+    terms += m.verticalRuns > m.horizontalRuns ? 0.001 : 0;
+    terms += m.lean > 0 ? 0.0005 : 0;
+    if (!sizeGiven) {
+        const std::size_t blank =
+            sameAtEdges(m.columnLit, m.columnUnlit) + sameAtEdges(m.rowLit, m.rowUnlit);
+        terms += 0.1 * static_cast<double>(blank) / static_cast<double>(size.width + size.height);
+    }
+    return terms;
+}
+
+std::vector<GuessSize> sizesToTry(GuessedKind kind, std::optional<GuessSize> size) {
+    if (size) {
+        return {*size};
+    }
+    std::vector<GuessSize> sizes;
+    if (kind == GuessedKind::glyphs) {
+        for (int height = 8; height <= 64; ++height) {
+            for (int width = 6; width <= 64; ++width) {
+                sizes.push_back({width, height});
+            }
+        }
+    } else {
+        sizes.assign(kCommonScreens.begin(), kCommonScreens.end());
+    }
+    return sizes;
+}
+
+// A cell one byte wide reads alike by rows and by row bands, one byte high
+// alike by columns and by pages: the plainer scan stands for both.
+bool readsAsAnother(Scan scan, GuessSize size) {
+    return (scan == Scan::rowBands && size.width <= kPixelsPerByte) ||
+           (scan == Scan::pages && size.height <= kPixelsPerByte);
+}
+
+Scan plainScan(Scan scan, GuessSize size) {
+    if (scan == Scan::rowBands && size.width <= kPixelsPerByte) {
+        return Scan::rows;
+    }
+    if (scan == Scan::pages && size.height <= kPixelsPerByte) {
+        return Scan::columns;
+    }
+    return scan;
+}
+
+struct Scored {
+    LayoutReading reading;
+};
+
+// The glyphs to read of a size: spread over the bytes, passing over those
+// all 0 or all 1, which show nothing of a layout.
+std::vector<std::size_t> sampledGlyphs(std::span<const std::uint8_t> bytes, std::size_t each,
+                                       std::size_t count) {
+    std::vector<std::size_t> sampled;
+    const std::size_t step = std::max<std::size_t>(1, count / kSampled);
+    for (std::size_t i = 0; i < count && sampled.size() < kSampled; i += step) {
+        const auto glyph = bytes.subspan(i * each, each);
+        const bool uniform = std::all_of(glyph.begin(), glyph.end(),
+                                         [&glyph](std::uint8_t b) { return b == glyph[0]; });
+        if (!uniform || (glyph[0] != 0 && glyph[0] != 0xFF)) {
+            sampled.push_back(i);
+        }
+    }
+    return sampled;
+}
+
+void scoreSize(std::span<const std::uint8_t> bytes, GuessedKind kind, GuessSize cell, Scan scan,
+               bool sizeGiven, std::vector<Scored> &scored) {
+    const std::size_t each = bytesPerGlyph(scan, cell.width, cell.height);
+    if (each == 0 || bytes.size() < each || (!sizeGiven && bytes.size() % each != 0)) {
+        return;
+    }
+    const std::size_t count = bytes.size() / each;
+    const std::vector<std::size_t> sampled = sampledGlyphs(bytes, each, count);
+    if (sampled.empty()) {
+        return;
+    }
+    for (const BitOrder order : kOrders) {
+        std::array<Measures, 2> inverts;
+        std::size_t paddingSet = 0;
+        std::size_t padding = 0;
+        for (const std::size_t i : sampled) {
+            const auto glyph = bytes.subspan(i * each, each);
+            const PixelGrid grid =
+                unpackGlyph(glyph, {scan, order, false}, cell.width, cell.height);
+            measure({grid, false}, inverts[0]);
+            measure({grid, true}, inverts[1]);
+            const auto [set, bits] = paddingOf(glyph, scan, order, cell);
+            paddingSet += set;
+            padding += bits;
+        }
+        for (const bool invert : {false, true}) {
+            const Measures &m = inverts[invert ? 1 : 0];
+            // Pixels lit in every glyph are no glyph's ink (a blank margin
+            // read inverted, padding read as pixels): they tear where they
+            // meet the glyphs but do not count as ink that could.
+            std::size_t always = 0;
+            if (sampled.size() >= kLeastForAlwaysLit) {
+                always = static_cast<std::size_t>(std::count(
+                    m.litIn.begin(), m.litIn.end(), static_cast<std::uint16_t>(sampled.size())));
+            }
+            const std::size_t fewer = std::min(m.lit - always * sampled.size(), m.pixels - m.lit);
+            if (fewer == 0) {
+                continue;
+            }
+            // Tears for each pixel of the smaller colour: blank lines a
+            // wrong size adds do not thin them out.
+            const double tears =
+                static_cast<double>(m.tears + m.edgeTears) / static_cast<double>(fewer);
+            double score = tears * (1 + kTermScale * tieBreak(m, cell, kind, sizeGiven));
+            // Bits a reading leaves out are 0 where it is right, as the
+            // writer left them: a set one weighs as a tear of every pair.
+            score *= 1 + kTermScale * share(paddingSet, padding);
+            // Inverted, the paper's bits are set but the padding's stay 0:
+            // padding all 0 among bytes mostly set marks the reading that
+            // leaves it out.
+            const double setBits = share(invert ? m.pixels - m.lit : m.lit, m.pixels);
+            if (padding >= sampled.size() && setBits > 0.5) {
+                score *= 1 - kPaddingLead * (1 - share(paddingSet, padding) / setBits);
+            }
+            score *= 1 + kAlwaysLitWeight * share(always, m.litIn.size());
+            if (!sizeGiven && !isCommon(cell, kind)) {
+                score /= kCommonSizeLead;
+            }
+            // A font holds several glyphs: a size that makes it one or two
+            // shows too little of them to trust.
+            if (!sizeGiven && kind == GuessedKind::glyphs && sampled.size() < kLeastForAlwaysLit) {
+                score /= kCommonSizeLead;
+            }
+            scored.push_back({{{plainScan(scan, cell), order, invert}, cell, count, score}});
+        }
+    }
+}
+
+// Glyphs one above the other, or side by side, read as one cell as well as
+// each alone: the smaller cell is the glyph.
+void preferWholeGlyphs(std::vector<Scored> &scored) {
+    const std::vector<Scored> read = scored;
+    for (Scored &each : scored) {
+        LayoutReading &reading = each.reading;
+        for (const Scored &other : read) {
+            const LayoutReading &half = other.reading;
+            const bool sameLayout = half.layout.scan == reading.layout.scan &&
+                                    half.layout.bitOrder == reading.layout.bitOrder &&
+                                    half.layout.invert == reading.layout.invert;
+            const bool halves =
+                (half.size.width == reading.size.width && half.size.height < reading.size.height &&
+                 reading.size.height % half.size.height == 0) ||
+                (half.size.height == reading.size.height && half.size.width < reading.size.width &&
+                 reading.size.width % half.size.width == 0);
+            if (sameLayout && halves && half.score <= reading.score * 1.03) {
+                reading.score *= 1.034;
+                break;
+            }
+        }
+    }
+}
+
+// How much one reading tears against what random bytes of its share of
+// ink would, over many more glyphs than were sampled to rank it: the best
+// of many readings of random bytes tears less than most only by chance.
+double tornShareOf(std::span<const std::uint8_t> bytes, const LayoutReading &reading) {
+    const std::size_t each =
+        bytesPerGlyph(reading.layout.scan, reading.size.width, reading.size.height);
+    const std::size_t step = std::max<std::size_t>(1, reading.count / kSampledForSure);
+    std::size_t tears = 0;
+    std::size_t pairs = 0;
+    std::size_t lit = 0;
+    std::size_t pixels = 0;
+    for (std::size_t i = 0; i < reading.count; i += step) {
+        const PixelGrid grid = unpackGlyph(bytes.subspan(i * each, each), reading.layout,
+                                           reading.size.width, reading.size.height);
+        const int w = grid.width;
+        for (int y = 0; y < grid.height; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool on = grid.lit(x, y);
+                lit += on ? 1u : 0u;
+                if (x + 1 < w) {
+                    tears += on != grid.lit(x + 1, y) ? 1u : 0u;
+                    ++pairs;
+                }
+                if (y + 1 < grid.height) {
+                    tears += on != grid.lit(x, y + 1) ? 1u : 0u;
+                    ++pairs;
+                }
+            }
+        }
+        pixels += grid.pixels.size();
+    }
+    const double p = share(lit, pixels);
+    const double likely = 2 * p * (1 - p) * static_cast<double>(pairs);
+    return likely > 0 ? static_cast<double>(tears) / likely : 1.0;
+}
+
+} // namespace
+
+LayoutGuess guessLayout(std::span<const std::uint8_t> bytes, GuessedKind kind,
+                        std::optional<GuessSize> size, std::size_t best) {
+    std::vector<Scored> scored;
+    for (const GuessSize cell : sizesToTry(kind, size)) {
+        for (const Scan scan : kScans) {
+            if (!readsAsAnother(scan, cell)) {
+                scoreSize(bytes, kind, cell, scan, size.has_value(), scored);
+            }
+        }
+    }
+    // A screen read in halves reads as well as whole, but it is a picture
+    // whole.
+    if (!size && kind == GuessedKind::glyphs) {
+        preferWholeGlyphs(scored);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) {
+        return a.reading.score < b.reading.score;
+    });
+    LayoutGuess guess;
+    if (scored.empty()) {
+        return guess;
+    }
+    guess.sure = tornShareOf(bytes, scored.front().reading) < kMostTearsOfSure;
+    // How sure of each: its weight among all readings, that of one tearing
+    // a share more falling off steeply.
+    const double first = scored.front().reading.score;
+    double weights = 0;
+    for (const Scored &each : scored) {
+        weights += std::exp(-kSureFalloff * (each.reading.score / first - 1));
+    }
+    for (std::size_t i = 0; i < scored.size() && i < best; ++i) {
+        LayoutReading reading = scored[i].reading;
+        reading.likelihood = std::exp(-kSureFalloff * (reading.score / first - 1)) / weights;
+        guess.readings.push_back(reading);
+    }
+    return guess;
+}
