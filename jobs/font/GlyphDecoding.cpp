@@ -679,9 +679,14 @@ GuessedGlyphLayouts guessGlyphLayouts(const GlyphDecodingSettings &settings, Job
             const LayoutReading &shown = guess.readings[r];
             GlyphArray array = emptyArray(wording::joined({"#", std::to_string(r + 1)}), false,
                                           {shown.size.width, shown.size.height}, shown.layout);
-            const std::size_t glyphs = std::min(kPreviewedGlyphs, shown.count);
-            array.bytes.assign(bytes.begin(),
-                               bytes.begin() + static_cast<long>(glyphs * array.bytesPerGlyph));
+            // Spread over the font: its first glyphs are often blank or
+            // punctuation.
+            const std::size_t step = std::max<std::size_t>(1, shown.count / kPreviewedGlyphs);
+            for (std::size_t i = 0; i < shown.count && i / step < kPreviewedGlyphs; i += step) {
+                const auto glyph = bytes.begin() + static_cast<long>(i * array.bytesPerGlyph);
+                array.bytes.insert(array.bytes.end(), glyph,
+                                   glyph + static_cast<long>(array.bytesPerGlyph));
+            }
             arrays.push_back(std::move(array));
         }
         std::string error;
