@@ -15,6 +15,10 @@ constexpr std::array kOrders{BitOrder::msbFirst, BitOrder::lsbFirst};
 // Enough glyphs or frames, spread over the bytes, to tell readings apart;
 // reading every one would only make a large font slow to guess.
 constexpr std::size_t kSampled = 32;
+// Without a size, every size is first read in this few glyphs, and only the
+// likeliest sizes and scans read again in kSampled.
+constexpr std::size_t kFirstLook = 6;
+constexpr std::size_t kKeptAfterFirstLook = 48;
 
 // The cells fonts for modules are made in (5x7 glyphs sit in 6x8 cells),
 // and the screens of common modules: a size that tears no more than one of
@@ -82,10 +86,10 @@ struct Measures {
     std::vector<std::uint16_t> litIn;
     // Columns and rows lit, and unlit, in any glyph: lines at the cell's
     // edges the same in all of them are most likely no part of it.
-    std::vector<bool> columnLit;
-    std::vector<bool> columnUnlit;
-    std::vector<bool> rowLit;
-    std::vector<bool> rowUnlit;
+    std::vector<std::uint8_t> columnLit;
+    std::vector<std::uint8_t> columnUnlit;
+    std::vector<std::uint8_t> rowLit;
+    std::vector<std::uint8_t> rowUnlit;
 };
 
 // The grid as the reading shows it: a lit pixel is ink, inverted or not.
@@ -136,27 +140,38 @@ void measure(const Shown &shown, Measures &m) {
     int right = -1;
     int top = h;
     int bottom = -1;
+    const std::uint8_t flip = shown.invert ? 1 : 0;
+    const std::uint8_t *pixels = shown.grid.pixels.data();
+    m.edgePixels += w < 2 || h < 2 ? area : 2 * static_cast<std::size_t>(w + h) - 4;
     for (int y = 0; y < h; ++y) {
+        const std::uint8_t *row =
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        const std::uint8_t *below = y + 1 < h ? row + w : nullptr;
+        std::uint16_t *litIn = m.litIn.data() + (row - pixels);
+        std::uint8_t rowOn = 0;
+        std::uint8_t rowOff = 0;
         for (int x = 0; x < w; ++x) {
-            const bool on = shown.lit(x, y);
+            const std::uint8_t on = static_cast<std::uint8_t>((row[x] != 0) ^ flip);
             if (x + 1 < w) {
-                m.tears += on != shown.lit(x + 1, y) ? 1u : 0u;
+                m.tears += (row[x] != 0) != (row[x + 1] != 0) ? 1u : 0u;
             }
-            if (y + 1 < h) {
-                m.tears += on != shown.lit(x, y + 1) ? 1u : 0u;
+            if (below != nullptr) {
+                m.tears += (row[x] != 0) != (below[x] != 0) ? 1u : 0u;
             }
-            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            m.edgePixels += edge ? 1u : 0u;
-            (on ? m.columnLit : m.columnUnlit)[static_cast<std::size_t>(x)] = true;
-            (on ? m.rowLit : m.rowUnlit)[static_cast<std::size_t>(y)] = true;
-            if (!on) {
+            rowOn |= on;
+            rowOff |= static_cast<std::uint8_t>(on ^ 1);
+            m.columnLit[static_cast<std::size_t>(x)] |= on;
+            m.columnUnlit[static_cast<std::size_t>(x)] |= static_cast<std::uint8_t>(on ^ 1);
+            if (on == 0) {
                 continue;
             }
-            m.edgeTears +=
-                static_cast<std::size_t>((x == 0) + (y == 0) + (x == w - 1) + (y == h - 1));
-            m.edgeLit += edge ? 1u : 0u;
-            ++m.litIn[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                      static_cast<std::size_t>(x)];
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (edge) {
+                m.edgeTears +=
+                    static_cast<std::size_t>((x == 0) + (y == 0) + (x == w - 1) + (y == h - 1));
+                ++m.edgeLit;
+            }
+            ++litIn[x];
             ++lit;
             const bool inside = 4 * x >= w && 4 * x < 3 * w && 4 * y >= h && 4 * y < 3 * h;
             central += inside ? 1u : 0u;
@@ -166,6 +181,8 @@ void measure(const Shown &shown, Measures &m) {
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
+        m.rowLit[static_cast<std::size_t>(y)] |= rowOn;
+        m.rowUnlit[static_cast<std::size_t>(y)] |= rowOff;
     }
     m.pairs += 2 * area - static_cast<std::size_t>(w) - static_cast<std::size_t>(h);
     m.pixels += area;
@@ -180,6 +197,43 @@ void measure(const Shown &shown, Measures &m) {
     m.lean += (sumX / static_cast<double>(lit) - (w - 1) / 2.0) / w;
     m.blankSideColumns += static_cast<std::size_t>(left + (w - 1 - right));
     m.blankEndRows += static_cast<std::size_t>(top + (h - 1 - bottom));
+}
+
+// What a first look needs of a glyph, as read not inverted: its tears,
+// ink and ink against the paper around it. The sides of the cell's edge
+// pixels add up to `sides`, so that the inverted reading's follow.
+void glance(const PixelGrid &grid, Measures &m, std::size_t &sides) {
+    const int w = grid.width;
+    const int h = grid.height;
+    const auto area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    m.litIn.resize(area);
+    const std::uint8_t *pixels = grid.pixels.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t *row =
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        const std::uint8_t *below = y + 1 < h ? row + w : nullptr;
+        std::uint16_t *litIn = m.litIn.data() + (row - pixels);
+        const bool edgeRow = y == 0 || y == h - 1;
+        for (int x = 0; x < w; ++x) {
+            const bool on = row[x] != 0;
+            if (x + 1 < w) {
+                m.tears += on != (row[x + 1] != 0) ? 1u : 0u;
+            }
+            if (below != nullptr) {
+                m.tears += on != (below[x] != 0) ? 1u : 0u;
+            }
+            if (edgeRow || x == 0 || x == w - 1) {
+                const auto edgeSides =
+                    static_cast<std::size_t>((x == 0) + (y == 0) + (x == w - 1) + (y == h - 1));
+                sides += edgeSides;
+                m.edgeTears += on ? edgeSides : 0;
+            }
+            litIn[x] = static_cast<std::uint16_t>(litIn[x] + (on ? 1 : 0));
+            m.lit += on ? 1u : 0u;
+        }
+    }
+    m.pairs += 2 * area - static_cast<std::size_t>(w) - static_cast<std::size_t>(h);
+    m.pixels += area;
 }
 
 // The bits of a glyph's bytes that hold no pixel of the reading and are
@@ -216,10 +270,11 @@ double share(std::size_t part, std::size_t whole) {
 
 // Lines at the cell's edges that are the same in every glyph, counted from
 // each edge in.
-std::size_t sameAtEdges(const std::vector<bool> &lit, const std::vector<bool> &unlit) {
+std::size_t sameAtEdges(const std::vector<std::uint8_t> &lit,
+                        const std::vector<std::uint8_t> &unlit) {
     std::vector<bool> varies(lit.size());
     for (std::size_t i = 0; i < lit.size(); ++i) {
-        varies[i] = lit[i] && unlit[i];
+        varies[i] = lit[i] != 0 && unlit[i] != 0;
     }
     const auto first = std::find(varies.begin(), varies.end(), true);
     const auto last = std::find(varies.rbegin(), varies.rend(), true);
@@ -297,10 +352,10 @@ struct Scored {
 // The glyphs to read of a size: spread over the bytes, passing over those
 // all 0 or all 1, which show nothing of a layout.
 std::vector<std::size_t> sampledGlyphs(std::span<const std::uint8_t> bytes, std::size_t each,
-                                       std::size_t count) {
+                                       std::size_t count, std::size_t most) {
     std::vector<std::size_t> sampled;
-    const std::size_t step = std::max<std::size_t>(1, count / kSampled);
-    for (std::size_t i = 0; i < count && sampled.size() < kSampled; i += step) {
+    const std::size_t step = std::max<std::size_t>(1, count / most);
+    for (std::size_t i = 0; i < count && sampled.size() < most; i += step) {
         const auto glyph = bytes.subspan(i * each, each);
         const bool uniform = std::all_of(glyph.begin(), glyph.end(),
                                          [&glyph](std::uint8_t b) { return b == glyph[0]; });
@@ -312,13 +367,13 @@ std::vector<std::size_t> sampledGlyphs(std::span<const std::uint8_t> bytes, std:
 }
 
 void scoreSize(std::span<const std::uint8_t> bytes, GuessedKind kind, GuessSize cell, Scan scan,
-               bool sizeGiven, std::vector<Scored> &scored) {
+               bool sizeGiven, std::size_t most, bool firstLook, std::vector<Scored> &scored) {
     const std::size_t each = bytesPerGlyph(scan, cell.width, cell.height);
     if (each == 0 || bytes.size() < each || (!sizeGiven && bytes.size() % each != 0)) {
         return;
     }
     const std::size_t count = bytes.size() / each;
-    const std::vector<std::size_t> sampled = sampledGlyphs(bytes, each, count);
+    const std::vector<std::size_t> sampled = sampledGlyphs(bytes, each, count, most);
     if (sampled.empty()) {
         return;
     }
@@ -326,15 +381,30 @@ void scoreSize(std::span<const std::uint8_t> bytes, GuessedKind kind, GuessSize 
         std::array<Measures, 2> inverts;
         std::size_t paddingSet = 0;
         std::size_t padding = 0;
+        std::size_t sides = 0;
         for (const std::size_t i : sampled) {
             const auto glyph = bytes.subspan(i * each, each);
             const PixelGrid grid =
                 unpackGlyph(glyph, {scan, order, false}, cell.width, cell.height);
-            measure({grid, false}, inverts[0]);
-            measure({grid, true}, inverts[1]);
+            if (firstLook) {
+                glance(grid, inverts[0], sides);
+            } else {
+                measure({grid, false}, inverts[0]);
+                measure({grid, true}, inverts[1]);
+            }
             const auto [set, bits] = paddingOf(glyph, scan, order, cell);
             paddingSet += set;
             padding += bits;
+        }
+        if (firstLook) {
+            // Inverted, ink is the paper: what is ink in none is ink in all.
+            Measures &inverted = inverts[1];
+            inverted = inverts[0];
+            inverted.lit = inverted.pixels - inverted.lit;
+            inverted.edgeTears = sides - inverted.edgeTears;
+            for (std::uint16_t &in : inverted.litIn) {
+                in = static_cast<std::uint16_t>(sampled.size() - in);
+            }
         }
         for (const bool invert : {false, true}) {
             const Measures &m = inverts[invert ? 1 : 0];
@@ -354,7 +424,8 @@ void scoreSize(std::span<const std::uint8_t> bytes, GuessedKind kind, GuessSize 
             // wrong size adds do not thin them out.
             const double tears =
                 static_cast<double>(m.tears + m.edgeTears) / static_cast<double>(fewer);
-            double score = tears * (1 + kTermScale * tieBreak(m, cell, kind, sizeGiven));
+            double score =
+                tears * (1 + (firstLook ? 0 : kTermScale * tieBreak(m, cell, kind, sizeGiven)));
             // Bits a reading leaves out are 0 where it is right, as the
             // writer left them: a set one weighs as a tear of every pair.
             score *= 1 + kTermScale * share(paddingSet, padding);
@@ -443,22 +514,50 @@ double tornShareOf(std::span<const std::uint8_t> bytes, const LayoutReading &rea
 
 LayoutGuess guessLayout(std::span<const std::uint8_t> bytes, GuessedKind kind,
                         std::optional<GuessSize> size, std::size_t best) {
-    std::vector<Scored> scored;
-    for (const GuessSize cell : sizesToTry(kind, size)) {
+    const auto byScore = [](const Scored &a, const Scored &b) {
+        return a.reading.score < b.reading.score;
+    };
+    // Each size and scan to read closely: all of them at the size given,
+    // the likeliest at a first look without one.
+    std::vector<std::pair<GuessSize, Scan>> close;
+    if (size) {
         for (const Scan scan : kScans) {
-            if (!readsAsAnother(scan, cell)) {
-                scoreSize(bytes, kind, cell, scan, size.has_value(), scored);
+            if (!readsAsAnother(scan, *size)) {
+                close.emplace_back(*size, scan);
+            }
+        }
+    } else {
+        std::vector<Scored> first;
+        for (const GuessSize cell : sizesToTry(kind, size)) {
+            for (const Scan scan : kScans) {
+                if (!readsAsAnother(scan, cell)) {
+                    scoreSize(bytes, kind, cell, scan, false, kFirstLook, true, first);
+                }
+            }
+        }
+        std::stable_sort(first.begin(), first.end(), byScore);
+        for (const Scored &each : first) {
+            const std::pair<GuessSize, Scan> read{each.reading.size, each.reading.layout.scan};
+            const bool seen = std::any_of(close.begin(), close.end(), [&read](const auto &other) {
+                return other.first.width == read.first.width &&
+                       other.first.height == read.first.height && other.second == read.second;
+            });
+            if (!seen) {
+                close.push_back(read);
+            }
+            if (close.size() == kKeptAfterFirstLook) {
+                break;
             }
         }
     }
-    // A screen read in halves reads as well as whole, but it is a picture
-    // whole.
+    std::vector<Scored> scored;
+    for (const auto &[cell, scan] : close) {
+        scoreSize(bytes, kind, cell, scan, size.has_value(), kSampled, false, scored);
+    }
     if (!size && kind == GuessedKind::glyphs) {
         preferWholeGlyphs(scored);
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) {
-        return a.reading.score < b.reading.score;
-    });
+    std::stable_sort(scored.begin(), scored.end(), byScore);
     LayoutGuess guess;
     if (scored.empty()) {
         return guess;
