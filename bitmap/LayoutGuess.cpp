@@ -17,8 +17,8 @@ constexpr std::array kOrders{BitOrder::msbFirst, BitOrder::lsbFirst};
 constexpr std::size_t kSampled = 32;
 // Without a size, every size is first read in this few glyphs, and only the
 // likeliest sizes and scans read again in kSampled.
-constexpr std::size_t kFirstLook = 6;
-constexpr std::size_t kKeptAfterFirstLook = 48;
+constexpr std::size_t kFirstLook = 12;
+constexpr std::size_t kKeptAfterFirstLook = 96;
 
 // The cells fonts for modules are made in (5x7 glyphs sit in 6x8 cells),
 // and the screens of common modules: a size that tears no more than one of
@@ -354,7 +354,12 @@ struct Scored {
 std::vector<std::size_t> sampledGlyphs(std::span<const std::uint8_t> bytes, std::size_t each,
                                        std::size_t count, std::size_t most) {
     std::vector<std::size_t> sampled;
-    const std::size_t step = std::max<std::size_t>(1, count / most);
+    // A step of 2 or 3 would read the same part of a glyph a wrong size
+    // cuts in two or three, and never the others.
+    std::size_t step = std::max<std::size_t>(1, count / most);
+    while (step > 1 && (step % 2 == 0 || step % 3 == 0)) {
+        --step;
+    }
     for (std::size_t i = 0; i < count && sampled.size() < most; i += step) {
         const auto glyph = bytes.subspan(i * each, each);
         const bool uniform = std::all_of(glyph.begin(), glyph.end(),
@@ -411,12 +416,18 @@ void scoreSize(std::span<const std::uint8_t> bytes, GuessedKind kind, GuessSize 
             // Pixels lit in every glyph are no glyph's ink (a blank margin
             // read inverted, padding read as pixels): they tear where they
             // meet the glyphs but do not count as ink that could.
+            // The same for pixels lit in none where paper is the smaller
+            // part: padding read as pixels beside an inverted glyph.
             std::size_t always = 0;
+            std::size_t never = 0;
             if (sampled.size() >= kLeastForAlwaysLit) {
                 always = static_cast<std::size_t>(std::count(
                     m.litIn.begin(), m.litIn.end(), static_cast<std::uint16_t>(sampled.size())));
+                never = static_cast<std::size_t>(
+                    std::count(m.litIn.begin(), m.litIn.end(), std::uint16_t{0}));
             }
-            const std::size_t fewer = std::min(m.lit - always * sampled.size(), m.pixels - m.lit);
+            const std::size_t fewer = std::min(m.lit - always * sampled.size(),
+                                               m.pixels - m.lit - never * sampled.size());
             if (fewer == 0) {
                 continue;
             }
@@ -440,11 +451,7 @@ void scoreSize(std::span<const std::uint8_t> bytes, GuessedKind kind, GuessSize 
             if (!sizeGiven && !isCommon(cell, kind)) {
                 score /= kCommonSizeLead;
             }
-            // A font holds several glyphs: a size that makes it one or two
-            // shows too little of them to trust.
-            if (!sizeGiven && kind == GuessedKind::glyphs && sampled.size() < kLeastForAlwaysLit) {
-                score /= kCommonSizeLead;
-            }
+
             scored.push_back({{{plainScan(scan, cell), order, invert}, cell, count, score}});
         }
     }
@@ -528,12 +535,21 @@ LayoutGuess guessLayout(std::span<const std::uint8_t> bytes, GuessedKind kind,
         }
     } else {
         std::vector<Scored> first;
-        for (const GuessSize cell : sizesToTry(kind, size)) {
-            for (const Scan scan : kScans) {
-                if (!readsAsAnother(scan, cell)) {
-                    scoreSize(bytes, kind, cell, scan, false, kFirstLook, true, first);
+        const auto look = [&](std::size_t least) {
+            for (const GuessSize cell : sizesToTry(kind, size)) {
+                for (const Scan scan : kScans) {
+                    const std::size_t each = bytesPerGlyph(scan, cell.width, cell.height);
+                    if (!readsAsAnother(scan, cell) && each > 0 && bytes.size() / each >= least) {
+                        scoreSize(bytes, kind, cell, scan, false, kFirstLook, true, first);
+                    }
                 }
             }
+        };
+        // A font holds several glyphs: a cell that makes it one or two
+        // shows too little of them to trust, where a smaller one fits.
+        look(kind == GuessedKind::glyphs ? kLeastForAlwaysLit : 1);
+        if (first.empty()) {
+            look(1);
         }
         std::stable_sort(first.begin(), first.end(), byScore);
         for (const Scored &each : first) {

@@ -216,33 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::ValuesIn(kLayouts), testing::ValuesIn(kInverts)),
     nameOfRow);
 
+// Glyphs alone: a screen read in halves, or wrapped at another common
+// width, tears about as little as whole.
 class TrueLayoutFromTheBytesAlone : public testing::TestWithParam<Row> {};
 
 TEST_P(TrueLayoutFromTheBytesAlone, comesFirstAndSure) {
     expectTrueLayoutFirst(GetParam(), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(LayoutGuess, TrueLayoutFromTheBytesAlone,
-                         testing::Combine(testing::Values(SetRow{"ascii_8x16"},
-                                                          SetRow{"chinese_16x16"},
-                                                          SetRow{"chinese_24x24"}),
-                                          testing::ValuesIn(kLayouts), testing::ValuesIn(kInverts)),
-                         nameOfRow);
-
-// Without their size, 12x12 glyphs read as 12 bits of 16 come first only
-// where ink is 1: inverted, the padding's 0 bits read as ink at wider sizes.
-class TrueLayoutOfTwelvePixels : public testing::TestWithParam<Row> {};
-
-TEST_P(TrueLayoutOfTwelvePixels, comesFirstAndSure) {
-    expectTrueLayoutFirst(GetParam(), false);
-}
-
-INSTANTIATE_TEST_SUITE_P(LayoutGuess, TrueLayoutOfTwelvePixels,
-                         testing::Combine(testing::Values(SetRow{"chinese_12x12"}),
-                                          testing::Values(kLayouts[0], kLayouts[1], kLayouts[2],
-                                                          kLayouts[3], kLayouts[6], kLayouts[7]),
-                                          testing::Values(kInverts[0])),
-                         nameOfRow);
+INSTANTIATE_TEST_SUITE_P(
+    LayoutGuess, TrueLayoutFromTheBytesAlone,
+    testing::Combine(testing::Values(SetRow{"ascii_8x16"}, SetRow{"chinese_12x12"},
+                                     SetRow{"chinese_16x16"}, SetRow{"chinese_24x24"}),
+                     testing::ValuesIn(kLayouts), testing::ValuesIn(kInverts)),
+    nameOfRow);
 
 struct NotSureRow {
     const char *name;
