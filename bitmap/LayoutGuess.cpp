@@ -59,6 +59,10 @@ constexpr double kSureFalloff = 40;
 constexpr double kTermScale = 1 / 0.3;
 constexpr double kEdgeWeight = 0.05;
 constexpr double kPaddingLead = 0.4;
+// Glyphs stacked as one cell tear about as little as each alone: within
+// this share of it, the larger cell comes after.
+constexpr double kStackLead = 1.03;
+constexpr double kStackPenalty = 1.034;
 // Pixels lit in every glyph are no glyph's ink (a blank margin read
 // inverted, padding read as pixels): each such pixel of the cell weighs as
 // much as this share of a cell's tears.
@@ -463,18 +467,29 @@ void preferWholeGlyphs(std::vector<Scored> &scored) {
     const std::vector<Scored> read = scored;
     for (Scored &each : scored) {
         LayoutReading &reading = each.reading;
+        const std::size_t bytes =
+            bytesPerGlyph(reading.layout.scan, reading.size.width, reading.size.height);
         for (const Scored &other : read) {
-            const LayoutReading &half = other.reading;
-            const bool sameLayout = half.layout.scan == reading.layout.scan &&
-                                    half.layout.bitOrder == reading.layout.bitOrder &&
-                                    half.layout.invert == reading.layout.invert;
+            const LayoutReading &part = other.reading;
+            const bool sameLayout = part.layout.scan == reading.layout.scan &&
+                                    part.layout.bitOrder == reading.layout.bitOrder &&
+                                    part.layout.invert == reading.layout.invert;
             const bool halves =
-                (half.size.width == reading.size.width && half.size.height < reading.size.height &&
-                 reading.size.height % half.size.height == 0) ||
-                (half.size.height == reading.size.height && half.size.width < reading.size.width &&
-                 reading.size.width % half.size.width == 0);
-            if (sameLayout && halves && half.score <= reading.score * 1.03) {
-                reading.score *= 1.034;
+                (part.size.width == reading.size.width && part.size.height < reading.size.height &&
+                 reading.size.height % part.size.height == 0) ||
+                (part.size.height == reading.size.height && part.size.width < reading.size.width &&
+                 reading.size.width % part.size.width == 0);
+            // Glyphs read in another scan as one cell that tiles them keep
+            // their strokes about as whole, each byte's pixels together.
+            const std::size_t partBytes =
+                bytesPerGlyph(part.layout.scan, part.size.width, part.size.height);
+            const bool tiles = part.layout.bitOrder == reading.layout.bitOrder &&
+                               part.layout.invert == reading.layout.invert &&
+                               reading.size.width % part.size.width == 0 &&
+                               reading.size.height % part.size.height == 0 && partBytes < bytes &&
+                               bytes % partBytes == 0;
+            if (((sameLayout && halves) || tiles) && part.score <= reading.score * kStackLead) {
+                reading.score *= kStackPenalty;
                 break;
             }
         }
@@ -515,6 +530,87 @@ double tornShareOf(std::span<const std::uint8_t> bytes, const LayoutReading &rea
     const double p = share(lit, pixels);
     const double likely = 2 * p * (1 - p) * static_cast<double>(pairs);
     return likely > 0 ? static_cast<double>(tears) / likely : 1.0;
+}
+
+// A square cell read by rows and by columns, or by pages and by row bands,
+// shows the glyph and the glyph transposed.
+Scan transposed(Scan scan) {
+    switch (scan) {
+    case Scan::rows:
+        return Scan::columns;
+    case Scan::columns:
+        return Scan::rows;
+    case Scan::pages:
+        return Scan::rowBands;
+    case Scan::rowBands:
+        return Scan::pages;
+    }
+    return scan;
+}
+
+// How much the glyphs stand as fonts draw them rather than transposed, over
+// many more glyphs than were sampled: strokes across (Chinese glyphs have
+// more of them than strokes down) less strokes down, and blank columns at
+// the sides less blank rows above and below. Transposed, it is the same
+// but negative.
+long standingOf(std::span<const std::uint8_t> bytes, const LayoutReading &reading) {
+    const std::size_t each =
+        bytesPerGlyph(reading.layout.scan, reading.size.width, reading.size.height);
+    const std::size_t step = std::max<std::size_t>(1, reading.count / kSampledForSure);
+    long standing = 0;
+    for (std::size_t i = 0; i < reading.count; i += step) {
+        const PixelGrid grid = unpackGlyph(bytes.subspan(i * each, each), reading.layout,
+                                           reading.size.width, reading.size.height);
+        const Shown shown{grid, false};
+        standing += static_cast<long>(runsOfThree(shown, true)) -
+                    static_cast<long>(runsOfThree(shown, false));
+        int left = grid.width;
+        int right = -1;
+        int top = grid.height;
+        int bottom = -1;
+        for (int y = 0; y < grid.height; ++y) {
+            for (int x = 0; x < grid.width; ++x) {
+                if (grid.lit(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        if (right >= 0) {
+            standing += (left + grid.width - 1 - right) - (top + grid.height - 1 - bottom);
+        }
+    }
+    return standing;
+}
+
+// Between a reading and its transpose, which tear alike, the one where the
+// glyphs stand comes first: the two swap places where the later stands.
+void standGlyphsUp(std::span<const std::uint8_t> bytes, std::vector<Scored> &scored,
+                   std::size_t looked) {
+    std::vector<bool> done(scored.size());
+    for (std::size_t i = 0; i < scored.size() && i < looked; ++i) {
+        const LayoutReading &reading = scored[i].reading;
+        if (done[i] || reading.size.width != reading.size.height) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < scored.size(); ++j) {
+            const LayoutReading &other = scored[j].reading;
+            if (other.size.width == reading.size.width &&
+                other.size.height == reading.size.height &&
+                other.layout.scan == transposed(reading.layout.scan) &&
+                other.layout.bitOrder == reading.layout.bitOrder &&
+                other.layout.invert == reading.layout.invert) {
+                if (standingOf(bytes, reading) < 0) {
+                    std::swap(scored[i].reading.score, scored[j].reading.score);
+                    std::swap(scored[i], scored[j]);
+                }
+                done[j] = true;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -574,6 +670,9 @@ LayoutGuess guessLayout(std::span<const std::uint8_t> bytes, GuessedKind kind,
         preferWholeGlyphs(scored);
     }
     std::stable_sort(scored.begin(), scored.end(), byScore);
+    if (kind == GuessedKind::glyphs) {
+        standGlyphsUp(bytes, scored, 2 * best);
+    }
     LayoutGuess guess;
     if (scored.empty()) {
         return guess;
