@@ -69,6 +69,8 @@ constexpr double kStackPenalty = 1.034;
 constexpr double kAlwaysLitWeight = 4;
 // Fewer glyphs than this say nothing of which pixels every glyph lights.
 constexpr std::size_t kLeastForAlwaysLit = 3;
+// A run of this many pixels or more is a stroke.
+constexpr int kStrokeLength = 4;
 
 // What one reading shows, summed over the sampled glyphs or frames.
 struct Measures {
@@ -549,37 +551,61 @@ Scan transposed(Scan scan) {
 }
 
 // How much the glyphs stand as fonts draw them rather than transposed, over
-// many more glyphs than were sampled: strokes across (Chinese glyphs have
-// more of them than strokes down) less strokes down, and blank columns at
-// the sides less blank rows above and below. Transposed, it is the same
-// but negative.
+// many more glyphs than were sampled: Chinese glyphs have more of their
+// strokes across than down. A stroke counts its length along one edge, so
+// that a thick one weighs as a thin one. Transposed, it is the same but
+// negative.
 long standingOf(std::span<const std::uint8_t> bytes, const LayoutReading &reading) {
     const std::size_t each =
         bytesPerGlyph(reading.layout.scan, reading.size.width, reading.size.height);
     const std::size_t step = std::max<std::size_t>(1, reading.count / kSampledForSure);
+    const int w = reading.size.width;
+    const int h = reading.size.height;
+    const auto area = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<int> across(area);
+    std::vector<int> down(area);
     long standing = 0;
     for (std::size_t i = 0; i < reading.count; i += step) {
-        const PixelGrid grid = unpackGlyph(bytes.subspan(i * each, each), reading.layout,
-                                           reading.size.width, reading.size.height);
-        const Shown shown{grid, false};
-        standing += static_cast<long>(runsOfThree(shown, true)) -
-                    static_cast<long>(runsOfThree(shown, false));
-        int left = grid.width;
-        int right = -1;
-        int top = grid.height;
-        int bottom = -1;
-        for (int y = 0; y < grid.height; ++y) {
-            for (int x = 0; x < grid.width; ++x) {
-                if (grid.lit(x, y)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
+        const PixelGrid grid = unpackGlyph(bytes.subspan(i * each, each), reading.layout, w, h);
+        const auto at = [w](int x, int y) {
+            return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                   static_cast<std::size_t>(x);
+        };
+        // Each lit pixel's run across and down, its whole length.
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w;) {
+                int end = x;
+                while (end < w && grid.lit(end, y)) {
+                    ++end;
                 }
+                for (int k = x; k < end; ++k) {
+                    across[at(k, y)] = end - x;
+                }
+                x = end == x ? x + 1 : end;
             }
         }
-        if (right >= 0) {
-            standing += (left + grid.width - 1 - right) - (top + grid.height - 1 - bottom);
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h;) {
+                int end = y;
+                while (end < h && grid.lit(x, end)) {
+                    ++end;
+                }
+                for (int k = y; k < end; ++k) {
+                    down[at(x, k)] = end - y;
+                }
+                y = end == y ? y + 1 : end;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (!grid.lit(x, y)) {
+                    continue;
+                }
+                const bool topEdge = y == 0 || !grid.lit(x, y - 1);
+                const bool leftEdge = x == 0 || !grid.lit(x - 1, y);
+                standing += topEdge && across[at(x, y)] >= kStrokeLength ? 1 : 0;
+                standing -= leftEdge && down[at(x, y)] >= kStrokeLength ? 1 : 0;
+            }
         }
     }
     return standing;
