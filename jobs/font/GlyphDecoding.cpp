@@ -6,6 +6,7 @@
 #include "conversion/Gb2312.h"
 #include "conversion/TextEncoding.h"
 #include "jobs/CodeArrays.h"
+#include "jobs/GuessWords.h"
 #include "jobs/Hex.h"
 #include "jobs/Wording.h"
 #include "jobs/font/FontPreview.h"
@@ -597,7 +598,96 @@ void writePatches(EncodedTableSink &sink, const std::vector<GlyphArray> &arrays)
     }
 }
 
+// The bytes of a .bin, or of the glyph arrays a C file holds (the one
+// named), one after another.
+bool bytesToGuess(Reading &reading, JobInputs &inputs, std::vector<std::uint8_t> &bytes) {
+    const GlyphDecodingSettings &settings = reading.settings;
+    if (isGlyphBinary(settings.path)) {
+        std::string read;
+        if (const std::optional<std::string> failure = inputs.read(settings.path, read)) {
+            reading.messages.fail(*failure);
+            return false;
+        }
+        bytes.assign(read.begin(), read.end());
+        return true;
+    }
+    SourceText text;
+    if (!readSourceText(reading, inputs, text)) {
+        return false;
+    }
+    const CSource source = scanCSource(
+        text.text(), text.encoding, [](std::string_view, SourceArrayType) { return true; },
+        KeptEntries::everyNumber);
+    for (const Candidate &candidate : chosen(reading, candidatesOf(source))) {
+        const CodeArray &glyphs =
+            candidate.glyphs != nullptr ? *candidate.glyphs : *candidate.first;
+        if (candidate.shape == Shape::records) {
+            reading.failAt(source, glyphs.nameOffset, glyphs.nameLine,
+                           glyphs.name + " holds records, codes among the glyphs' bytes: "
+                                         "its layout cannot be guessed");
+            return false;
+        }
+        if (!numbersOnly(reading, source, glyphs) ||
+            !takeBytes(reading, source, glyphs, 0, glyphs.entries.size(), bytes)) {
+            return false;
+        }
+    }
+    return !reading.failed();
+}
+
+// How many readings the preview shows, and how many glyphs of each.
+constexpr std::size_t kPreviewedReadings = 3;
+constexpr std::size_t kPreviewedGlyphs = 16;
+
 } // namespace
+
+GuessedGlyphLayouts guessGlyphLayouts(const GlyphDecodingSettings &settings, JobInputs &inputs) {
+    GuessedGlyphLayouts result;
+    Reading reading(settings, result.messages);
+    std::vector<std::uint8_t> bytes;
+    if (!bytesToGuess(reading, inputs, bytes)) {
+        return result;
+    }
+    std::optional<GuessSize> size;
+    if (settings.cell) {
+        size = GuessSize{settings.cell->width, settings.cell->height};
+    }
+    const LayoutGuess guess = guessLayout(bytes, GuessedKind::glyphs, size);
+    if (guess.readings.empty()) {
+        result.messages.failOf(
+            settings.path,
+            size ? wording::joined({wording::counted(bytes.size(), "byte"), " hold no glyph of ",
+                                    cellText(*settings.cell)})
+                 : wording::joined({wording::counted(bytes.size(), "byte"),
+                                    " are no whole number of glyphs of any cell from 6x8 to "
+                                    "64x64: give it with --cell WxH"}));
+        return result;
+    }
+    if (settings.outputs.preview) {
+        std::vector<GlyphArray> arrays;
+        for (std::size_t r = 0; r < guess.readings.size() && r < kPreviewedReadings; ++r) {
+            const LayoutReading &shown = guess.readings[r];
+            GlyphArray array = emptyArray(wording::joined({"#", std::to_string(r + 1)}), false,
+                                          {shown.size.width, shown.size.height}, shown.layout);
+            // Spread over the font: its first glyphs are often blank or
+            // punctuation.
+            const std::size_t step = std::max<std::size_t>(1, shown.count / kPreviewedGlyphs);
+            for (std::size_t i = 0; i < shown.count && i / step < kPreviewedGlyphs; i += step) {
+                const auto glyph = bytes.begin() + static_cast<long>(i * array.bytesPerGlyph);
+                array.bytes.insert(array.bytes.end(), glyph,
+                                   glyph + static_cast<long>(array.bytesPerGlyph));
+            }
+            arrays.push_back(std::move(array));
+        }
+        std::string error;
+        if (!glyphSheetOf(arrays, settings.outputs, result.previewPng, &error)) {
+            result.messages.failOf(settings.outputs.previewName, error);
+            return result;
+        }
+    }
+    result.lines = guessLines(guess, "--cell", settings.lineEnds);
+    return result;
+}
 
 bool isGlyphBinary(std::string_view path) {
     if (path.size() < 4) {

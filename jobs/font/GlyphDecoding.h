@@ -56,5 +56,19 @@ struct DecodedGlyphs {
 // case.
 bool isGlyphBinary(std::string_view path);
 
+struct GuessedGlyphLayouts {
+    JobMessages messages;
+    // The best readings, a line each, as guessLines words them.
+    LaidOutText lines;
+    // The first readings' glyphs, a line of them each, when `preview` is set.
+    std::string previewPng;
+};
+
+// --guess-layout: which layout (and, without settings.cell, which cell) most
+// likely wrote the glyphs of a .bin or of a C file's arrays. The layout
+// settings are not used; a file of records is refused, its codes among the
+// glyphs' bytes.
+GuessedGlyphLayouts guessGlyphLayouts(const GlyphDecodingSettings &settings, JobInputs &inputs);
+
 // Nothing is made when anything was an error.
 DecodedGlyphs decodeGlyphs(const GlyphDecodingSettings &settings, JobInputs &inputs);

@@ -3,6 +3,7 @@
 #include "bitmap/Packing.h"
 #include "images/ShownPicture.h"
 #include "jobs/CodeArrays.h"
+#include "jobs/GuessWords.h"
 #include "jobs/Wording.h"
 #include "jobs/image/PictureWords.h"
 
@@ -519,6 +520,82 @@ std::vector<std::uint8_t> pngPixels(std::span<const std::uint8_t> bytes,
 }
 
 } // namespace
+
+GuessedPictureLayouts guessPictureLayouts(const PictureDecodingSettings &settings,
+                                          JobInputs &inputs) {
+    GuessedPictureLayouts result;
+    JobMessages &messages = result.messages;
+    const std::string &file = settings.source;
+    std::string read;
+    if (const std::optional<std::string> failure = inputs.read(file, read)) {
+        messages.fail(*failure);
+        return result;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (isBinaryName(file)) {
+        bytes.assign(read.begin(), read.end());
+    } else {
+        const CSource source = scanCSource(read, SourceEncoding::utf8,
+                                           [](std::string_view, SourceArrayType) { return true; });
+        for (const CodeArray &array : source.arrays) {
+            if (!holdsBytes(array) || (!settings.name.empty() && array.name != settings.name)) {
+                continue;
+            }
+            const std::optional<std::vector<std::uint8_t>> held =
+                bytesOf(source, array, file, messages);
+            if (!held) {
+                return result;
+            }
+            bytes.insert(bytes.end(), held->begin(), held->end());
+        }
+        if (bytes.empty()) {
+            messages.failOf(file, "holds no array of unsigned char or unsigned short numbers");
+            return result;
+        }
+    }
+    std::optional<GuessSize> size;
+    if (settings.size) {
+        size = GuessSize{settings.size->width, settings.size->height};
+    }
+    const LayoutGuess guess = guessLayout(bytes, GuessedKind::pictures, size);
+    if (guess.readings.empty()) {
+        messages.failOf(file, size
+                                  ? wording::joined({wording::counted(bytes.size(), "byte"),
+                                                     " hold no picture of ",
+                                                     wording::sizeText(size->width, size->height)})
+                                  : wording::joined({wording::counted(bytes.size(), "byte"),
+                                                     " are no whole number of pictures of a common "
+                                                     "screen's size: give it with --size WxH"}));
+        return result;
+    }
+    if (settings.outputs.preview) {
+        std::vector<PreviewPicture> preview;
+        for (std::size_t r = 0; r < guess.readings.size() && r < 3; ++r) {
+            const LayoutReading &reading = guess.readings[r];
+            const PixelLayout layout{PixelFormat::mono, reading.layout, ByteOrder::highFirst};
+            const std::span<const std::uint8_t> first =
+                std::span<const std::uint8_t>(bytes).subspan(
+                    0, bytesPerPicture(layout, reading.size.width, reading.size.height));
+            RgbPicture shown = shownPicture(first, layout, reading.size.width, reading.size.height,
+                                            false, settings.outputs.panel);
+            preview.push_back({.label = wording::joined({"#", std::to_string(r + 1)}),
+                               .animated = false,
+                               .frames = {PreviewFrame{.width = shown.width,
+                                                       .height = shown.height,
+                                                       .rgb = std::move(shown.pixels),
+                                                       .mask = {},
+                                                       .number = 1,
+                                                       .delayMs = 0}}});
+        }
+        std::string error;
+        if (!picturePreviewPng(preview, settings.outputs.previewScale, result.previewPng, &error)) {
+            messages.failOf(settings.outputs.previewName, error);
+            return result;
+        }
+    }
+    result.lines = guessLines(guess, "--size", kSystemLineEnds);
+    return result;
+}
 
 bool safeFileName(const std::string &name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) {

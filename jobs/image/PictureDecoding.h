@@ -5,6 +5,7 @@
 #include "images/Geometry.h"
 #include "jobs/BitmapOutputs.h"
 #include "jobs/Diagnostic.h"
+#include "jobs/EncodedTableSink.h"
 #include "jobs/JobInputs.h"
 
 #include <optional>
@@ -51,6 +52,20 @@ struct PictureDecodingResult {
 // Whether a name can stand as a file's name in any folder: not empty, no
 // slash or backslash, no "..", nothing a file system refuses.
 bool safeFileName(const std::string &name);
+
+struct GuessedPictureLayouts {
+    JobMessages messages;
+    // The best readings, a line each, as guessLines words them.
+    LaidOutText lines;
+    // The first picture as each of the first readings shows it.
+    std::string previewPng;
+};
+
+// --guess-layout: which mono layout (and, without settings.size, which of
+// the common screens' sizes) most likely wrote the bytes of a .bin or of a C
+// file's arrays (the one named). The layout settings are not used.
+GuessedPictureLayouts guessPictureLayouts(const PictureDecodingSettings &settings,
+                                          JobInputs &inputs);
 
 // Every picture and frame of the source as a PNG: mono's lit pixels black on
 // white, grey in its grey, colours in their colours, a mask as the alpha

@@ -191,6 +191,10 @@ void setUpFontOptions(CLI::App &app, FontOptions &options) {
                   "back, and write them as --patch reads them; layout and cells as the options "
                   "that wrote them, unless quelmar-font's head says",
                   "FILE");
+    addFileOption(app, "--guess-layout", options.guessLayout,
+                  "Guess the layout (and, without --cell, the cell) of the glyphs of a C file "
+                  "or a .bin: the best five, as the options that would write them",
+                  "FILE");
     app.callback([&options, &app] {
         options.fileGiven = app.count("FILE") > 0;
         options.layoutGiven =
@@ -282,10 +286,33 @@ std::string decodeUsageError(const FontOptions &options) {
     return bitmapOutputsUsageError({}, options.preview);
 }
 
+std::string guessUsageError(const FontOptions &options) {
+    if (!options.drawingOption.empty()) {
+        return options.drawingOption + " draws glyphs: --guess-layout reads them";
+    }
+    if (!options.decode.empty()) {
+        return "--guess-layout and --decode: guess the layout first, then read the glyphs back "
+               "with it";
+    }
+    if (options.layoutGiven) {
+        return "--scan, --bit-order and --invert are what --guess-layout finds";
+    }
+    if (options.guessLayout == "-") {
+        return "--guess-layout reads a file, not standard input";
+    }
+    if (options.settings.allGb2312) {
+        return "--guess-layout reads glyphs one after another, not --all-gb2312's font image";
+    }
+    return bitmapOutputsUsageError({}, options.preview);
+}
+
 } // namespace
 
 std::string fontUsageError(const FontOptions &options) {
     const FontSettings &settings = options.settings;
+    if (!options.guessLayout.empty()) {
+        return guessUsageError(options);
+    }
     if (!options.decode.empty()) {
         return decodeUsageError(options);
     }

@@ -23,6 +23,8 @@ struct FontOptions {
     bool fileGiven = false;
     // --decode's file: glyphs read back, not drawn.
     std::string decode;
+    // --guess-layout's file: its layout guessed, nothing drawn or read back.
+    std::string guessLayout;
     // Which of the options that lay glyphs out were given, for --decode.
     bool layoutGiven = false;
     bool formGiven = false;

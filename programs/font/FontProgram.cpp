@@ -52,9 +52,32 @@ int decode(const FontOptions &options, Console &console) {
     return finishRun(console, kProgram, result.messages, outputs, std::move(files));
 }
 
+// The likeliest layouts of an old firmware's glyphs, a line each.
+int guess(const FontOptions &options, Console &console) {
+    if (const std::optional<int> status =
+            checkRunOptions(kProgram, console, fontUsageError(options), {options.guessLayout},
+                            {options.output, options.preview})) {
+        return *status;
+    }
+    GlyphDecodingSettings settings = decodingSettings(options);
+    settings.path = options.guessLayout;
+    ConsoleInputs inputs(console);
+    GuessedGlyphLayouts result = guessGlyphLayouts(settings, inputs);
+    RunOutputs outputs;
+    outputs.output = options.output;
+    outputs.preview = options.preview;
+    JobFiles files;
+    files.cFile = std::move(result.lines);
+    files.preview = std::move(result.previewPng);
+    return finishRun(console, kProgram, result.messages, outputs, std::move(files));
+}
+
 // Every output opened before any is written; all written and closed before
 // any is put in place.
 int convert(const FontOptions &options, Console &console) {
+    if (!options.guessLayout.empty()) {
+        return guess(options, console);
+    }
     if (!options.decode.empty()) {
         return decode(options, console);
     }

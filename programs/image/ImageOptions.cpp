@@ -471,6 +471,11 @@ void setUpImageOptions(CLI::App &app, ImageOptions &options) {
     app.add_flag("--decode", options.decode,
                  "Read IMAGE, a C file or a .bin, back as pictures: NAME.png (frames "
                  "NAME-1.png ...) in the folder -o names");
+    app.add_option("--guess-layout", options.guessLayout,
+                   "Guess the mono layout (and, without --size, the screen's size) of the "
+                   "pictures of a C file or a .bin: the best five, as the options that would "
+                   "write them")
+        ->type_name("FILE");
     app.callback([&options, &app] {
         for (const CLI::Option *option : app.get_options()) {
             if (option->count() > 0) {
@@ -527,6 +532,22 @@ std::string imageUsageError(const ImageOptions &options) {
         if (const std::string refused = xbmLayoutError(options); !refused.empty()) {
             return refused;
         }
+    }
+    return bitmapOutputsUsageError(options.binary, options.preview);
+}
+
+std::string guessUsageError(const ImageOptions &options) {
+    static constexpr std::string_view kTaken[] = {"--guess-layout", "--output",  "--name",
+                                                  "--size",         "--preview", "--preview-scale",
+                                                  "--panel"};
+    for (const std::string &given : options.given) {
+        if (std::find(std::begin(kTaken), std::end(kTaken), given) == std::end(kTaken)) {
+            return wording::joined({given, " does not go with --guess-layout, which finds how "
+                                           "the pictures were written"});
+        }
+    }
+    if (options.guessLayout == "-") {
+        return "--guess-layout reads a file, not standard input";
     }
     return bitmapOutputsUsageError(options.binary, options.preview);
 }

@@ -32,6 +32,8 @@ struct ImageOptions {
     bool werror = false;
     // --decode: IMAGE is a C file or a .bin read back, -o its PNGs' folder.
     bool decode = false;
+    // --guess-layout's file: its mono layout guessed, nothing converted.
+    std::string guessLayout;
     // The options given, by their longest names, for what --decode takes.
     std::vector<std::string> given;
 };
@@ -44,6 +46,10 @@ std::string imageUsageError(const ImageOptions &options);
 // The same for --decode, which takes the file, the layout and size it was
 // written with, the name, the folder and the preview.
 std::string decodeUsageError(const ImageOptions &options);
+
+// The same for --guess-layout, which takes the file, its pictures' size,
+// the name, the output and the preview.
+std::string guessUsageError(const ImageOptions &options);
 
 // --decode's settings from the options: the first IMAGE read back.
 PictureDecodingSettings decodingSettings(const ImageOptions &options);

@@ -93,7 +93,37 @@ int decode(const ImageOptions &options, Console &console) {
     return writeRunFiles(files, kProgram, console);
 }
 
+// --guess-layout: the likeliest mono layouts of the file's pictures, a line
+// each.
+int guess(const ImageOptions &options, Console &console) {
+    const ImageSettings &settings = options.settings;
+    if (const std::optional<int> status =
+            checkRunOptions(kProgram, console, guessUsageError(options), {options.guessLayout},
+                            {options.output, options.preview})) {
+        return *status;
+    }
+    PictureDecodingSettings guessing{.source = options.guessLayout,
+                                     .layout = settings.layout,
+                                     .bgr = false,
+                                     .size = settings.geometry.size,
+                                     .layoutGiven = false,
+                                     .name = settings.cFile.name,
+                                     .outputs = settings.outputs};
+    ConsoleInputs inputs(console);
+    GuessedPictureLayouts result = guessPictureLayouts(guessing, inputs);
+    RunOutputs outputs;
+    outputs.output = options.output;
+    outputs.preview = options.preview;
+    JobFiles files;
+    files.cFile = std::move(result.lines);
+    files.preview = std::move(result.previewPng);
+    return finishRun(console, kProgram, result.messages, outputs, std::move(files));
+}
+
 int convert(const ImageOptions &options, Console &console) {
+    if (!options.guessLayout.empty()) {
+        return guess(options, console);
+    }
     if (options.decode) {
         return decode(options, console);
     }

@@ -151,11 +151,20 @@ TEST_P(SettingsReading, handWrittenFileGivesItsSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsReading, testing::ValuesIn(kReads), nameOfRow);
 
+// Plain data, not SettingsError and std::string: MinGW's g++ 12 takes a
+// static table of strings for uninitialised.
+struct ExpectedFault {
+    SettingsFailure kind;
+    std::size_t line;
+    std::size_t column;
+    const char *text;
+};
+
 struct FaultCase {
     const char *name;
     std::string_view text;
-    SettingsError error;
-    std::string words;
+    ExpectedFault error;
+    const char *words;
 };
 
 void PrintTo(const FaultCase &row, std::ostream *out) {
@@ -210,7 +219,9 @@ class SettingsFaults : public testing::TestWithParam<FaultCase> {};
 TEST_P(SettingsFaults, firstFaultIsSaidAtItsLine) {
     const SettingsRead read = readSettings(GetParam().text);
     ASSERT_TRUE(read.error);
-    EXPECT_EQ(*read.error, GetParam().error);
+    const ExpectedFault &expected = GetParam().error;
+    EXPECT_EQ(*read.error,
+              (SettingsError{expected.kind, expected.line, expected.column, expected.text}));
     EXPECT_EQ(settingsErrorWords(*read.error), GetParam().words);
 }
 

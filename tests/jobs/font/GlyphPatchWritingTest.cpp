@@ -62,14 +62,17 @@ std::u16string decoded(std::string_view bytes, OutputEncoding encoding) {
     return text;
 }
 
-std::string withLineEnds(std::string text, LineEnds lineEnds) {
-    if (lineEnds == LineEnds::crlf) {
-        for (std::size_t at = text.find('\n'); at != std::string::npos;
-             at = text.find('\n', at + 2)) {
-            text.insert(at, "\r");
+// Built a character at a time: MinGW's g++ 12 sees a false overlap in
+// inserting into the string.
+std::string withLineEnds(const std::string &text, LineEnds lineEnds) {
+    std::string ended;
+    for (const char c : text) {
+        if (c == '\n' && lineEnds == LineEnds::crlf) {
+            ended.push_back('\r');
         }
+        ended.push_back(c);
     }
-    return text;
+    return ended;
 }
 
 const WritingRow kWritingRows[] = {
