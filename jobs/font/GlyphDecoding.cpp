@@ -686,6 +686,7 @@ GuessedGlyphLayouts guessGlyphLayouts(const GlyphDecodingSettings &settings, Job
         }
     }
     result.lines = guessLines(guess, "--cell", settings.lineEnds);
+    result.readings = guess.readings;
     return result;
 }
 

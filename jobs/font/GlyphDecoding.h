@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap/Layout.h"
+#include "bitmap/LayoutGuess.h"
 #include "glyphs/CellSize.h"
 #include "jobs/BitmapOutputs.h"
 #include "jobs/Diagnostic.h"
@@ -62,6 +63,8 @@ struct GuessedGlyphLayouts {
     LaidOutText lines;
     // The first readings' glyphs, a line of them each, when `preview` is set.
     std::string previewPng;
+    // The same readings, best first, for a window to pick one from.
+    std::vector<LayoutReading> readings;
 };
 
 // --guess-layout: which layout (and, without settings.cell, which cell) most
