@@ -9,11 +9,20 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRankingHeight = 120;
+
+} // namespace
 
 BytesPage::BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage &pictures,
                      QWidget *parent)
@@ -30,8 +39,29 @@ BytesPage::BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage 
     label->setBuddy(kindChoice);
     row->addWidget(label);
     row->addWidget(kindChoice);
+    auto *rank = new QPushButton(tr("Rank the layouts"), this);
+    rank->setObjectName(QStringLiteral("rank layouts"));
+    rank->setAccessibleName(QStringLiteral("rank layouts"));
+    rank->setToolTip(tr("The likeliest scans, bit orders and inversions of the bytes, and their "
+                        "sizes where none is given, as --guess-layout finds them"));
+    row->addWidget(rank);
     row->addStretch();
     column->addLayout(row);
+
+    rankingPanel = new QWidget(this);
+    auto *rankingRow = new QHBoxLayout(rankingPanel);
+    rankingRow->setContentsMargins(0, 0, 0, 0);
+    ranking = new QListWidget(rankingPanel);
+    ranking->setObjectName(QStringLiteral("layouts"));
+    ranking->setAccessibleName(QStringLiteral("layouts"));
+    ranking->setMaximumHeight(kRankingHeight);
+    rankingSheet = new QLabel(rankingPanel);
+    rankingSheet->setObjectName(QStringLiteral("layouts drawn"));
+    rankingSheet->setAccessibleName(QStringLiteral("layouts drawn"));
+    rankingRow->addWidget(ranking, 1);
+    rankingRow->addWidget(rankingSheet);
+    rankingPanel->hide();
+    column->addWidget(rankingPanel);
 
     input = new BytesInput(services, this);
     stack = new QStackedWidget(this);
@@ -44,13 +74,25 @@ BytesPage::BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage 
     column->addWidget(stack, 1);
     glyphReading->showSource();
 
+    connect(rank, &QPushButton::clicked, this, &BytesPage::rankLayouts);
+    connect(ranking, &QListWidget::currentRowChanged, this, [this](int chosen) {
+        if (chosen >= 0 && std::size_t(chosen) < readings.size()) {
+            const LayoutReading &picked = readings[std::size_t(chosen)];
+            applyLayout(picked.layout, picked.size.width, picked.size.height);
+        }
+    });
     connect(kindChoice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // A ranking is of one kind's readings.
+        rankingPanel->hide();
         stack->setCurrentIndex(index);
         reading()->showSource();
         reading()->refresh();
     });
     // Only the page shown reads the bytes; the other reads them when shown.
-    connect(input, &BytesInput::changed, this, [this] { reading()->refresh(); });
+    connect(input, &BytesInput::changed, this, [this] {
+        rankingPanel->hide();
+        reading()->refresh();
+    });
     connect(glyphReading, &ReadBackPage::takeAsked, this, [this, &glyphs] {
         glyphReading->takeLayoutTo(glyphs);
         Q_EMIT taken(&glyphs);
@@ -76,6 +118,21 @@ ReadBackPage *BytesPage::reading() const {
 
 void BytesPage::applyLayout(const Layout &layout, int width, int height) {
     reading()->applyLayout(layout, width, height);
+}
+
+void BytesPage::rankLayouts() {
+    const RankedLayouts ranked = reading()->rankLayouts();
+    readings = ranked.readings;
+    const QSignalBlocker quiet(ranking);
+    ranking->clear();
+    ranking->addItems(ranked.lines);
+    ranking->addItems(ranked.messages);
+    // A glance at the best few beside their lines; the display shows the one picked.
+    rankingSheet->setPixmap(QPixmap::fromImage(
+        ranked.sheet.height() > kRankingHeight
+            ? ranked.sheet.scaledToHeight(kRankingHeight, Qt::SmoothTransformation)
+            : ranked.sheet));
+    rankingPanel->show();
 }
 
 void BytesPage::remember(QSettings &settings) const {

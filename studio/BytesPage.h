@@ -1,14 +1,19 @@
 #pragma once
 
 #include "bitmap/Layout.h"
+#include "bitmap/LayoutGuess.h"
 
 #include <QWidget>
+
+#include <vector>
 
 class BytesInput;
 class GlyphBytesPage;
 class PictureBytesPage;
 class ProgramPage;
 class QComboBox;
+class QLabel;
+class QListWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QSettings;
@@ -45,6 +50,10 @@ public:
     // scan, bit order and inversion and the glyph's cell or the picture's size
     // set on the fields of the kind chosen.
     void applyLayout(const Layout &layout, int width, int height);
+    // The likeliest layouts of the bytes as the kind chosen, in a sheet of
+    // the best few above the page; a click on one applies it.
+    void rankLayouts();
+    QListWidget *rankedLayouts() const { return ranking; }
 
     // Both kinds' settings, the file and the kind chosen, kept for the next
     // start and read back.
@@ -64,6 +73,10 @@ private:
     BytesInput *input = nullptr;
     QComboBox *kindChoice = nullptr;
     QStackedWidget *stack = nullptr;
+    QWidget *rankingPanel = nullptr;
+    QListWidget *ranking = nullptr;
+    QLabel *rankingSheet = nullptr;
+    std::vector<LayoutReading> readings;
     GlyphBytesPage *glyphReading = nullptr;
     PictureBytesPage *pictureReading = nullptr;
 };

@@ -79,3 +79,30 @@ int PictureBytesPage::readArguments(const std::vector<std::string> &arguments,
                                     Console &console) const {
     return withImageOptions(arguments, console, [](const ImageOptions &) { return 0; });
 }
+
+RankedLayouts PictureBytesPage::rankLayouts() const {
+    MemoryConsole console;
+    StudioInputs inputs;
+    if (const std::optional<std::string> held = bytes().held()) {
+        inputs.put(bytes().path(), *held);
+    }
+    RankedLayouts ranked;
+    GuessedPictureLayouts guessed;
+    withImageOptions(guessWords({"size", "name"}), console, [&](const ImageOptions &options) {
+        if (const std::string usage = guessUsageError(options); !usage.empty()) {
+            console.errors = wording::joined({kProgram, ": ", usage});
+            return 2;
+        }
+        // As the program guesses: the layout is what is looked for.
+        PictureDecodingSettings settings = decodingSettings(options);
+        settings.source = options.guessLayout;
+        settings.bgr = false;
+        settings.layoutGiven = false;
+        settings.outputs.preview = true;
+        guessed = guessPictureLayouts(settings, inputs);
+        return 0;
+    });
+    takeGuess(ranked, kProgram, guessed.readings, guessed.lines.bytes(), guessed.previewPng,
+              guessed.messages.all(), console.errors);
+    return ranked;
+}

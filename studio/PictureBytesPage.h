@@ -11,6 +11,7 @@ public:
     PictureBytesPage(BytesInput &source, StudioServices &services, QWidget *parent = nullptr);
 
     std::vector<std::string> arguments() const override;
+    RankedLayouts rankLayouts() const override;
 
 protected:
     LiveRunner::Work work(std::vector<std::string> arguments) const override;

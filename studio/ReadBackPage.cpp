@@ -1,5 +1,6 @@
 #include "studio/ReadBackPage.h"
 
+#include "console/Messages.h"
 #include "studio/BytesInput.h"
 #include "studio/CommandWords.h"
 
@@ -90,6 +91,36 @@ void ReadBackPage::takeLayoutTo(ProgramPage &page) const {
         }
     }
     page.refresh();
+}
+
+std::vector<std::string> ReadBackPage::guessWords(const std::vector<std::string> &fields) const {
+    std::vector<OptionValue> options{{"guess-layout", input.path(), false}};
+    for (const std::string &field : fields) {
+        if (const QString value = form()->value(field); !value.isEmpty()) {
+            const QByteArray bytes = value.toUtf8();
+            options.push_back(
+                {field, std::string(bytes.constData(), std::size_t(bytes.size())), false});
+        }
+    }
+    return commandWords(program(), options, {});
+}
+
+void ReadBackPage::takeGuess(RankedLayouts &ranked, std::string_view program,
+                             const std::vector<LayoutReading> &readings, const std::string &lines,
+                             const std::string &sheet, const std::vector<JobMessage> &messages,
+                             const std::string &usage) {
+    ranked.readings = readings;
+    for (const QString &line : fromUtf8(lines).split(u'\n', Qt::SkipEmptyParts)) {
+        ranked.lines.push_back(line.trimmed());
+    }
+    ranked.sheet =
+        QImage::fromData(QByteArray::fromRawData(sheet.data(), qsizetype(sheet.size())), "PNG");
+    for (const JobMessage &message : messages) {
+        ranked.messages.push_back(fromUtf8(messages::located(program, message)).trimmed());
+    }
+    if (!usage.empty()) {
+        ranked.messages.push_back(fromUtf8(usage.substr(0, usage.find('\n'))));
+    }
 }
 
 void ReadBackPage::addTakeButton(const QString &text, const QString &name) {

@@ -1,12 +1,26 @@
 #pragma once
 
 #include "bitmap/Layout.h"
+#include "bitmap/LayoutGuess.h"
 #include "studio/ProgramPage.h"
+
+#include <QImage>
+#include <QStringList>
 
 #include <string>
 #include <vector>
 
 class BytesInput;
+
+// The likeliest layouts of the bytes, best first, as --guess-layout ranks
+// them: each as the options that would write it, the first few drawn, or the
+// program's words where none fits.
+struct RankedLayouts {
+    std::vector<LayoutReading> readings;
+    QStringList lines;
+    QImage sheet;
+    QStringList messages;
+};
 
 // One console program's --decode in a window: the bytes of the Bytes page's
 // input read back under the layout and size its fields give, the command
@@ -29,6 +43,9 @@ public:
     // The fields of the layout chosen set on another program's page, which
     // makes its bytes so.
     void takeLayoutTo(ProgramPage &page) const;
+    // The program's --guess-layout on the bytes, at the size the fields give
+    // where they give one.
+    virtual RankedLayouts rankLayouts() const = 0;
 
 Q_SIGNALS:
     void takeAsked();
@@ -45,6 +62,13 @@ protected:
     // The fields another page takes, beside the size.
     virtual std::vector<std::string> layoutFields() const = 0;
     void addTakeButton(const QString &text, const QString &name);
+    // PROGRAM --guess-layout FILE and those of the fields that are given.
+    std::vector<std::string> guessWords(const std::vector<std::string> &fields) const;
+    // What a guess said, as the page shows it.
+    static void takeGuess(RankedLayouts &ranked, std::string_view program,
+                          const std::vector<LayoutReading> &readings, const std::string &lines,
+                          const std::string &sheet, const std::vector<JobMessage> &messages,
+                          const std::string &usage);
 
 private:
     BytesInput &input;

@@ -62,6 +62,14 @@
         <source>Read the bytes as</source>
         <translation>将字节读作</translation>
     </message>
+    <message>
+        <source>Rank the layouts</source>
+        <translation>排列可能的布局</translation>
+    </message>
+    <message>
+        <source>The likeliest scans, bit orders and inversions of the bytes, and their sizes where none is given, as --guess-layout finds them</source>
+        <translation>按 --guess-layout 的判断，列出这些字节最可能的扫描方式、位序和反色，未给出尺寸时也列出尺寸</translation>
+    </message>
 </context>
 <context>
     <name>GlyphBytesPage</name>

@@ -205,6 +205,11 @@ private Q_SLOTS:
     void clickedMessageSelectsItsPlaceInTheBytes();
     void newEmptiesTheBytesAndTheFields();
     void bytesPageComesBackAtTheNextStart();
+    void rankedLayoutIsPickedByAClick_data();
+    void rankedLayoutIsPickedByAClick();
+    void eachRankedPictureLayoutReadsAsItsOptionsSay();
+    void rankingBytesThatFitNoSizeIsToldInWords_data();
+    void rankingBytesThatFitNoSizeIsToldInWords();
     void partsOfTheBytesPageAreNamed_data();
     void partsOfTheBytesPageAreNamed();
     void settingsOfTheBytesPageAreNamedByTheirOptions_data();
@@ -614,6 +619,125 @@ void BytesPageTest::bytesPageComesBackAtTheNextStart() {
     QVERIFY2(messagesOf(*bytes.reading()).isEmpty(),
              qPrintable(messagesOf(*bytes.reading()).join(u'\n')));
     QCOMPARE(bytes.reading()->result().pictures.size(), std::size_t(1));
+}
+
+void BytesPageTest::rankedLayoutIsPickedByAClick_data() {
+    QTest::addColumn<Settings>("layout");
+    QTest::newRow("pages, lsb first") << Settings{{"scan", "pages"}, {"bit-order", "lsb"}};
+    QTest::newRow("columns, msb first") << Settings{{"scan", "columns"}, {"bit-order", "msb"}};
+    QTest::newRow("rows, msb first, inverted")
+        << Settings{{"scan", "rows"}, {"bit-order", "msb"}, {"invert", "true"}};
+}
+
+// Twenty glyphs of Unifont laid out one way, and no field to say which:
+// the ranking's best is the layout that wrote them, and a click on it sets
+// the fields that read them.
+void BytesPageTest::rankedLayoutIsPickedByAClick() {
+    QFETCH(Settings, layout);
+    if (!QFile::exists(QString::fromUtf8(kUnifont))) {
+        QSKIP("xfonts-unifont is not installed");
+    }
+    std::vector<std::string> words{"quelmar-font", "--font",       kUnifont,       "--size",
+                                   "16",           "--characters", "0x4E2D-0x4E40"};
+    const std::vector<std::string> given = wordsOf(layout);
+    words.insert(words.end(), given.begin(), given.end());
+    MemoryConsole made;
+    QCOMPARE(runFontProgram(words, made), 0);
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    GlyphBytesPage &page = *bytes.glyphBytes();
+    paste(bytes, vendorArray(QStringLiteral("hz16"),
+                             arrayNumbers(made.output, QStringLiteral("font_glyphs"))));
+    setField(page, "cell", QStringLiteral("16x16"));
+    QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("rank layouts")),
+                      Qt::LeftButton);
+    QListWidget &ranked = *bytes.rankedLayouts();
+    QVERIFY(ranked.isVisibleTo(&bytes));
+    QVERIFY(ranked.count() > 1);
+    QVERIFY2(ranked.item(0)->text().contains(QStringLiteral("--cell 16x16")),
+             qPrintable(ranked.item(0)->text()));
+    ranked.setCurrentRow(0);
+    settle(page);
+    for (const auto &[name, value] : layout) {
+        QCOMPARE(page.form()->value(name), value);
+    }
+    if (std::none_of(layout.begin(), layout.end(),
+                     [](const auto &field) { return field.first == "invert"; })) {
+        QCOMPARE(page.form()->value("invert"), QString());
+    }
+    QCOMPARE(page.form()->value("cell"), QStringLiteral("16x16"));
+    QVERIFY2(messagesOf(page).isEmpty(), qPrintable(messagesOf(page).join(u'\n')));
+    QCOMPARE(page.result().pictures.front().parts.size(), std::size_t(20));
+}
+
+// Each line of the ranking is the options that read the bytes so: picked,
+// they are on the command line.
+void BytesPageTest::eachRankedPictureLayoutReadsAsItsOptionsSay() {
+    QTemporaryDir folder;
+    MemoryConsole made;
+    QCOMPARE(runImageProgram({"quelmar-image", writeLogo(folder).toStdString(), "--scan", "pages"},
+                             made),
+             0);
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    bytes.setKind(BytesPage::Kind::pictures);
+    paste(bytes, vendorArray(QStringLiteral("old_logo"),
+                             arrayNumbers(made.output, QStringLiteral("logo"))));
+    setField(*bytes.reading(), "size", QStringLiteral("24x16"));
+    QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("rank layouts")),
+                      Qt::LeftButton);
+    QListWidget &ranked = *bytes.rankedLayouts();
+    QVERIFY(ranked.count() > 1);
+    for (int row = 0; row < ranked.count(); ++row) {
+        ranked.setCurrentRow(row);
+        settle(*bytes.reading());
+        const QString line = ranked.item(row)->text();
+        const QString options = line.left(line.indexOf(QStringLiteral("  #")));
+        // Each option with its value, in the form's order, and no other
+        // inversion.
+        const QString command = bytes.reading()->commandLine() + u' ';
+        QCOMPARE(command.contains(QStringLiteral("--invert ")),
+                 options.contains(QStringLiteral("--invert")));
+        for (const QString &option : options.split(QStringLiteral("--"), Qt::SkipEmptyParts)) {
+            QVERIFY2(command.contains(QStringLiteral("--") + option.trimmed() + u' '),
+                     qPrintable(command + QStringLiteral(" / ") + line));
+        }
+        QVERIFY(messagesOf(*bytes.reading()).isEmpty());
+    }
+}
+
+void BytesPageTest::rankingBytesThatFitNoSizeIsToldInWords_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("glyphs of no cell")
+        << false << Settings{}
+        << QStringLiteral("quelmar-font: bytes.c: 3 bytes are no whole number of glyphs of any "
+                          "cell from 6x8 to 64x64: give it with --cell WxH");
+    QTest::newRow("pictures of no screen's size")
+        << true << Settings{}
+        << QStringLiteral("quelmar-image: bytes.c: 3 bytes are no whole number of pictures of a "
+                          "common screen's size: give it with --size WxH");
+}
+
+void BytesPageTest::rankingBytesThatFitNoSizeIsToldInWords() {
+    QFETCH(bool, pictures);
+    QFETCH(Settings, settings);
+    QFETCH(QString, words);
+    StudioWindow window(services);
+    BytesPage &bytes = *window.bytesPage();
+    bytes.setKind(pictures ? BytesPage::Kind::pictures : BytesPage::Kind::glyphs);
+    paste(bytes, QStringLiteral("const unsigned char old[] = {1, 2, 3};"));
+    setFields(*bytes.reading(), settings);
+    QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("rank layouts")),
+                      Qt::LeftButton);
+    QListWidget &ranked = *bytes.rankedLayouts();
+    QCOMPARE(ranked.count(), 1);
+    QCOMPARE(ranked.item(0)->text(), words);
+    // Words are no layout to pick.
+    const QString before = bytes.reading()->commandLine();
+    ranked.setCurrentRow(0);
+    QCOMPARE(bytes.reading()->commandLine(), before);
 }
 
 void BytesPageTest::partsOfTheBytesPageAreNamed_data() {
