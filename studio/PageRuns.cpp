@@ -64,16 +64,16 @@ Placed glyphOf(const DrawnGlyphs &glyphs, char16_t character) {
     return {};
 }
 
-// Draws the glyph into the picture at x, a row at a time: a glyph's pixels
-// are its picture's, lit in the ink of their row.
-void drawGlyph(QImage &image, int x, const GlyphArray &array, std::size_t index,
+// Draws the glyph into the picture at x, top, a row at a time: a glyph's
+// pixels are its picture's, lit in the ink of their row.
+void drawGlyph(QImage &image, int x, int top, const GlyphArray &array, std::size_t index,
                const PanelColours &colours) {
     const PixelGrid grid = array.picture(index);
     const int width = std::min(grid.width, image.width() - x);
-    const int height = std::min(grid.height, image.height());
+    const int height = std::min(grid.height, image.height() - top);
     for (int y = 0; y < height; ++y) {
         const PanelColour ink = inkAt(colours, y);
-        uchar *row = image.scanLine(y) + 3 * x;
+        uchar *row = image.scanLine(top + y) + 3 * x;
         for (int i = 0; i < width; ++i) {
             const PanelColour &colour = grid.lit(i, y) ? ink : colours.background;
             std::copy(colour.begin(), colour.end(), row + 3 * i);
@@ -95,6 +95,44 @@ void copyPixels(QImage &image, int x, const std::vector<std::uint8_t> &rgb, int 
 QImage forDrawing(QImage image) {
     image.convertTo(QImage::Format_RGB32);
     return image;
+}
+
+QString aboutGlyph(const GlyphArray &array, std::size_t index);
+
+// What the display tells of glyph `index` drawn at `at`.
+DisplayPart partOf(const DrawnGlyphs &glyphs, const GlyphArray &array, std::size_t index,
+                   QPoint at) {
+    const char16_t character = array.characters[index];
+    const bool patched = glyphs.patched.find(character) != std::u16string::npos;
+    QString about = aboutGlyph(array, index);
+    if (patched) {
+        about += QStringLiteral(", patched");
+    }
+    return {QRect(at, QSize(array.cellWidth, array.cellHeight)), about, character, patched};
+}
+
+// Every glyph of the array, kSheetColumns a row, a pixel of paper between.
+DisplayPicture glyphSheet(const DrawnGlyphs &glyphs, const GlyphArray &array,
+                          const PanelColours &colours) {
+    constexpr std::size_t kSheetColumns = 32;
+    const std::size_t count = array.characters.size();
+    const int columns = int(std::min(count, kSheetColumns));
+    const int rows = int((count + kSheetColumns - 1) / kSheetColumns);
+    const int stepX = array.cellWidth + 1;
+    const int stepY = array.cellHeight + 1;
+    QImage image(columns * stepX - 1, rows * stepY - 1, QImage::Format_RGB888);
+    const PanelColour &paper = colours.background;
+    image.fill(QColor(paper[0], paper[1], paper[2]));
+    DisplayPicture picture;
+    picture.name = QString::fromStdString(array.baseName);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QPoint at(int(i % kSheetColumns) * stepX, int(i / kSheetColumns) * stepY);
+        drawGlyph(image, at.x(), at.y(), array, i, colours);
+        picture.parts.push_back(partOf(glyphs, array, i, at));
+    }
+    picture.frames.push_back(forDrawing(std::move(image)));
+    picture.delaysMs.push_back(0);
+    return picture;
 }
 
 QString aboutGlyph(const GlyphArray &array, std::size_t index) {
@@ -138,20 +176,22 @@ std::vector<DisplayPicture> glyphPictures(const DrawnGlyphs &glyphs, Panel panel
         int x = 0;
         for (const Placed &glyph : placed) {
             const GlyphArray &array = *glyph.array;
-            drawGlyph(image, x, array, glyph.index, colours);
-            const char16_t character = array.characters[glyph.index];
-            const bool patched = glyphs.patched.find(character) != std::u16string::npos;
-            QString about = aboutGlyph(array, glyph.index);
-            if (patched) {
-                about += QStringLiteral(", patched");
-            }
-            picture.parts.push_back(
-                {QRect(x, 0, array.cellWidth, array.cellHeight), about, character, patched});
+            drawGlyph(image, x, 0, array, glyph.index, colours);
+            picture.parts.push_back(partOf(glyphs, array, glyph.index, QPoint(x, 0)));
             x += array.cellWidth;
         }
         picture.frames.push_back(forDrawing(std::move(image)));
         picture.delaysMs.push_back(0);
         pictures.push_back(std::move(picture));
+    }
+    if (glyphs.strings.empty()) {
+        // No strings (GB2312's whole font, or --characters alone): every
+        // glyph, in code order, a sheet an array.
+        for (const GlyphArray &array : glyphs.arrays) {
+            if (!array.characters.empty()) {
+                pictures.push_back(glyphSheet(glyphs, array, colours));
+            }
+        }
     }
     return pictures;
 }

@@ -3,6 +3,7 @@
 #include "console/CommonOptions.h"
 #include "console/Messages.h"
 #include "console/SettingsFile.h"
+#include "jobs/Paths.h"
 #include "studio/CommandWords.h"
 #include "studio/DisplayView.h"
 #include "studio/MemoryConsole.h"
@@ -395,8 +396,10 @@ std::string relativePath(const QDir &folder, const std::string &path) {
     if (path.empty() || path == "-") {
         return path;
     }
-    return toUtf8(QDir::fromNativeSeparators(
-        folder.relativeFilePath(QFileInfo(fromUtf8(path)).absoluteFilePath())));
+    const QString relative = QDir::fromNativeSeparators(
+        folder.relativeFilePath(QFileInfo(fromUtf8(path)).absoluteFilePath()));
+    // On another drive there is no way from the folder: the path as given.
+    return paths::isAbsolute(toUtf8(relative)) ? path : toUtf8(relative);
 }
 
 } // namespace
@@ -444,12 +447,13 @@ bool ProgramPage::openSettings(const QString &path) {
     const QByteArray bytes = file.readAll();
     const SettingsRead read =
         readSettings(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    const QDir folder = QFileInfo(path).absoluteDir();
-    const auto fromFolder = [&folder](const std::string &value) {
-        if (value.empty() || value == "-" || QFileInfo(fromUtf8(value)).isAbsolute()) {
+    // As the program reads it: from the settings file's folder.
+    const std::string settingsPath = toUtf8(path);
+    const auto fromFolder = [&settingsPath](const std::string &value) {
+        if (value.empty() || value == "-" || paths::isAbsolute(value)) {
             return value;
         }
-        return toUtf8(QDir::cleanPath(folder.absoluteFilePath(fromUtf8(value))));
+        return toUtf8(QDir::cleanPath(fromUtf8(paths::besideFile(settingsPath, value))));
     };
     std::vector<OptionValue> given;
     std::vector<std::string> files;

@@ -363,7 +363,8 @@ void GlyphPatchEditTest::patchOfAnotherGlyphStaysInTheFile() {
     settle(page);
     editGlyph(page, u'迎', {{{4, 4}}});
     QVERIFY(services.told.isEmpty());
-    const QString written = QString::fromUtf8(readAll(file("fixes.txt")));
+    // In the system's line ends, as the page writes it.
+    const QString written = QString::fromUtf8(readAll(file("fixes.txt"))).remove(QLatin1Char('\r'));
     QVERIFY2(written.startsWith(QStringLiteral("// 温 0xCEC2\n// ################\n")),
              qPrintable(written));
     QVERIFY(written.contains(QStringLiteral("\n\n// 迎 0xD3AD\n")));

@@ -110,17 +110,18 @@ private:
 
 void LiveRunTest::changeDuringLongRunShowsOnlyTheLastSettings_data() {
     QTest::addColumn<Settings>("changes");
-    QTest::addColumn<bool>("drawn");
-    QTest::newRow("the scan") << Settings{{"scan", "pages"}} << false;
+    // Whether the display shows the whole font's sheet, or the strings.
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("the scan") << Settings{{"scan", "pages"}} << true;
     QTest::newRow("scan, bit order and invert, one after another")
-        << Settings{{"scan", "columns"}, {"bit-order", "lsb"}, {"invert", "true"}} << false;
+        << Settings{{"scan", "columns"}, {"bit-order", "lsb"}, {"invert", "true"}} << true;
     QTest::newRow("back to the strings")
-        << Settings{{"all-gb2312", "false"}, {"scan", "pages"}} << true;
+        << Settings{{"all-gb2312", "false"}, {"scan", "pages"}} << false;
 }
 
 void LiveRunTest::changeDuringLongRunShowsOnlyTheLastSettings() {
     QFETCH(Settings, changes);
-    QFETCH(bool, drawn);
+    QFETCH(bool, sheet);
     if (!QFile::exists(QString::fromUtf8(kUnifont))) {
         QSKIP("xfonts-unifont is not installed");
     }
@@ -158,7 +159,9 @@ void LiveRunTest::changeDuringLongRunShowsOnlyTheLastSettings() {
     QCOMPARE(runFontProgram(longRun, superseded), 0);
     QVERIFY(superseded.output != last.output);
     QCOMPARE(page.display()->pictures().size(), page.result().pictures.size());
-    QCOMPARE(!page.display()->pictures().empty(), drawn);
+    QVERIFY(!page.display()->pictures().empty());
+    // GB2312's 7,445 glyphs on one sheet, or a few strings' glyphs.
+    QCOMPARE(page.display()->pictures().front().parts.size() > 7000, sheet);
 }
 
 void LiveRunTest::clickOnMessageSelectsItsPlace_data() {

@@ -176,7 +176,8 @@ void SameBytesTest::glyphsPageMakesTheCommandsGlyphs() {
     setField(page, "size", QStringLiteral("16"));
     compare(page, runFontProgram, folder, settings);
     // Every GB2312 glyph is no string's.
-    QCOMPARE(page.result().pictures.empty(), page.form()->value("all-gb2312") == "true");
+    // The strings' glyphs, or the whole font's sheet.
+    QVERIFY(!page.result().pictures.empty());
 }
 
 void SameBytesTest::picturesPageMakesTheCommandsPictures_data() {
