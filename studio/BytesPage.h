@@ -28,7 +28,8 @@ class StudioServices;
 //
 // Data flow: bytes editor or file -> kind -> that program's --decode page
 // (fields -> command words -> its option parsing -> decoding) -> display,
-// patches, messages; "Take" -> the other page's fields.
+// patches, messages; "Rank" -> that program's --guess-layout -> sheet ->
+// a click -> applyLayout -> the fields; "Take" -> the other page's fields.
 class BytesPage : public QWidget {
     Q_OBJECT
 
