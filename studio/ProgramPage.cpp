@@ -224,7 +224,7 @@ void ProgramPage::reset() {
 }
 
 void ProgramPage::remember(QSettings &settings) const {
-    settings.beginGroup(QString::fromStdString(programName));
+    settings.beginGroup(settingsGroup());
     QStringList given;
     for (const OptionValue &option : optionForm->values()) {
         given.push_back(fromUtf8(option.name) + QLatin1Char('=') +
@@ -243,7 +243,7 @@ void ProgramPage::remember(QSettings &settings) const {
 }
 
 void ProgramPage::recall(QSettings &settings) {
-    settings.beginGroup(QString::fromStdString(programName));
+    settings.beginGroup(settingsGroup());
     std::vector<OptionValue> given;
     for (const QString &entry : settings.value(QStringLiteral("options")).toStringList()) {
         const qsizetype split = entry.indexOf(QLatin1Char('='));
@@ -362,6 +362,10 @@ void ProgramPage::takeText(QPlainTextEdit *text, std::uint64_t generation,
 }
 
 void ProgramPage::showPlace(const JobMessage &) {}
+
+QString ProgramPage::settingsGroup() const {
+    return QString::fromStdString(programName);
+}
 
 void ProgramPage::leaveOutDisplay() {
     tabs->removeTab(tabs->indexOf(displayTab));

@@ -51,8 +51,9 @@ public:
     OptionForm *form() const { return optionForm; }
     DisplayView *display() const { return view; }
     LiveRunner &runner() { return live; }
-    // The command's words, the program's name first.
-    std::vector<std::string> arguments() const;
+    // The command's words, the program's name first: its options, then its
+    // input files, unless the page puts them elsewhere.
+    virtual std::vector<std::string> arguments() const;
     QString commandLine() const;
     const PageResult &result() const { return last; }
     // Whether the display shows the newest settings' result.
@@ -104,6 +105,9 @@ protected:
     // A message clicked in the list: select its place.
     virtual void showPlace(const JobMessage &message);
     StudioServices &desktop() const { return desktopServices; }
+    // Where remember() keeps the page's state: the program's name, unless
+    // two pages run one program.
+    virtual QString settingsGroup() const;
     // For a program that makes no pictures: the C file comes first.
     void leaveOutDisplay();
     // A change of an input: the job runs again.

@@ -18,6 +18,8 @@ const std::vector<std::string> kPanels{"lcd",       "lcd-green",        "lcd-blu
                                        "oled-blue", "oled-yellow-blue", "epaper"};
 const std::vector<std::string> kEncodings{"utf-8", "gbk"};
 const std::vector<std::string> kLineEnds{"lf", "crlf"};
+const std::vector<std::string> kFormats{"mono",   "gray2",  "gray4", "gray8",
+                                        "rgb332", "rgb565", "rgb888"};
 
 OptionGroup cFileGroup() {
     return {tr("C file"),
@@ -102,6 +104,34 @@ std::vector<OptionGroup> imageGroups() {
             {tr("Form"), {{"form", {"arrays", "xbm"}}, {"no-pictures"}}},
             {tr("Limits"), {{"max-bytes"}, {"max-width"}, {"max-height"}, {"werror"}}},
             {tr("Outputs"), {{"binary"}, {"preview"}, {"preview-scale"}, {"panel", kPanels}}}};
+}
+
+std::vector<OptionGroup> fontDecodingGroups() {
+    return {layoutGroup(),
+            {tr("Cells"), {{"cell"}, {"half-cell"}, {"size"}}},
+            {tr("Reading"), {{"name"}, {"all-gb2312"}}},
+            {tr("Outputs"),
+             {{"output"},
+              {"encoding", kEncodings},
+              {"line-ends", kLineEnds},
+              {"preview"},
+              {"preview-scale"},
+              {"panel", kPanels}}}};
+}
+
+std::vector<OptionGroup> imageDecodingGroups() {
+    return {{tr("Layout"),
+             {{"display"},
+              {"scan", kScans},
+              {"bit-order", kBitOrders},
+              {"invert"},
+              {"format", kFormats},
+              {"swap-bytes"},
+              {"bytes"},
+              {"bgr"}}},
+            {tr("Size"), {{"size"}}},
+            {tr("Reading"), {{"name"}}},
+            {tr("Outputs"), {{"output"}, {"preview"}, {"preview-scale"}, {"panel", kPanels}}}};
 }
 
 } // namespace program_pages

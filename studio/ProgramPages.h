@@ -11,5 +11,8 @@ namespace program_pages {
 std::vector<OptionGroup> tableGroups();
 std::vector<OptionGroup> fontGroups();
 std::vector<OptionGroup> imageGroups();
+// The options --decode takes, for the Bytes page.
+std::vector<OptionGroup> fontDecodingGroups();
+std::vector<OptionGroup> imageDecodingGroups();
 
 } // namespace program_pages

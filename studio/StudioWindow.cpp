@@ -1,7 +1,9 @@
 #include "studio/StudioWindow.h"
 
+#include "studio/BytesPage.h"
 #include "studio/GlyphsPage.h"
 #include "studio/PicturesPage.h"
+#include "studio/ReadBackPage.h"
 #include "studio/StudioServices.h"
 #include "studio/TextPage.h"
 
@@ -30,17 +32,21 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
     glyphs->setObjectName(QStringLiteral("Glyphs"));
     pictures = new PicturesPage(services, tabs);
     pictures->setObjectName(QStringLiteral("Pictures"));
+    bytes = new BytesPage(services, *glyphs, *pictures, tabs);
+    bytes->setObjectName(QStringLiteral("Bytes"));
     tabs->tabBar()->setObjectName(QStringLiteral("page tabs"));
     tabs->tabBar()->setAccessibleName(QStringLiteral("pages"));
     // A page and its tab are named in English in every language, as a
     // screen reader's script or a test finds them.
     for (const auto &[page, title] : {std::pair<QWidget *, QString>{text, tr("Text")},
                                       {glyphs, tr("Glyphs")},
-                                      {pictures, tr("Pictures")}}) {
+                                      {pictures, tr("Pictures")},
+                                      {bytes, tr("Bytes")}}) {
         page->setAccessibleName(page->objectName());
         const int index = tabs->addTab(page, title);
         tabs->tabBar()->setAccessibleTabName(index, page->objectName());
     }
+    connect(bytes, &BytesPage::taken, tabs, &QTabWidget::setCurrentWidget);
     setCentralWidget(tabs);
     resize(1200, 800);
     addMenus();
@@ -51,6 +57,7 @@ StudioWindow::StudioWindow(StudioServices &services, QSettings *remembered, QWid
         glyphs->refresh();
         pictures->refresh();
     }
+    bytes->reading()->refresh();
 }
 
 ProgramPage *StudioWindow::currentPage() const {
@@ -66,6 +73,8 @@ void StudioWindow::addMenus() {
     connect(fresh, &QAction::triggered, this, [this] {
         if (ProgramPage *page = currentPage()) {
             page->reset();
+        } else if (tabs->currentWidget() == bytes) {
+            bytes->reading()->reset();
         }
     });
     QAction *open = file->addAction(tr("&Open settings..."));
@@ -109,6 +118,7 @@ void StudioWindow::rememberState() const {
           static_cast<ProgramPage *>(pictures)}) {
         page->remember(*memory);
     }
+    bytes->remember(*memory);
     memory->setValue(QStringLiteral("window/geometry"), saveGeometry());
     memory->setValue(QStringLiteral("window/page"), tabs->currentIndex());
     memory->sync();
@@ -119,6 +129,7 @@ void StudioWindow::recallState() {
                               static_cast<ProgramPage *>(pictures)}) {
         page->recall(*memory);
     }
+    bytes->recall(*memory);
     restoreGeometry(memory->value(QStringLiteral("window/geometry")).toByteArray());
     tabs->setCurrentIndex(memory->value(QStringLiteral("window/page"), 0).toInt());
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class BytesPage;
 class GlyphsPage;
 class PicturesPage;
 class ProgramPage;
@@ -26,6 +27,7 @@ public:
     TextPage *textPage() const { return text; }
     GlyphsPage *glyphsPage() const { return glyphs; }
     PicturesPage *picturesPage() const { return pictures; }
+    BytesPage *bytesPage() const { return bytes; }
     // The page shown, when it is a program's.
     ProgramPage *currentPage() const;
 
@@ -55,4 +57,5 @@ private:
     TextPage *text = nullptr;
     GlyphsPage *glyphs = nullptr;
     PicturesPage *pictures = nullptr;
+    BytesPage *bytes = nullptr;
 };

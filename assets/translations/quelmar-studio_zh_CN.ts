@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>BytesInput</name>
+    <message>
+        <source>Open...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Paste a C array of glyphs or pictures, or open a C file or a .bin</source>
+        <translation>粘贴字形或图片的 C 数组，或打开 C 文件或 .bin 文件</translation>
+    </message>
+    <message>
+        <source>Open bytes</source>
+        <translation>打开字节</translation>
+    </message>
+    <message>
+        <source>C files and bytes (*.c *.h *.bin);;All files (*)</source>
+        <translation>C 文件和字节 (*.c *.h *.bin);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1: cannot read: %2</source>
+        <translation>%1：无法读取：%2</translation>
+    </message>
+    <message>
+        <source>Save the bytes</source>
+        <translation>保存字节</translation>
+    </message>
+    <message>
+        <source>C files (*.c *.h);;All files (*)</source>
+        <translation>C 文件 (*.c *.h);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1: cannot write: %2</source>
+        <translation>%1：无法写入：%2</translation>
+    </message>
+    <message>
+        <source>%1 (not saved)</source>
+        <translation>%1（未保存）</translation>
+    </message>
+    <message>
+        <source>%1 (changed, not saved)</source>
+        <translation>%1（已修改，未保存）</translation>
+    </message>
+</context>
+<context>
+    <name>BytesPage</name>
+    <message>
+        <source>Glyphs</source>
+        <translation>字形</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Read the bytes as</source>
+        <translation>将字节读作</translation>
+    </message>
+    <message>
+        <source>Rank the layouts</source>
+        <translation>排列可能的布局</translation>
+    </message>
+    <message>
+        <source>The likeliest scans, bit orders and inversions of the bytes, and their sizes where none is given, as --guess-layout finds them</source>
+        <translation>按 --guess-layout 的判断，列出这些字节最可能的扫描方式、位序和反色，未给出尺寸时也列出尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>GlyphBytesPage</name>
+    <message>
+        <source>Take to the Glyphs page</source>
+        <translation>用到“字形”页</translation>
+    </message>
+    <message>
+        <source>%1x%2, %3 bytes</source>
+        <translation>%1x%2，%3 字节</translation>
+    </message>
+    <message>
+        <source>#%1 %2 from byte %3</source>
+        <translation>#%1 %2，自第 %3 字节起</translation>
+    </message>
+</context>
+<context>
     <name>GlyphEditor</name>
     <message>
         <source>Undo</source>
@@ -86,6 +171,13 @@
     </message>
 </context>
 <context>
+    <name>PictureBytesPage</name>
+    <message>
+        <source>Take to the Pictures page</source>
+        <translation>用到“图片”页</translation>
+    </message>
+</context>
+<context>
     <name>PicturesPage</name>
     <message>
         <source>Add pictures...</source>
@@ -164,6 +256,13 @@
     </message>
 </context>
 <context>
+    <name>ReadBackPage</name>
+    <message>
+        <source>Sets %1 and --size, where given, as they are here</source>
+        <translation>按本页的值设置 %1，以及已给出的 --size</translation>
+    </message>
+</context>
+<context>
     <name>StringsInput</name>
     <message>
         <source>strings.txt (not saved)</source>
@@ -210,7 +309,7 @@
     </message>
     <message>
         <source>Bytes</source>
-        <translation type="vanished">字节</translation>
+        <translation>字节</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -328,6 +427,14 @@
     <message>
         <source>Mask</source>
         <translation>透明遮罩</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
     </message>
 </context>
 </TS>

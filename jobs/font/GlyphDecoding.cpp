@@ -686,6 +686,7 @@ GuessedGlyphLayouts guessGlyphLayouts(const GlyphDecodingSettings &settings, Job
         }
     }
     result.lines = guessLines(guess, "--cell", settings.lineEnds);
+    result.readings = guess.readings;
     return result;
 }
 
@@ -720,5 +721,6 @@ DecodedGlyphs decodeGlyphs(const GlyphDecodingSettings &settings, JobInputs &inp
     }
     result.patches = {settings.encodingOut, settings.lineEnds,
                       [arrays](EncodedTableSink &sink) { writePatches(sink, *arrays); }};
+    result.glyphs = arrays;
     return result;
 }

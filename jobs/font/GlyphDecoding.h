@@ -1,16 +1,20 @@
 #pragma once
 
 #include "bitmap/Layout.h"
+#include "bitmap/LayoutGuess.h"
 #include "glyphs/CellSize.h"
 #include "jobs/BitmapOutputs.h"
 #include "jobs/Diagnostic.h"
 #include "jobs/EncodedTableSink.h"
 #include "jobs/JobInputs.h"
 #include "jobs/TextDecoding.h"
+#include "jobs/font/GlyphCFile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // quelmar-font reading glyphs back from old firmware: a C file it wrote
 // (its head names the cells and the layout), a C file of anyone's glyph
@@ -44,6 +48,9 @@ struct DecodedGlyphs {
     // line between two; a glyph without a code is "// #1", numbered from 1.
     LaidOutText patches;
     std::string previewPng;
+    // The glyphs read, for a window to draw as the sheet does; none after an
+    // error.
+    std::shared_ptr<const std::vector<GlyphArray>> glyphs;
 };
 
 // Whether the file is read as bytes alone: its name ends in .bin, in any
@@ -56,6 +63,8 @@ struct GuessedGlyphLayouts {
     LaidOutText lines;
     // The first readings' glyphs, a line of them each, when `preview` is set.
     std::string previewPng;
+    // The same readings, best first, for a window to pick one from.
+    std::vector<LayoutReading> readings;
 };
 
 // --guess-layout: which layout (and, without settings.cell, which cell) most

@@ -594,6 +594,7 @@ GuessedPictureLayouts guessPictureLayouts(const PictureDecodingSettings &setting
         }
     }
     result.lines = guessLines(guess, "--size", kSystemLineEnds);
+    result.readings = guess.readings;
     return result;
 }
 

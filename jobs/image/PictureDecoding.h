@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap/LayoutGuess.h"
 #include "bitmap/PicturePreview.h"
 #include "bitmap/PixelFormat.h"
 #include "images/Geometry.h"
@@ -59,6 +60,8 @@ struct GuessedPictureLayouts {
     LaidOutText lines;
     // The first picture as each of the first readings shows it.
     std::string previewPng;
+    // The same readings, best first, for a window to pick one from.
+    std::vector<LayoutReading> readings;
 };
 
 // --guess-layout: which mono layout (and, without settings.size, which of

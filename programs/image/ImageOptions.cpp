@@ -582,3 +582,19 @@ std::string decodeUsageError(const ImageOptions &options) {
     }
     return bitmapOutputsUsageError(options.binary, options.preview);
 }
+
+PictureDecodingSettings decodingSettings(const ImageOptions &options) {
+    const ImageSettings &settings = options.settings;
+    const auto given = [&options](std::string_view name) {
+        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
+    };
+    return {.source = settings.pictures.empty() ? std::string() : settings.pictures.front(),
+            .layout = settings.layout,
+            .bgr = settings.bgr,
+            .size = settings.geometry.size,
+            .layoutGiven = given("--scan") || given("--bit-order") || given("--invert") ||
+                           given("--format") || given("--swap-bytes") || given("--bytes") ||
+                           given("--bgr") || given("--size"),
+            .name = settings.cFile.name,
+            .outputs = settings.outputs};
+}

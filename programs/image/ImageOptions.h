@@ -2,6 +2,7 @@
 
 #include "console/LayoutOptions.h"
 #include "jobs/image/ImageJob.h"
+#include "jobs/image/PictureDecoding.h"
 
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ std::string decodeUsageError(const ImageOptions &options);
 // The same for --guess-layout, which takes the file, its pictures' size,
 // the name, the output and the preview.
 std::string guessUsageError(const ImageOptions &options);
+
+// --decode's settings from the options: the first IMAGE read back.
+PictureDecodingSettings decodingSettings(const ImageOptions &options);
 
 // The values' own readings, each giving the reason a value is wrong, or
 // nothing when it is right and the value is set.

@@ -66,21 +66,8 @@ int decode(const ImageOptions &options, Console &console) {
             kProgram, console, decodeUsageError(options), settings.pictures, outputs)) {
         return *status;
     }
-    const auto given = [&options](std::string_view name) {
-        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
-    };
-    PictureDecodingSettings decoding{.source = settings.pictures.front(),
-                                     .layout = settings.layout,
-                                     .bgr = settings.bgr,
-                                     .size = settings.geometry.size,
-                                     .layoutGiven = given("--scan") || given("--bit-order") ||
-                                                    given("--invert") || given("--format") ||
-                                                    given("--swap-bytes") || given("--bytes") ||
-                                                    given("--bgr") || given("--size"),
-                                     .name = settings.cFile.name,
-                                     .outputs = settings.outputs};
     ConsoleInputs inputs(console);
-    PictureDecodingResult result = decodePictures(decoding, inputs);
+    PictureDecodingResult result = decodePictures(decodingSettings(options), inputs);
     if (const int status = messages::report(console, kProgram, result.messages); status != 0) {
         return status;
     }

@@ -118,21 +118,25 @@ void AccessibleNamesTest::reachableWidgetsOfAPageHaveNamesOfTheirOwn() {
 
 void AccessibleNamesTest::pageTabsAreNamedAfterTheirPages_data() {
     QTest::addColumn<QString>("name");
-    // Bytes, the fourth page, is not in this window yet.
     QTest::newRow("Text") << QStringLiteral("Text");
     QTest::newRow("Glyphs") << QStringLiteral("Glyphs");
     QTest::newRow("Pictures") << QStringLiteral("Pictures");
+    QTest::newRow("Bytes") << QStringLiteral("Bytes");
 }
 
 void AccessibleNamesTest::pageTabsAreNamedAfterTheirPages() {
     QFETCH(QString, name);
     StudioWindow window(services);
     window.show();
-    ProgramPage *page = pageNamed(window, name);
-    QVERIFY(page != nullptr);
-    QCOMPARE(page->accessibleName(), name);
-    const int index = window.pages()->indexOf(page);
+    // Bytes is a page of two programs' pages, not a program's page itself.
+    int index = -1;
+    for (int i = 0; i < window.pages()->count(); ++i) {
+        if (window.pages()->widget(i)->objectName() == name) {
+            index = i;
+        }
+    }
     QVERIFY(index >= 0);
+    QCOMPARE(window.pages()->widget(index)->accessibleName(), name);
     QCOMPARE(window.pages()->tabBar()->accessibleTabName(index), name);
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(window.pages()->tabBar());
     QVERIFY(tabs != nullptr);
