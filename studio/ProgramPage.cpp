@@ -297,7 +297,7 @@ void ProgramPage::showResult(const PageResult &result) {
         messageList->addItem(result.usage);
     }
     for (const JobMessage &message : result.messages) {
-        messageList->addItem(fromUtf8(messages::located(programName, message)));
+        messageList->addItem(fromUtf8(messages::located(programName, message)).trimmed());
     }
     Q_EMIT resultShown();
 }
