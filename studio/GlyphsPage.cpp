@@ -40,7 +40,7 @@ std::string utf8Of(const QString &text) {
 } // namespace
 
 GlyphsPage::GlyphsPage(StudioServices &services, QWidget *parent)
-    : ProgramPage(
+    : StringsPage(
           std::string(kProgram),
           [](CLI::App &app) {
               static FontOptions described;
@@ -48,8 +48,6 @@ GlyphsPage::GlyphsPage(StudioServices &services, QWidget *parent)
           },
           program_pages::fontGroups(), services, parent),
       fonts(std::make_shared<LoadedFonts>()) {
-    input = new StringsInput(services, this);
-    inputsLayout()->addWidget(input);
     auto *fontButton = new QPushButton(tr("Choose font..."), this);
     fontButton->setObjectName(QStringLiteral("choose font"));
     fontButton->setAccessibleName(QStringLiteral("choose font"));
@@ -62,16 +60,6 @@ GlyphsPage::GlyphsPage(StudioServices &services, QWidget *parent)
             form()->setValue("font", path);
         }
     });
-    connect(input, &StringsInput::changed, this, &GlyphsPage::inputsChanged);
-    connect(input, &StringsInput::openAsked, this, [this] {
-        const QString path =
-            desktop().fileToOpen(tr("Open strings"), tr("Text files (*.txt);;All files (*)"));
-        if (!path.isEmpty()) {
-            input->open(path, form()->value("from") == QStringLiteral("gbk"));
-        }
-    });
-    connect(input, &StringsInput::saveAsked, this,
-            [this] { input->save(form()->value("from") == QStringLiteral("gbk")); });
 
     editor = new GlyphEditor(this);
     connect(display(), &DisplayView::doubleClicked, this, &GlyphsPage::editGlyphAt);
@@ -110,8 +98,9 @@ void GlyphsPage::editGlyphAt(std::size_t picture, QPoint pixel) {
 }
 
 QString GlyphsPage::suggestedPatchFile() const {
-    const QFileInfo strings(fromUtf8(input->path()));
-    return strings.dir().filePath(strings.completeBaseName() + QStringLiteral("_patch.txt"));
+    const QFileInfo stringsFile(fromUtf8(strings()->path()));
+    return stringsFile.dir().filePath(stringsFile.completeBaseName() +
+                                      QStringLiteral("_patch.txt"));
 }
 
 bool GlyphsPage::savePatch(char16_t character, const PixelGrid *picture) {
@@ -167,13 +156,12 @@ std::vector<std::string> GlyphsPage::inputFiles() const {
     if (form()->value("all-gb2312") == QStringLiteral("true")) {
         return {};
     }
-    return {input->path()};
+    return StringsPage::inputFiles();
 }
 
 LiveRunner::Work GlyphsPage::work(std::vector<std::string> arguments) const {
-    const bool gbk = form()->value("from") == QStringLiteral("gbk");
-    return [arguments = std::move(arguments), path = input->path(), bytes = input->bytes(gbk),
-            fonts = fonts] {
+    return [arguments = std::move(arguments), path = strings()->path(),
+            bytes = strings()->bytes(readsGbk()), fonts = fonts] {
         PageResult result;
         MemoryConsole console;
         StudioInputs inputs;
@@ -206,32 +194,6 @@ LiveRunner::Work GlyphsPage::work(std::vector<std::string> arguments) const {
     };
 }
 
-void GlyphsPage::showPlace(const JobMessage &message) {
-    if (message.file == input->path() && message.diagnostic.line > 0) {
-        input->select(message.diagnostic.line, message.diagnostic.column);
-    }
-}
-
-void GlyphsPage::setInputFiles(const std::vector<std::string> &files) {
-    if (files.empty()) {
-        input->clear();
-        return;
-    }
-    input->open(QString::fromUtf8(files.front().data(), qsizetype(files.front().size())),
-                form()->value("from") == QStringLiteral("gbk"));
-}
-
-std::string_view GlyphsPage::filesSetting() const {
-    return kInputSetting;
-}
-
 int GlyphsPage::readArguments(const std::vector<std::string> &arguments, Console &console) const {
     return withFontOptions(arguments, console, [](const FontOptions &) { return 0; });
-}
-
-bool GlyphsPage::saveInputs() {
-    if (inputFiles().empty() || input->saved()) {
-        return true;
-    }
-    return input->save(form()->value("from") == QStringLiteral("gbk"));
 }

@@ -133,11 +133,11 @@
     </message>
     <message>
         <source>Open strings</source>
-        <translation>打开字符串文件</translation>
+        <translation type="vanished">打开字符串文件</translation>
     </message>
     <message>
         <source>Text files (*.txt);;All files (*)</source>
-        <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+        <translation type="vanished">文本文件 (*.txt);;所有文件 (*)</translation>
     </message>
     <message>
         <source>The glyph is not saved: the settings are wrong: %1</source>
@@ -294,6 +294,17 @@
     </message>
 </context>
 <context>
+    <name>StringsPage</name>
+    <message>
+        <source>Open strings</source>
+        <translation>打开字符串文件</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+</context>
+<context>
     <name>StudioWindow</name>
     <message>
         <source>Text</source>
@@ -356,11 +367,11 @@
     <name>TextPage</name>
     <message>
         <source>Open strings</source>
-        <translation>打开字符串文件</translation>
+        <translation type="vanished">打开字符串文件</translation>
     </message>
     <message>
         <source>Text files (*.txt);;All files (*)</source>
-        <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+        <translation type="vanished">文本文件 (*.txt);;所有文件 (*)</translation>
     </message>
 </context>
 <context>
