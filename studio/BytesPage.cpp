@@ -5,6 +5,7 @@
 #include "studio/PictureBytesPage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int kRankingHeight = 120;
@@ -27,6 +30,8 @@ constexpr int kRankingHeight = 120;
 BytesPage::BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage &pictures,
                      QWidget *parent)
     : QWidget(parent) {
+    // One ranking at a time: the newest is the one shown.
+    rankingPool.setMaxThreadCount(1);
     setAcceptDrops(true);
     auto *column = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -120,8 +125,31 @@ void BytesPage::applyLayout(const Layout &layout, int width, int height) {
     reading()->applyLayout(layout, width, height);
 }
 
+BytesPage::~BytesPage() {
+    rankingPool.waitForDone();
+}
+
 void BytesPage::rankLayouts() {
-    const RankedLayouts ranked = reading()->rankLayouts();
+    const std::uint64_t asked = ++rankingsAsked;
+    rankingPool.start([this, asked, work = reading()->rankingWork()] {
+        auto ranked = std::make_shared<RankedLayouts>(work());
+        QMetaObject::invokeMethod(
+            this,
+            [this, asked, ranked] {
+                if (asked == rankingsAsked) {
+                    showRanking(*ranked);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BytesPage::waitForRanking() {
+    rankingPool.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+void BytesPage::showRanking(const RankedLayouts &ranked) {
     readings = ranked.readings;
     const QSignalBlocker quiet(ranking);
     ranking->clear();

@@ -3,7 +3,12 @@
 #include "bitmap/Layout.h"
 #include "bitmap/LayoutGuess.h"
 
+#include "studio/ReadBackPage.h"
+
+#include <QThreadPool>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <vector>
 
@@ -38,6 +43,7 @@ public:
 
     BytesPage(StudioServices &services, ProgramPage &glyphs, ProgramPage &pictures,
               QWidget *parent = nullptr);
+    ~BytesPage() override;
 
     BytesInput *bytes() const { return input; }
     Kind kind() const;
@@ -52,8 +58,11 @@ public:
     // set on the fields of the kind chosen.
     void applyLayout(const Layout &layout, int width, int height);
     // The likeliest layouts of the bytes as the kind chosen, in a sheet of
-    // the best few above the page; a click on one applies it.
+    // the best few above the page; a click on one applies it. Ranked off the
+    // window's thread; a newer ranking supersedes one under way.
     void rankLayouts();
+    // Waits for the ranking under way to be shown (tests).
+    void waitForRanking();
     QListWidget *rankedLayouts() const { return ranking; }
 
     // Both kinds' settings, the file and the kind chosen, kept for the next
@@ -71,6 +80,10 @@ Q_SIGNALS:
     void taken(ProgramPage *page);
 
 private:
+    void showRanking(const RankedLayouts &ranked);
+
+    QThreadPool rankingPool;
+    std::uint64_t rankingsAsked = 0;
     BytesInput *input = nullptr;
     QComboBox *kindChoice = nullptr;
     QStackedWidget *stack = nullptr;

@@ -147,26 +147,29 @@ int GlyphBytesPage::readArguments(const std::vector<std::string> &arguments,
     return withFontOptions(arguments, console, [](const FontOptions &) { return 0; });
 }
 
-RankedLayouts GlyphBytesPage::rankLayouts() const {
-    MemoryConsole console;
-    StudioInputs inputs;
-    if (const std::optional<std::string> held = bytes().held()) {
-        inputs.put(bytes().path(), *held);
-    }
-    RankedLayouts ranked;
-    GuessedGlyphLayouts guessed;
-    withFontOptions(guessWords({"cell", "size", "name"}), console, [&](const FontOptions &options) {
-        if (const std::string usage = fontUsageError(options); !usage.empty()) {
-            console.errors = wording::joined({kProgram, ": ", usage});
-            return 2;
+std::function<RankedLayouts()> GlyphBytesPage::rankingWork() const {
+    return [words = guessWords({"cell", "size", "name"}), path = bytes().path(),
+            held = bytes().held()] {
+        MemoryConsole console;
+        StudioInputs inputs;
+        if (held) {
+            inputs.put(path, *held);
         }
-        GlyphDecodingSettings settings = decodingSettings(options);
-        settings.path = options.guessLayout;
-        settings.outputs.preview = true;
-        guessed = guessGlyphLayouts(settings, inputs);
-        return 0;
-    });
-    takeGuess(ranked, kProgram, guessed.readings, guessed.lines.bytes(), guessed.previewPng,
-              guessed.messages.all(), console.errors);
-    return ranked;
+        RankedLayouts ranked;
+        GuessedGlyphLayouts guessed;
+        withFontOptions(words, console, [&](const FontOptions &options) {
+            if (const std::string usage = fontUsageError(options); !usage.empty()) {
+                console.errors = wording::joined({kProgram, ": ", usage});
+                return 2;
+            }
+            GlyphDecodingSettings settings = decodingSettings(options);
+            settings.path = options.guessLayout;
+            settings.outputs.preview = true;
+            guessed = guessGlyphLayouts(settings, inputs);
+            return 0;
+        });
+        takeGuess(ranked, kProgram, guessed.readings, guessed.lines.bytes(), guessed.previewPng,
+                  guessed.messages.all(), console.errors);
+        return ranked;
+    };
 }

@@ -80,29 +80,31 @@ int PictureBytesPage::readArguments(const std::vector<std::string> &arguments,
     return withImageOptions(arguments, console, [](const ImageOptions &) { return 0; });
 }
 
-RankedLayouts PictureBytesPage::rankLayouts() const {
-    MemoryConsole console;
-    StudioInputs inputs;
-    if (const std::optional<std::string> held = bytes().held()) {
-        inputs.put(bytes().path(), *held);
-    }
-    RankedLayouts ranked;
-    GuessedPictureLayouts guessed;
-    withImageOptions(guessWords({"size", "name"}), console, [&](const ImageOptions &options) {
-        if (const std::string usage = guessUsageError(options); !usage.empty()) {
-            console.errors = wording::joined({kProgram, ": ", usage});
-            return 2;
+std::function<RankedLayouts()> PictureBytesPage::rankingWork() const {
+    return [words = guessWords({"size", "name"}), path = bytes().path(), held = bytes().held()] {
+        MemoryConsole console;
+        StudioInputs inputs;
+        if (held) {
+            inputs.put(path, *held);
         }
-        // As the program guesses: the layout is what is looked for.
-        PictureDecodingSettings settings = decodingSettings(options);
-        settings.source = options.guessLayout;
-        settings.bgr = false;
-        settings.layoutGiven = false;
-        settings.outputs.preview = true;
-        guessed = guessPictureLayouts(settings, inputs);
-        return 0;
-    });
-    takeGuess(ranked, kProgram, guessed.readings, guessed.lines.bytes(), guessed.previewPng,
-              guessed.messages.all(), console.errors);
-    return ranked;
+        RankedLayouts ranked;
+        GuessedPictureLayouts guessed;
+        withImageOptions(words, console, [&](const ImageOptions &options) {
+            if (const std::string usage = guessUsageError(options); !usage.empty()) {
+                console.errors = wording::joined({kProgram, ": ", usage});
+                return 2;
+            }
+            // As the program guesses: the layout is what is looked for.
+            PictureDecodingSettings settings = decodingSettings(options);
+            settings.source = options.guessLayout;
+            settings.bgr = false;
+            settings.layoutGiven = false;
+            settings.outputs.preview = true;
+            guessed = guessPictureLayouts(settings, inputs);
+            return 0;
+        });
+        takeGuess(ranked, kProgram, guessed.readings, guessed.lines.bytes(), guessed.previewPng,
+                  guessed.messages.all(), console.errors);
+        return ranked;
+    };
 }

@@ -11,7 +11,7 @@ public:
     PictureBytesPage(BytesInput &source, StudioServices &services, QWidget *parent = nullptr);
 
     std::vector<std::string> arguments() const override;
-    RankedLayouts rankLayouts() const override;
+    std::function<RankedLayouts()> rankingWork() const override;
 
 protected:
     LiveRunner::Work work(std::vector<std::string> arguments) const override;

@@ -44,8 +44,9 @@ public:
     // makes its bytes so.
     void takeLayoutTo(ProgramPage &page) const;
     // The program's --guess-layout on the bytes, at the size the fields give
-    // where they give one.
-    virtual RankedLayouts rankLayouts() const = 0;
+    // where they give one: the work, run off the window's thread, holding
+    // copies only.
+    virtual std::function<RankedLayouts()> rankingWork() const = 0;
 
 Q_SIGNALS:
     void takeAsked();

@@ -651,6 +651,7 @@ void BytesPageTest::rankedLayoutIsPickedByAClick() {
     setField(page, "cell", QStringLiteral("16x16"));
     QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("rank layouts")),
                       Qt::LeftButton);
+    bytes.waitForRanking();
     QListWidget &ranked = *bytes.rankedLayouts();
     QVERIFY(ranked.isVisibleTo(&bytes));
     QVERIFY(ranked.count() > 1);
@@ -686,6 +687,7 @@ void BytesPageTest::eachRankedPictureLayoutReadsAsItsOptionsSay() {
     setField(*bytes.reading(), "size", QStringLiteral("24x16"));
     QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("rank layouts")),
                       Qt::LeftButton);
+    bytes.waitForRanking();
     QListWidget &ranked = *bytes.rankedLayouts();
     QVERIFY(ranked.count() > 1);
     for (int row = 0; row < ranked.count(); ++row) {
@@ -731,6 +733,7 @@ void BytesPageTest::rankingBytesThatFitNoSizeIsToldInWords() {
     setFields(*bytes.reading(), settings);
     QTest::mouseClick(bytes.findChild<QPushButton *>(QStringLiteral("rank layouts")),
                       Qt::LeftButton);
+    bytes.waitForRanking();
     QListWidget &ranked = *bytes.rankedLayouts();
     QCOMPARE(ranked.count(), 1);
     QCOMPARE(ranked.item(0)->text(), words);
