@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace {
 
 QString fromUtf8(const std::string &text) {
@@ -62,6 +64,7 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
                 editor = field.choice;
             } else {
                 field.line = new QLineEdit(box);
+                field.many = option->get_expected_max() > 1;
                 const std::string fallback = option->get_default_str();
                 field.line->setPlaceholderText(fallback.empty() ? tr("(default)")
                                                                 : fromUtf8(fallback));
@@ -135,7 +138,11 @@ std::vector<OptionValue> OptionForm::values() const {
             continue;
         }
         const QString text = value(field.name);
-        if (!text.isEmpty()) {
+        if (field.many) {
+            for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                given.push_back({field.name, toUtf8(word), false});
+            }
+        } else if (!text.isEmpty()) {
             given.push_back({field.name, toUtf8(text), false});
         }
     }
@@ -175,8 +182,17 @@ bool OptionForm::setValues(const std::vector<OptionValue> &given, std::string *u
     for (const Field &field : fields) {
         setValue(field.name, QString());
     }
+    // An option given many times stands in its one line, a word a value.
+    std::map<std::string, QStringList> words;
     for (const OptionValue &option : given) {
-        setValue(option.name, option.flag ? QStringLiteral("true") : fromUtf8(option.value));
+        if (find(option.name)->many) {
+            words[option.name].push_back(fromUtf8(option.value));
+        } else {
+            setValue(option.name, option.flag ? QStringLiteral("true") : fromUtf8(option.value));
+        }
+    }
+    for (const auto &[name, values] : words) {
+        setValue(name, values.join(QLatin1Char(' ')));
     }
     Q_EMIT changed();
     return true;

@@ -73,6 +73,9 @@ private:
         QComboBox *choice = nullptr;
         QLineEdit *line = nullptr;
         QLabel *error = nullptr;
+        // An option given once a value (--include): the line's words, each
+        // its own.
+        bool many = false;
     };
     std::vector<Field> fields;
 

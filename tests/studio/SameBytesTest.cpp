@@ -125,6 +125,8 @@ void SameBytesTest::textPageMakesTheCommandsTables_data() {
     QTest::newRow("bytes, unique") << Settings{{"bytes", "true"}, {"unique", "true"}};
     QTest::newRow("target and line ends")
         << Settings{{"target", "avr"}, {"line-ends", "crlf"}, {"prefix", "const"}};
+    QTest::newRow("headers included, each its own")
+        << Settings{{"include", "stdint.h <avr/pgmspace.h>"}};
 }
 
 void SameBytesTest::textPageMakesTheCommandsTables() {

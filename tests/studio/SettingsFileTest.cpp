@@ -74,6 +74,7 @@ void SettingsFileTest::savedGlyphsPageIsWhatTheBuildMakes() {
         setField(page, "size", QStringLiteral("16"));
         setField(page, "scan", QStringLiteral("pages"));
         setField(page, "bit-order", QStringLiteral("lsb"));
+        setField(page, "include", QStringLiteral("stdint.h lcd_font.h"));
         setField(page, "output", folder.filePath(QStringLiteral("lcd_font.c")));
         settle(page);
         QVERIFY(window.saveSettingsFile(settings));
@@ -82,6 +83,7 @@ void SettingsFileTest::savedGlyphsPageIsWhatTheBuildMakes() {
         QVERIFY2(text.contains("\ninput = lcd_strings.txt\n"), text.constData());
         QVERIFY2(text.contains("\noutput = lcd_font.c\n"), text.constData());
         QVERIFY2(text.contains("\nscan = pages\n"), text.constData());
+        QVERIFY2(text.contains("\ninclude = stdint.h\ninclude = lcd_font.h\n"), text.constData());
         shown = page.arguments();
 
         MemoryConsole console;
