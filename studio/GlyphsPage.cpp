@@ -24,10 +24,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quelmar-font";
 
-std::optional<int> sideOf(const std::optional<std::size_t> &side) {
-    return side ? std::optional<int>(int(*side)) : std::nullopt;
-}
-
 QString fromUtf8(const std::string &text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -183,8 +179,8 @@ LiveRunner::Work GlyphsPage::work(std::vector<std::string> arguments) const {
                     page_runs::glyphPictures(*made.glyphs, options.settings.outputs.panel);
                 result.glyphs = made.glyphs;
             }
-            result.edgeWidth = sideOf(options.settings.outputs.maxWidth);
-            result.edgeHeight = sideOf(options.settings.outputs.maxHeight);
+            result.edgeWidth = page_runs::sideOf(options.settings.outputs.maxWidth);
+            result.edgeHeight = page_runs::sideOf(options.settings.outputs.maxHeight);
             return 0;
         });
         if (!console.errors.empty()) {

@@ -34,14 +34,14 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
         auto *box = new QGroupBox(group.title, this);
         box->setObjectName(group.title);
         auto *rows = new QFormLayout(box);
-        for (const OptionField &spec : group.fields) {
-            const CLI::Option *option = app.get_option_no_throw("--" + spec.name);
+        for (const OptionField &wanted : group.fields) {
+            const CLI::Option *option = app.get_option_no_throw("--" + wanted.name);
             if (option == nullptr) {
                 continue;
             }
             Field field;
-            field.name = spec.name;
-            const QString name = fromUtf8(spec.name);
+            field.name = wanted.name;
+            const QString name = fromUtf8(wanted.name);
             // As the program's help shows it: the value's form and limits too.
             const std::string form = option->get_type_name();
             const QString tip =
@@ -54,10 +54,10 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
                 field.check = new QCheckBox(box);
                 connect(field.check, &QCheckBox::toggled, this, &OptionForm::changed);
                 editor = field.check;
-            } else if (!spec.choices.empty()) {
+            } else if (!wanted.choices.empty()) {
                 field.choice = new QComboBox(box);
                 field.choice->addItem(tr("(default)"), QString());
-                for (const std::string &word : spec.choices) {
+                for (const std::string &word : wanted.choices) {
                     field.choice->addItem(fromUtf8(word), fromUtf8(word));
                 }
                 connect(field.choice, &QComboBox::currentIndexChanged, this, &OptionForm::changed);

@@ -6,6 +6,7 @@
 #include "studio/PageResult.h"
 
 #include <QString>
+#include <optional>
 #include <string>
 
 #include <string_view>
@@ -16,6 +17,11 @@ namespace page_runs {
 // A file's text to show: UTF-8, or GBK where it is written so, each byte
 // that is no code as U+FFFD.
 QString textOf(std::string_view bytes, bool gbk);
+
+// A display's side from the settings' limit, where they give one.
+inline std::optional<int> sideOf(const std::optional<std::size_t> &side) {
+    return side ? std::optional<int>(int(*side)) : std::nullopt;
+}
 
 // A wrong option as the program said it: its first line, and the option it
 // names first.

@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quelmar-image";
 
-std::optional<int> sideOf(const std::optional<std::size_t> &side) {
-    return side ? std::optional<int>(int(*side)) : std::nullopt;
-}
-
 } // namespace
 
 PictureBytesPage::PictureBytesPage(BytesInput &source, StudioServices &services, QWidget *parent)
@@ -60,8 +56,8 @@ LiveRunner::Work PictureBytesPage::work(std::vector<std::string> arguments) cons
             if (!decoded.pictures.empty()) {
                 result.pictures = page_runs::previewPictures(decoded.preview);
             }
-            result.edgeWidth = sideOf(settings.outputs.maxWidth);
-            result.edgeHeight = sideOf(settings.outputs.maxHeight);
+            result.edgeWidth = page_runs::sideOf(settings.outputs.maxWidth);
+            result.edgeHeight = page_runs::sideOf(settings.outputs.maxHeight);
             return 0;
         });
         if (!console.errors.empty()) {

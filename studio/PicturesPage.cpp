@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kProgram = "quelmar-image";
 
-std::optional<int> sideOf(const std::optional<std::size_t> &side) {
-    return side ? std::optional<int>(int(*side)) : std::nullopt;
-}
-
 std::string toUtf8(const QString &text) {
     const QByteArray bytes = text.toUtf8();
     return {bytes.constData(), std::size_t(bytes.size())};
@@ -134,8 +130,8 @@ LiveRunner::Work PicturesPage::work(std::vector<std::string> arguments) const {
             }
             result.gbk = options.settings.cFile.encoding == OutputEncoding::gbk;
             result.pictures = page_runs::previewPictures(made.preview);
-            result.edgeWidth = sideOf(options.settings.outputs.maxWidth);
-            result.edgeHeight = sideOf(options.settings.outputs.maxHeight);
+            result.edgeWidth = page_runs::sideOf(options.settings.outputs.maxWidth);
+            result.edgeHeight = page_runs::sideOf(options.settings.outputs.maxHeight);
             return 0;
         });
         if (!console.errors.empty()) {
