@@ -2,6 +2,7 @@
 
 #include "studio/PageRuns.h"
 #include "studio/StudioServices.h"
+#include "studio/TextPlaces.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,10 +139,8 @@ bool BytesInput::save() {
         }
     }
     const QByteArray written = text->toPlainText().toUtf8();
-    QSaveFile saved(target);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(written) != written.size() ||
-        !saved.commit()) {
-        services.tell(tr("%1: cannot write: %2").arg(target, saved.errorString()));
+    if (!writeWhole(services, target,
+                    std::string_view(written.constData(), std::size_t(written.size())))) {
         return false;
     }
     asOnDisk = true;
@@ -187,20 +184,5 @@ void BytesInput::edited() {
 }
 
 void BytesInput::select(std::size_t line, std::size_t column) {
-    const QTextBlock block = text->document()->findBlockByNumber(int(line) - 1);
-    if (!block.isValid()) {
-        return;
-    }
-    QTextCursor cursor(block);
-    // Columns count code points; the editor counts UTF-16 units.
-    const QString row = block.text();
-    int at = 0;
-    for (std::size_t point = 1; point < column && at < row.size(); ++point) {
-        at += row.at(at).isHighSurrogate() ? 2 : 1;
-    }
-    cursor.setPosition(block.position() + at);
-    cursor.setPosition(block.position() + std::min(at + 1, int(row.size())),
-                       QTextCursor::KeepAnchor);
-    text->setTextCursor(cursor);
-    text->setFocus();
+    selectPlace(*text, line, column);
 }

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,11 +132,7 @@ bool GlyphsPage::savePatch(char16_t character, const PixelGrid *picture) {
     }
     const QString path = fromUtf8(settings->patch);
     const std::string bytes = file.bytes();
-    QSaveFile saved(path);
-    if (!saved.open(QIODevice::WriteOnly) ||
-        saved.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !saved.commit()) {
-        desktop().tell(tr("%1: cannot write: %2").arg(path, saved.errorString()));
+    if (!writeWhole(desktop(), path, bytes)) {
         return false;
     }
     if (named) {

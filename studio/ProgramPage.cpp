@@ -22,7 +22,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
@@ -377,11 +376,7 @@ void ProgramPage::saveText(const std::string &text, const QString &title,
     if (path.isEmpty()) {
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        desktopServices.tell(tr("%1: cannot write: %2").arg(path, file.errorString()));
-    }
+    writeWhole(desktopServices, path, text);
 }
 
 namespace {
@@ -422,14 +417,7 @@ bool ProgramPage::saveSettings(const QString &path) {
     if (!saveInputs()) {
         return false;
     }
-    const std::string text = settingsText(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        desktopServices.tell(tr("%1: cannot write: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    return writeWhole(desktopServices, path, settingsText(path));
 }
 
 bool ProgramPage::openSettings(const QString &path) {

@@ -3,14 +3,13 @@
 #include "conversion/CodeValue.h"
 #include "studio/PageRuns.h"
 #include "studio/StudioServices.h"
+#include "studio/TextPlaces.h"
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 StringsInput::StringsInput(StudioServices &desktop, QWidget *parent)
@@ -97,12 +96,7 @@ bool StringsInput::save(bool gbk) {
             return false;
         }
     }
-    const std::string written = bytes(gbk);
-    QSaveFile saved(target);
-    if (!saved.open(QIODevice::WriteOnly) ||
-        saved.write(written.data(), qint64(written.size())) != qint64(written.size()) ||
-        !saved.commit()) {
-        services.tell(tr("%1: cannot write: %2").arg(target, saved.errorString()));
+    if (!writeWhole(services, target, bytes(gbk))) {
         return false;
     }
     setPath(target);
@@ -110,24 +104,7 @@ bool StringsInput::save(bool gbk) {
 }
 
 void StringsInput::select(std::size_t line, std::size_t column) {
-    const QTextBlock block = text->document()->findBlockByNumber(int(line) - 1);
-    if (!block.isValid()) {
-        return;
-    }
-    QTextCursor cursor(block);
-    // Columns count code points; the editor counts UTF-16 units.
-    const QString row = block.text();
-    int at = 0;
-    for (std::size_t point = 1; point < column && at < row.size(); ++point) {
-        at += row.at(at).isHighSurrogate() ? 2 : 1;
-    }
-    // The whole character, both halves of a surrogate pair.
-    const int units = at < row.size() && row.at(at).isHighSurrogate() ? 2 : 1;
-    cursor.setPosition(block.position() + at);
-    cursor.setPosition(block.position() + std::min(at + units, int(row.size())),
-                       QTextCursor::KeepAnchor);
-    text->setTextCursor(cursor);
-    text->setFocus();
+    selectPlace(*text, line, column);
 }
 
 void StringsInput::clear() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 // What the studio asks of the desktop: files chosen in its dialogs and the
 // clipboard. Tests put a recorder in their place.
 class StudioServices {
@@ -15,6 +17,10 @@ public:
     // Said to the user, such as why a file could not be read.
     virtual void tell(const QString &text) = 0;
 };
+
+// Writes the bytes to the file whole, or leaves it as it was and tells the
+// user why: false then.
+bool writeWhole(StudioServices &services, const QString &path, std::string_view bytes);
 
 // The desktop's own dialogs and clipboard.
 class DesktopServices : public StudioServices {

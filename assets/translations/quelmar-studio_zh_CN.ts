@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>%1: cannot write: %2</source>
-        <translation>%1：无法写入：%2</translation>
+        <translation type="vanished">%1：无法写入：%2</translation>
     </message>
     <message>
         <source>%1 (not saved)</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>%1: cannot write: %2</source>
-        <translation>%1：无法写入：%2</translation>
+        <translation type="vanished">%1：无法写入：%2</translation>
     </message>
 </context>
 <context>
@@ -244,7 +244,7 @@
     </message>
     <message>
         <source>%1: cannot write: %2</source>
-        <translation>%1：无法写入：%2</translation>
+        <translation type="vanished">%1：无法写入：%2</translation>
     </message>
     <message>
         <source>%1: cannot read: %2</source>
@@ -290,7 +290,7 @@
     </message>
     <message>
         <source>%1: cannot write: %2</source>
-        <translation>%1：无法写入：%2</translation>
+        <translation type="vanished">%1：无法写入：%2</translation>
     </message>
 </context>
 <context>
@@ -302,6 +302,13 @@
     <message>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>StudioServices</name>
+    <message>
+        <source>%1: cannot write: %2</source>
+        <translation>%1：无法写入：%2</translation>
     </message>
 </context>
 <context>
