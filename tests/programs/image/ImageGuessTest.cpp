@@ -3,6 +3,7 @@
 
 #include "programs/image/ImageProgram.h"
 #include "tests/images/PictureFiles.h"
+#include "tests/support/GuessedLayouts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScratchFiles.h"
@@ -23,11 +24,6 @@ using Result = ProgramResult;
 Result run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "quelmar-image");
     return runProgram(runImageProgram, arguments);
-}
-
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string> &b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // A module's screen, 128x64: a filled dial, a bar with a gap, a slanted
@@ -51,37 +47,6 @@ RgbaPicture screen() {
     }
     return picture;
 }
-
-// The words of a line before its "  # N%".
-std::vector<std::string> optionsOf(const std::string &line) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    const std::string options = line.substr(0, line.find("  #"));
-    while (at < options.size()) {
-        const std::size_t space = options.find(' ', at);
-        words.push_back(options.substr(at, space - at));
-        at = space == std::string::npos ? options.size() : space + 1;
-    }
-    return words;
-}
-
-struct LayoutRow {
-    const char *name;
-    std::vector<std::string> options;
-};
-
-const LayoutRow kLayouts[] = {
-    {"rowsMsb", {"--scan", "rows", "--bit-order", "msb"}},
-    {"rowsLsb", {"--scan", "rows", "--bit-order", "lsb"}},
-    {"columnsMsb", {"--scan", "columns", "--bit-order", "msb"}},
-    {"columnsLsb", {"--scan", "columns", "--bit-order", "lsb"}},
-    {"pagesMsb", {"--scan", "pages", "--bit-order", "msb"}},
-    {"pagesLsb", {"--scan", "pages", "--bit-order", "lsb"}},
-    {"rowBandsMsb", {"--scan", "row-bands", "--bit-order", "msb"}},
-    {"rowBandsLsb", {"--scan", "row-bands", "--bit-order", "lsb"}},
-};
-
-const LayoutRow kInverts[] = {{"litIsOne", {}}, {"litIsZero", {"--invert"}}};
 
 // A .bin of the bytes alone, and a C file whose arrays hold them.
 const LayoutRow kFiles[] = {{"bin", {"screen.bin"}}, {"cFile", {"screen.c"}}};
