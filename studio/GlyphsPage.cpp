@@ -12,6 +12,7 @@
 #include "studio/StringsInput.h"
 #include "studio/StudioInputs.h"
 #include "studio/StudioServices.h"
+#include "studio/Utf8Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,15 +23,6 @@
 namespace {
 
 constexpr std::string_view kProgram = "quelmar-font";
-
-QString fromUtf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::string utf8Of(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
 
 } // namespace
 
@@ -93,7 +85,7 @@ void GlyphsPage::editGlyphAt(std::size_t picture, QPoint pixel) {
 }
 
 QString GlyphsPage::suggestedPatchFile() const {
-    const QFileInfo stringsFile(fromUtf8(strings()->path()));
+    const QFileInfo stringsFile(qtString(strings()->path()));
     return stringsFile.dir().filePath(stringsFile.completeBaseName() +
                                       QStringLiteral("_patch.txt"));
 }
@@ -107,7 +99,7 @@ bool GlyphsPage::savePatch(char16_t character, const PixelGrid *picture) {
     });
     if (!settings) {
         desktop().tell(tr("The glyph is not saved: the settings are wrong: %1")
-                           .arg(fromUtf8(console.errors.substr(0, console.errors.find('\n')))));
+                           .arg(qtString(console.errors.substr(0, console.errors.find('\n')))));
         return false;
     }
     const bool named = !settings->patch.empty();
@@ -118,19 +110,19 @@ bool GlyphsPage::savePatch(char16_t character, const PixelGrid *picture) {
         if (chosen.isEmpty()) {
             return false;
         }
-        settings->patch = utf8Of(chosen);
+        settings->patch = utf8String(chosen);
     }
     PatchFile file(*settings);
     std::string why;
     if (!file.read(settings->patch, why) ||
         (picture != nullptr && !file.put(character, *picture, why))) {
-        desktop().tell(fromUtf8(why));
+        desktop().tell(qtString(why));
         return false;
     }
     if (picture == nullptr) {
         file.remove(character);
     }
-    const QString path = fromUtf8(settings->patch);
+    const QString path = qtString(settings->patch);
     const std::string bytes = file.bytes();
     if (!writeWhole(desktop(), path, bytes)) {
         return false;

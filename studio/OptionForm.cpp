@@ -1,5 +1,7 @@
 #include "studio/OptionForm.h"
 
+#include "studio/Utf8Strings.h"
+
 #include <CLI/CLI.hpp>
 
 #include <QCheckBox>
@@ -12,19 +14,6 @@
 #include <QVBoxLayout>
 
 #include <map>
-
-namespace {
-
-QString fromUtf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::string toUtf8(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
-
-} // namespace
 
 OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QWidget *parent)
     : QWidget(parent) {
@@ -41,14 +30,14 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
             }
             Field field;
             field.name = wanted.name;
-            const QString name = fromUtf8(wanted.name);
+            const QString name = qtString(wanted.name);
             // As the program's help shows it: the value's form and limits too.
             const std::string form = option->get_type_name();
             const QString tip =
                 form.empty()
-                    ? QStringLiteral("--%1: %2").arg(name, fromUtf8(option->get_description()))
+                    ? QStringLiteral("--%1: %2").arg(name, qtString(option->get_description()))
                     : QStringLiteral("--%1 %2: %3")
-                          .arg(name, fromUtf8(form), fromUtf8(option->get_description()));
+                          .arg(name, qtString(form), qtString(option->get_description()));
             QWidget *editor = nullptr;
             if (option->get_expected_max() == 0) {
                 field.check = new QCheckBox(box);
@@ -58,7 +47,7 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
                 field.choice = new QComboBox(box);
                 field.choice->addItem(tr("(default)"), QString());
                 for (const std::string &word : wanted.choices) {
-                    field.choice->addItem(fromUtf8(word), fromUtf8(word));
+                    field.choice->addItem(qtString(word), qtString(word));
                 }
                 connect(field.choice, &QComboBox::currentIndexChanged, this, &OptionForm::changed);
                 editor = field.choice;
@@ -67,7 +56,7 @@ OptionForm::OptionForm(CLI::App &app, const std::vector<OptionGroup> &groups, QW
                 field.many = option->get_expected_max() > 1;
                 const std::string fallback = option->get_default_str();
                 field.line->setPlaceholderText(fallback.empty() ? tr("(default)")
-                                                                : fromUtf8(fallback));
+                                                                : qtString(fallback));
                 connect(field.line, &QLineEdit::textChanged, this, &OptionForm::changed);
                 editor = field.line;
             }
@@ -140,10 +129,10 @@ std::vector<OptionValue> OptionForm::values() const {
         const QString text = value(field.name);
         if (field.many) {
             for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                given.push_back({field.name, toUtf8(word), false});
+                given.push_back({field.name, utf8String(word), false});
             }
         } else if (!text.isEmpty()) {
-            given.push_back({field.name, toUtf8(text), false});
+            given.push_back({field.name, utf8String(text), false});
         }
     }
     return given;
@@ -186,9 +175,9 @@ bool OptionForm::setValues(const std::vector<OptionValue> &given, std::string *u
     std::map<std::string, QStringList> words;
     for (const OptionValue &option : given) {
         if (find(option.name)->many) {
-            words[option.name].push_back(fromUtf8(option.value));
+            words[option.name].push_back(qtString(option.value));
         } else {
-            setValue(option.name, option.flag ? QStringLiteral("true") : fromUtf8(option.value));
+            setValue(option.name, option.flag ? QStringLiteral("true") : qtString(option.value));
         }
     }
     for (const auto &[name, values] : words) {

@@ -8,6 +8,7 @@
 #include "studio/ProgramPages.h"
 #include "studio/StudioInputs.h"
 #include "studio/StudioServices.h"
+#include "studio/Utf8Strings.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,11 +22,6 @@
 namespace {
 
 constexpr std::string_view kProgram = "quelmar-image";
-
-std::string toUtf8(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
 
 } // namespace
 
@@ -93,7 +89,7 @@ void PicturesPage::showFiles() {
 std::vector<std::string> PicturesPage::inputFiles() const {
     std::vector<std::string> paths;
     for (const QString &file : files) {
-        paths.push_back(toUtf8(file));
+        paths.push_back(utf8String(file));
     }
     return paths;
 }

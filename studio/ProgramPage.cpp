@@ -9,6 +9,7 @@
 #include "studio/MemoryConsole.h"
 #include "studio/PageRuns.h"
 #include "studio/StudioServices.h"
+#include "studio/Utf8Strings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -34,10 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fromUtf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // Its name is English in every language, and says what it acts on.
 QPushButton *button(const QString &text, const QString &name, QWidget *parent) {
@@ -205,7 +202,7 @@ std::vector<std::string> ProgramPage::arguments() const {
 }
 
 QString ProgramPage::commandLine() const {
-    return fromUtf8(shellCommand(arguments()));
+    return qtString(shellCommand(arguments()));
 }
 
 void ProgramPage::refresh() {
@@ -226,15 +223,15 @@ void ProgramPage::remember(QSettings &settings) const {
     settings.beginGroup(settingsGroup());
     QStringList given;
     for (const OptionValue &option : optionForm->values()) {
-        given.push_back(fromUtf8(option.name) + QLatin1Char('=') +
-                        (option.flag ? QString() : fromUtf8(option.value)));
+        given.push_back(qtString(option.name) + QLatin1Char('=') +
+                        (option.flag ? QString() : qtString(option.value)));
     }
     settings.setValue(QStringLiteral("options"), given);
     QStringList files;
     // Only files there are: unsaved strings are not a file yet.
     for (const std::string &file : inputFiles()) {
-        if (QFileInfo::exists(fromUtf8(file))) {
-            files.push_back(fromUtf8(file));
+        if (QFileInfo::exists(qtString(file))) {
+            files.push_back(qtString(file));
         }
     }
     settings.setValue(QStringLiteral("inputs"), files);
@@ -296,7 +293,7 @@ void ProgramPage::showResult(const PageResult &result) {
         messageList->addItem(result.usage);
     }
     for (const JobMessage &message : result.messages) {
-        messageList->addItem(fromUtf8(messages::located(programName, message)).trimmed());
+        messageList->addItem(qtString(messages::located(programName, message)).trimmed());
     }
     Q_EMIT resultShown();
 }
@@ -381,20 +378,15 @@ void ProgramPage::saveText(const std::string &text, const QString &title,
 
 namespace {
 
-std::string toUtf8(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
-
 // A file's path as the settings file in `folder` names it.
 std::string relativePath(const QDir &folder, const std::string &path) {
     if (path.empty() || path == "-") {
         return path;
     }
     const QString relative = QDir::fromNativeSeparators(
-        folder.relativeFilePath(QFileInfo(fromUtf8(path)).absoluteFilePath()));
+        folder.relativeFilePath(QFileInfo(qtString(path)).absoluteFilePath()));
     // On another drive there is no way from the folder: the path as given.
-    return paths::isAbsolute(toUtf8(relative)) ? path : toUtf8(relative);
+    return paths::isAbsolute(utf8String(relative)) ? path : utf8String(relative);
 }
 
 } // namespace
@@ -423,8 +415,8 @@ bool ProgramPage::saveSettings(const QString &path) {
 bool ProgramPage::openSettings(const QString &path) {
     // The program itself judges the file first, in its own words.
     MemoryConsole console;
-    if (readArguments({programName, "--config", toUtf8(path)}, console) != 0) {
-        desktopServices.tell(fromUtf8(console.errors).trimmed());
+    if (readArguments({programName, "--config", utf8String(path)}, console) != 0) {
+        desktopServices.tell(qtString(console.errors).trimmed());
         return false;
     }
     QFile file(path);
@@ -436,12 +428,12 @@ bool ProgramPage::openSettings(const QString &path) {
     const SettingsRead read =
         readSettings(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     // As the program reads it: from the settings file's folder.
-    const std::string settingsPath = toUtf8(path);
+    const std::string settingsPath = utf8String(path);
     const auto fromFolder = [&settingsPath](const std::string &value) {
         if (value.empty() || value == "-" || paths::isAbsolute(value)) {
             return value;
         }
-        return toUtf8(QDir::cleanPath(fromUtf8(paths::besideFile(settingsPath, value))));
+        return utf8String(QDir::cleanPath(qtString(paths::besideFile(settingsPath, value))));
     };
     std::vector<OptionValue> given;
     std::vector<std::string> files;
@@ -455,7 +447,7 @@ bool ProgramPage::openSettings(const QString &path) {
             desktopServices.tell(tr("%1:%2: the page has no field for '%3'")
                                      .arg(path)
                                      .arg(entry.line)
-                                     .arg(fromUtf8(setting.name)));
+                                     .arg(qtString(setting.name)));
             return false;
         }
         const bool flag = optionForm->isFlag(setting.name);

@@ -3,17 +3,10 @@
 #include "console/Messages.h"
 #include "studio/BytesInput.h"
 #include "studio/CommandWords.h"
+#include "studio/Utf8Strings.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString fromUtf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 ReadBackPage::ReadBackPage(std::string program, const std::function<void(CLI::App &)> &describe,
                            const std::vector<OptionGroup> &groups, BytesInput &source,
@@ -29,7 +22,7 @@ void ReadBackPage::setInputFiles(const std::vector<std::string> &files) {
         input.clear();
         return;
     }
-    input.open(fromUtf8(files.front()));
+    input.open(qtString(files.front()));
 }
 
 std::vector<std::string> ReadBackPage::inputFiles() const {
@@ -61,7 +54,7 @@ void ReadBackPage::showPlace(const JobMessage &message) {
 }
 
 QString ReadBackPage::settingsGroup() const {
-    return QStringLiteral("bytes/") + fromUtf8(program());
+    return QStringLiteral("bytes/") + qtString(program());
 }
 
 void ReadBackPage::applyLayout(const Layout &layout, int width, int height) {
@@ -69,7 +62,7 @@ void ReadBackPage::applyLayout(const Layout &layout, int width, int height) {
         const QSignalBlocker quiet(form());
         // The layout is the one given here, not a display's.
         form()->setValue("display", QString());
-        form()->setValue("scan", fromUtf8(std::string(scanName(layout.scan))));
+        form()->setValue("scan", qtString(std::string(scanName(layout.scan))));
         form()->setValue("bit-order", layout.bitOrder == BitOrder::msbFirst
                                           ? QStringLiteral("msb")
                                           : QStringLiteral("lsb"));
@@ -110,16 +103,16 @@ void ReadBackPage::takeGuess(RankedLayouts &ranked, std::string_view program,
                              const std::string &sheet, const std::vector<JobMessage> &messages,
                              const std::string &usage) {
     ranked.readings = readings;
-    for (const QString &line : fromUtf8(lines).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line : qtString(lines).split(u'\n', Qt::SkipEmptyParts)) {
         ranked.lines.push_back(line.trimmed());
     }
     ranked.sheet =
         QImage::fromData(QByteArray::fromRawData(sheet.data(), qsizetype(sheet.size())), "PNG");
     for (const JobMessage &message : messages) {
-        ranked.messages.push_back(fromUtf8(messages::located(program, message)).trimmed());
+        ranked.messages.push_back(qtString(messages::located(program, message)).trimmed());
     }
     if (!usage.empty()) {
-        ranked.messages.push_back(fromUtf8(usage.substr(0, usage.find('\n'))));
+        ranked.messages.push_back(qtString(usage.substr(0, usage.find('\n'))));
     }
 }
 
@@ -129,7 +122,7 @@ void ReadBackPage::addTakeButton(const QString &text, const QString &name) {
     take->setAccessibleName(name);
     QStringList fields;
     for (const std::string &field : layoutFields()) {
-        fields.push_back(QStringLiteral("--") + fromUtf8(field));
+        fields.push_back(QStringLiteral("--") + qtString(field));
     }
     take->setToolTip(tr("Sets %1 and --size, where given, as they are here")
                          .arg(fields.join(QStringLiteral(", "))));
